@@ -1,0 +1,117 @@
+#include "cli/Cli.h"
+
+#include <iostream>
+
+#include "editor/ChannelRows.h"
+#include "files/DataFile.h"
+#include "files/FileIo.h"
+#include "shell/TextTable.h"
+
+namespace qx70::cli {
+
+bool Args::Flag(const std::string& name) {
+  for (auto it = args_.begin(); it != args_.end(); ++it) {
+    if (*it == name) {
+      args_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> Args::Option(const std::string& name) {
+  for (auto it = args_.begin(); it != args_.end(); ++it) {
+    if (*it == name) {
+      if (it + 1 == args_.end()) {
+        usageError_ = "option " + name + " needs a value";
+        args_.erase(it);
+        return std::nullopt;
+      }
+      std::string value = *(it + 1);
+      args_.erase(it, it + 2);
+      return value;
+    }
+    if (it->rfind(name + "=", 0) == 0) {
+      std::string value = it->substr(name.size() + 1);
+      args_.erase(it);
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Args::Operands() {
+  std::vector<std::string> operands;
+  for (const std::string& a : args_) {
+    if (a.size() > 1 && a[0] == '-') {
+      if (usageError_.empty()) usageError_ = "unknown option " + a;
+    } else {
+      operands.push_back(a);
+    }
+  }
+  args_.clear();
+  return operands;
+}
+
+std::vector<Verb>& Verbs() {
+  static std::vector<Verb> verbs;
+  return verbs;
+}
+
+int UsageFailure(const Verb& verb, const std::string& problem) {
+  if (!problem.empty()) std::cerr << "qx70-cli " << verb.name << ": " << problem << "\n";
+  std::cerr << "usage: qx70-cli " << verb.usage << "\n";
+  return kExitUsage;
+}
+
+int Failure(const std::string& message) {
+  std::cerr << message << "\n";
+  return kExitFailure;
+}
+
+std::optional<int> TakeLanguage(Args& args) {
+  const auto lang = args.Option("--lang");
+  if (!lang || *lang == "en") return kEnglish;
+  if (*lang == "zh") return kChinese;
+  return std::nullopt;
+}
+
+std::optional<ImageBytes> ReadDataFile(const std::string& path, int languageIndex) {
+  ByteString bytes;
+  const FileResult read = ReadWholeFile(path, bytes, kMaxDataFileBytes);
+  if (!read.ok) {
+    Failure(read.error);
+    return std::nullopt;
+  }
+  auto image = DecodeDataFile(bytes);
+  if (!image) {
+    Failure(path + ": " + LoadText(1112, languageIndex));
+    return std::nullopt;
+  }
+  return image;
+}
+
+bool WriteOutput(const std::string& path, const ByteString& bytes) {
+  const FileResult written = WriteFileAtomically(path, bytes);
+  if (!written.ok) Failure(written.error);
+  return written.ok;
+}
+
+bool WriteDataFile(const std::string& path, const ImageBytes& image) {
+  const auto encoded = EncodeDataFile(image);
+  if (!encoded) {
+    Failure(path + ": the image cannot be compressed");
+    return false;
+  }
+  return WriteOutput(path, *encoded);
+}
+
+RadioImage OpenedImage(const ImageBytes& bytes, int languageIndex) {
+  RadioImage image;
+  image.Assign(bytes);
+  image.ReadBandLimits();
+  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, languageIndex);
+  return image;
+}
+
+}  // namespace qx70::cli

@@ -1,0 +1,77 @@
+#pragma once
+// The command-line tool: one verb per file, each registered with CLI_VERB.
+// Texts are English unless --lang zh is given. Exit status: 0 success,
+// 1 failure (message on stderr, no output file touched), 2 wrong usage.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/Eliminator.h"
+#include "image/RadioImage.h"
+
+namespace qx70::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Arguments of one verb, consumed option by option; what is left are operands.
+class Args {
+ public:
+  explicit Args(std::vector<std::string> args) : args_(std::move(args)) {}
+  // True (and removed) when the flag is present.
+  bool Flag(const std::string& name);
+  // The value after the option (removed with it); nullopt when absent. A missing
+  // value is a usage error, reported through UsageError().
+  std::optional<std::string> Option(const std::string& name);
+  // Operands left after all options were taken; an unknown "-x" is a usage error.
+  std::vector<std::string> Operands();
+  const std::string& UsageError() const { return usageError_; }
+  bool Ok() const { return usageError_.empty(); }
+
+ private:
+  std::vector<std::string> args_;
+  std::string usageError_;
+};
+
+struct Verb {
+  std::string name;
+  std::string usage;    // "show FILE [--lang en|zh]"
+  std::string summary;  // one line for the tool's help
+  std::function<int(Args&)> run;
+};
+
+std::vector<Verb>& Verbs();
+
+struct VerbRegistrar {
+  explicit VerbRegistrar(Verb verb) { Verbs().push_back(std::move(verb)); }
+};
+
+#define CLI_VERB_CONCAT2(a, b) a##b
+#define CLI_VERB_CONCAT(a, b) CLI_VERB_CONCAT2(a, b)
+#define CLI_VERB(...) static ::qx70::cli::VerbRegistrar CLI_VERB_CONCAT(verbRegistrar, __LINE__)(__VA_ARGS__)
+
+// Prints "usage: qx70-cli <usage>" to stderr and returns kExitUsage.
+int UsageFailure(const Verb& verb, const std::string& problem);
+// Prints a message to stderr and returns kExitFailure.
+int Failure(const std::string& message);
+// --lang en|zh (default en); nullopt on a bad value.
+std::optional<int> TakeLanguage(Args& args);
+
+// Reads and decodes a data file. On failure prints the message (the system's
+// for an unreadable file, text 1112 for a file that is not a data file) and
+// returns nullopt.
+std::optional<ImageBytes> ReadDataFile(const std::string& path, int languageIndex);
+// Encodes the image and writes the data file atomically; false (message
+// printed) on failure.
+bool WriteDataFile(const std::string& path, const ImageBytes& image);
+// Writes bytes atomically; false (message printed) on failure.
+bool WriteOutput(const std::string& path, const ByteString& bytes);
+
+// The image as the desktop program holds it after opening it: band limits read
+// from the image and every row rendered, which erases out-of-band channels.
+RadioImage OpenedImage(const ImageBytes& bytes, int languageIndex);
+
+}  // namespace qx70::cli

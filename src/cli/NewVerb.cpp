@@ -1,0 +1,60 @@
+// qx70-cli new: the data file of a blank image for a band.
+#include <charconv>
+
+#include "cli/Cli.h"
+
+namespace qx70::cli {
+
+namespace {
+
+constexpr int kFirstRunBandCode = 243;
+
+// "LOWER-UPPER" in whole MHz within 50..520.
+std::optional<BandLimits> ParseBand(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  BandLimits limits;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto a = std::from_chars(begin, begin + dash, limits.lower);
+  auto b = std::from_chars(begin + dash + 1, end, limits.upper);
+  if (a.ec != std::errc() || a.ptr != begin + dash || b.ec != std::errc() || b.ptr != end) return std::nullopt;
+  if (limits.lower < 50 || limits.upper > 520 || limits.lower > limits.upper) return std::nullopt;
+  return limits;
+}
+
+int RunNew(Args& args);
+
+const Verb& NewVerb() {
+  static const Verb verb{"new", "new [--band LOWER-UPPER] -o FILE",
+                         "Writes the data file of a blank image for a band in whole MHz (default 136-174, "
+                         "any range within 50-520).",
+                         RunNew};
+  return verb;
+}
+
+int RunNew(Args& args) {
+  const auto band = args.Option("--band");
+  const auto out = args.Option("-o");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(NewVerb(), args.UsageError());
+  if (!out || !operands.empty()) return UsageFailure(NewVerb(), out ? "unexpected operand" : "-o FILE is needed");
+  BandLimits limits;
+  if (band) {
+    const auto parsed = ParseBand(*band);
+    if (!parsed) return UsageFailure(NewVerb(), "the band must be LOWER-UPPER in whole MHz within 50-520");
+    limits = *parsed;
+  }
+  RadioImage image;
+  image[addr::BandCode] = kFirstRunBandCode;
+  image[addr::ModelByte] = 0;
+  image.SetBandLimits(limits);
+  image.ClearImage();
+  return WriteDataFile(*out, image.Bytes()) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+CLI_VERB(NewVerb());
+
+}  // namespace qx70::cli

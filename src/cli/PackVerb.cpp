@@ -1,0 +1,61 @@
+// qx70-cli pack and unpack: between data files and raw 4096-byte images.
+#include <algorithm>
+
+#include "cli/Cli.h"
+#include "files/DataFile.h"
+#include "files/FileIo.h"
+
+namespace qx70::cli {
+
+namespace {
+
+int RunPack(Args& args);
+int RunUnpack(Args& args);
+
+const Verb& PackVerb() {
+  static const Verb verb{"pack", "pack IMAGE.bin -o FILE",
+                         "Writes the data file of a raw 4096-byte image exactly as a save lays it out and "
+                         "compresses it, changing no byte of the image.",
+                         RunPack};
+  return verb;
+}
+
+const Verb& UnpackVerb() {
+  static const Verb verb{"unpack", "unpack FILE -o IMAGE.bin",
+                         "Checks and decodes a data file and writes its 4096 image bytes.", RunUnpack};
+  return verb;
+}
+
+int RunPack(Args& args) {
+  const auto out = args.Option("-o");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(PackVerb(), args.UsageError());
+  if (!out || operands.size() != 1) return UsageFailure(PackVerb(), "an image and -o FILE are needed");
+  ByteString bytes;
+  const FileResult read = ReadWholeFile(operands[0], bytes, kImageSize);
+  if (!read.ok) return Failure(read.error);
+  if (bytes.size() != static_cast<std::size_t>(kImageSize))
+    return Failure(operands[0] + ": an image must be exactly 4096 bytes" +
+                   (bytes.size() > static_cast<std::size_t>(kImageSize) ? std::string(", this is longer")
+                                                                        : ", this is " + std::to_string(bytes.size())));
+  ImageBytes image;
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  return WriteDataFile(*out, image) ? kExitOk : kExitFailure;
+}
+
+int RunUnpack(Args& args) {
+  const auto out = args.Option("-o");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(UnpackVerb(), args.UsageError());
+  if (!out || operands.size() != 1) return UsageFailure(UnpackVerb(), "a data file and -o IMAGE.bin are needed");
+  const auto image = ReadDataFile(operands[0], 0);
+  if (!image) return kExitFailure;
+  return WriteOutput(*out, ByteString(image->begin(), image->end())) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+CLI_VERB(PackVerb());
+CLI_VERB(UnpackVerb());
+
+}  // namespace qx70::cli

@@ -1,0 +1,28 @@
+#pragma once
+// Message boxes as the program's logic needs them: a text, a title, an icon and
+// a set of buttons, returning the button pressed. The desktop program answers
+// through QMessageBox (QtMessageBoxes), tests through ScriptedMessageBoxes.
+
+#include <string>
+
+namespace qx70 {
+
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MessageResult { Ok, Cancel, Yes, No, Retry };
+
+struct MessageRequest {
+  std::string text;
+  std::string title;
+  MessageIcon icon = MessageIcon::Exclamation;
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageResult defaultButton = MessageResult::Ok;
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual MessageResult Show(const MessageRequest& request) = 0;
+};
+
+}  // namespace qx70

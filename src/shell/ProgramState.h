@@ -1,0 +1,29 @@
+#pragma once
+// What the running program holds besides its windows: the one radio image with
+// its snapshot and band, and the few program-wide values. Owned by the main
+// window; every other window receives it by reference.
+
+#include <string>
+
+#include "image/RadioImage.h"
+#include "shell/TextTable.h"
+
+namespace qx70 {
+
+inline constexpr const char* kUntitled = "Untitled";
+inline constexpr const char* kProductName = "QX70";
+
+struct ProgramState {
+  RadioImage image;
+  int languageIndex = kChinese;            // 0 English, 1 Chinese
+  std::string currentFileName = kUntitled;  // path of the data file in use, or "Untitled"
+  std::string programFolder;                // folder of the program file, with a trailing separator
+  bool loadingImage = false;                // raised while Open or a read fills the image
+
+  std::string Text(int n) const { return LoadText(n, languageIndex); }
+};
+
+// "QX70[136 - 174 MHz] [File Name: bank1.dat]"
+std::string BuildMainTitle(const ProgramState& state);
+
+}  // namespace qx70
