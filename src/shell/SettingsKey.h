@@ -1,0 +1,28 @@
+#pragma once
+// The per-user store of the remembered values: on Windows the registry key
+// HKEY_CURRENT_USER\SoftWare\\QX70\BackUp (with the doubled backslash existing
+// installations use), elsewhere QX70/BackUp.conf in the user's configuration
+// folder.
+
+#include <QSettings>
+#include <cstdint>
+#include <memory>
+
+namespace qx70 {
+
+struct StartupSettings {
+  std::uint8_t bandCode = 243;
+  int languageIndex = 1;
+  bool firstRun = false;
+};
+
+std::unique_ptr<QSettings> OpenSettingsKey();
+
+// Start-up: reads the three values, or on a first run creates them with their
+// first-run forms.
+StartupSettings ReadStartupSettings();
+
+// Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
+void WriteExitSettings(std::uint8_t bandCode, int languageIndex);
+
+}  // namespace qx70

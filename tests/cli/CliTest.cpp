@@ -1,0 +1,173 @@
+// The command-line tool, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "files/DataFile.h"
+#include "files/FileIo.h"
+#include "image/FrequencyCodec.h"
+#include "image/NameCodec.h"
+#include "image/SignalCodec.h"
+
+namespace qx70 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(const std::string& arguments) {
+  const fs::path errFile = fs::temp_directory_path() / ("qx70-cli-err-" + std::to_string(::getpid()));
+  const std::string command = std::string(QX70_CLI) + " " + arguments + " 2>" + errFile.string();
+  CliRun run{};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  run.err.assign(std::istreambuf_iterator<char>(err), {});
+  fs::remove(errFile);
+  return run;
+}
+
+class CliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qx70-cli-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const ByteString& bytes) const {
+    ASSERT_TRUE(WriteFileAtomically(Path(name), bytes).ok);
+  }
+  ByteString Read(const std::string& name) const {
+    ByteString bytes;
+    EXPECT_TRUE(ReadWholeFile(Path(name), bytes).ok);
+    return bytes;
+  }
+  fs::path dir_;
+};
+
+const std::string kHeaderEn = "CH\tRX Freq\tTX Freq\tDecode\tEncode\tBCL\tScan\tTX Power\tChName\n";
+
+TEST_F(CliTest, NewThenShowPrintsBandAndHeaderOnly) {
+  ASSERT_EQ(Cli("new -o " + Path("blank.dat")).status, 0);
+  EXPECT_EQ(Cli("show " + Path("blank.dat")).out, "136 - 174 MHz\n" + kHeaderEn);
+  const auto image = DecodeDataFile(Read("blank.dat"));
+  ASSERT_TRUE(image);
+  EXPECT_EQ((*image)[addr::BandCode], 243);
+  EXPECT_EQ((*image)[addr::ModelByte], 0);
+
+  ASSERT_EQ(Cli("new --band 400-470 -o " + Path("uhf.dat")).status, 0);
+  const CliRun zh = Cli("show --lang zh " + Path("uhf.dat"));
+  EXPECT_EQ(zh.out.substr(0, zh.out.find('\n')), "400 - 470 MHz");
+  EXPECT_NE(zh.out.find("接收频率"), std::string::npos);
+  EXPECT_EQ(Cli("new --band 40-470 -o " + Path("x.dat")).status, 2);
+  EXPECT_EQ(Cli("new --band 470-400 -o " + Path("x.dat")).status, 2);
+  EXPECT_FALSE(fs::exists(Path("x.dat")));
+}
+
+TEST_F(CliTest, ShowPrintsTheRowsAUserSees) {
+  RadioImage image;
+  image[addr::BandCode] = 243;
+  image.ClearImage();
+  EncodeFrequency(image, 0, 0, "145.00000");
+  EncodeFrequency(image, 0, 4, "145.60000");
+  EncodeSignal(image, 0, kReceiveSignal, "67.0");
+  EncodeSignal(image, 0, kTransmitSignal, "D023N");
+  image[12] = 0xD9;  // Off, Add, Low
+  EncodeName(image, 0, "RPT1");
+  EncodeFrequency(image, 2, 0, "150.00000");  // receive only
+  image[2 * 16 + 12] = 0xFB;                  // Carrier, Add, High
+  EncodeFrequency(image, 3, 0, "450.00000");  // out of band: hidden
+  EncodeFrequency(image, 4, 0, "151.00000");
+  EncodeFrequency(image, 4, 4, "300.00000");  // transmit out of band: blanked
+  image[4 * 16 + 12] = 0xF5;                  // QT/DQT, Del, High
+  Write("hand.dat", *EncodeDataFile(image.Bytes()));
+  const CliRun run = Cli("show " + Path("hand.dat"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "136 - 174 MHz\n" + kHeaderEn +
+                         "1\t145.00000\t145.60000\t67.0\tD023N\tOff\tAdd\tLow\tRPT1\n"
+                         "3\t150.00000\t\tNone\t\tCarrier\tAdd\tHigh\t\n"
+                         "5\t151.00000\t\tNone\t\tQT/DQT\tDel\tHigh\t\n");
+}
+
+TEST_F(CliTest, PackAndUnpackKeepEveryByte) {
+  std::mt19937 random(11);
+  ByteString image(4096);
+  for (auto& b : image) b = static_cast<std::uint8_t>(random() % 256);
+  Write("image.bin", image);
+  ASSERT_EQ(Cli("pack " + Path("image.bin") + " -o " + Path("packed.dat")).status, 0);
+  ASSERT_EQ(Cli("unpack " + Path("packed.dat") + " -o " + Path("back.bin")).status, 0);
+  EXPECT_EQ(Read("back.bin"), image);
+  // The packed file is what a save writes: the encoded header and image.
+  ImageBytes bytes;
+  std::copy(image.begin(), image.end(), bytes.begin());
+  EXPECT_EQ(Read("packed.dat"), *EncodeDataFile(bytes));
+}
+
+TEST_F(CliTest, ErrorsLeaveOutputsUntouched) {
+  Write("out.bin", {1, 2, 3});
+  Write("junk.dat", {0x51, 0x58, 0x37, 0x30, 0x00});
+  CliRun run = Cli("unpack " + Path("junk.dat") + " -o " + Path("out.bin"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Incorrect File Type."), std::string::npos);
+  EXPECT_EQ(Read("out.bin"), (ByteString{1, 2, 3}));
+
+  run = Cli("show --lang zh " + Path("junk.dat"));
+  EXPECT_NE(run.err.find("文件类型不正确。"), std::string::npos);
+
+  run = Cli("show " + Path("missing.dat"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(Path("missing.dat")), std::string::npos);
+  EXPECT_NE(run.err.find("No such file"), std::string::npos);
+
+  Write("short.bin", ByteString(4095, 0xFF));
+  run = Cli("pack " + Path("short.bin") + " -o " + Path("out.bin"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("4096"), std::string::npos);
+  EXPECT_EQ(Read("out.bin"), (ByteString{1, 2, 3}));
+
+  // A crafted file that would decode to gigabytes is refused.
+  ByteString crafted;
+  for (int i = 0; i < 255; ++i) {
+    const ByteString pass = {0x00, 0x00, 0x05, 0x00, 0xFF, 0xFF, 0xFF, 0x7F};
+    crafted.insert(crafted.begin(), pass.begin(), pass.end());
+  }
+  crafted.push_back(0xFF);
+  Write("bomb.dat", crafted);
+  run = Cli("unpack " + Path("bomb.dat") + " -o " + Path("out.bin"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Incorrect File Type."), std::string::npos);
+}
+
+TEST_F(CliTest, UsageAndHelp) {
+  EXPECT_EQ(Cli("").status, 2);
+  EXPECT_EQ(Cli("frobnicate").status, 2);
+  EXPECT_EQ(Cli("show").status, 2);
+  EXPECT_EQ(Cli("show a b").status, 2);
+  EXPECT_EQ(Cli("show --lang fr x.dat").status, 2);
+  EXPECT_EQ(Cli("unpack x.dat").status, 2);
+  EXPECT_EQ(Cli("new -o").status, 2);
+  const CliRun help = Cli("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* verb : {"new", "show", "pack", "unpack"}) EXPECT_NE(help.out.find(verb), std::string::npos);
+  const CliRun verbHelp = Cli("pack --help");
+  EXPECT_EQ(verbHelp.status, 0);
+  EXPECT_NE(verbHelp.out.find("usage: qx70-cli pack"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx70
