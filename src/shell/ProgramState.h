@@ -19,6 +19,10 @@ struct ProgramState {
   std::string currentFileName = kUntitled;  // path of the data file in use, or "Untitled"
   std::string programFolder;                // folder of the program file, with a trailing separator
   bool loadingImage = false;                // raised while Open or a read fills the image
+  // The serial port for cloning, chosen for this run only: COM1..COM4, or,
+  // when otherPort is set, that device ("/dev/ttyUSB0", a pseudo-terminal...).
+  int commPortNumber = 1;
+  std::string otherPort;
 
   std::string Text(int n) const { return LoadText(n, languageIndex); }
 };

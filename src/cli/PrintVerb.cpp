@@ -1,0 +1,138 @@
+// qx70-cli print: the printed report of a data file, written as a PDF.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <memory>
+
+#include "cli/Cli.h"
+#include "editor/ChannelRows.h"
+#include "print/QtReportSurface.h"
+#include "print/ReportLayout.h"
+#include "shell/ProgramState.h"
+#include "shell/TextTable.h"
+
+namespace qx70::cli {
+
+namespace {
+
+int RunPrint(Args& args);
+
+const Verb& PrintVerb() {
+  static const Verb verb{
+      "print", "print FILE --pdf OUT.pdf [--channels FROM-TO] [--features] [--lang en|zh]",
+      "Writes the printed report of a data file as an A4 PDF: the programmed channels FROM-TO (1..199) and, "
+      "with --features, the optional features page. Without --channels or --features it lists all channels.",
+      RunPrint};
+  return verb;
+}
+
+struct ChannelRange {
+  int from;
+  int to;
+};
+
+// "FROM-TO" with 1 <= FROM <= TO <= 199.
+std::optional<ChannelRange> ParseRange(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  ChannelRange range{};
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto a = std::from_chars(begin, begin + dash, range.from);
+  auto b = std::from_chars(begin + dash + 1, end, range.to);
+  if (a.ec != std::errc() || a.ptr != begin + dash || b.ec != std::errc() || b.ptr != end) return std::nullopt;
+  if (range.from < 1 || range.to > kChannelCount || range.from > range.to) return std::nullopt;
+  return range;
+}
+
+// Fonts and painting need a GUI application but no screen: it runs on the
+// offscreen platform, so it works without a display (servers, scripts) and is
+// not stopped by an unreachable one. A platform the user chose is kept.
+std::unique_ptr<QGuiApplication> StartGuiApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+  static int argc = 1;
+  static char name[] = "qx70-cli";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int RunPrint(Args& args) {
+  const auto lang = TakeLanguage(args);
+  const auto pdf = args.Option("--pdf");
+  const auto channels = args.Option("--channels");
+  const bool features = args.Flag("--features");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(PrintVerb(), args.UsageError());
+  if (!lang) return UsageFailure(PrintVerb(), "--lang is en or zh");
+  if (operands.size() != 1) return UsageFailure(PrintVerb(), "one data file is needed");
+  if (!pdf || pdf->empty()) return UsageFailure(PrintVerb(), "--pdf OUT.pdf is needed");
+  ChannelRange range{1, kChannelCount};
+  if (channels) {
+    const auto parsed = ParseRange(*channels);
+    if (!parsed) return UsageFailure(PrintVerb(), "--channels is FROM-TO with 1 <= FROM <= TO <= 199");
+    range = *parsed;
+  }
+
+  const auto bytes = ReadDataFile(operands[0], *lang);
+  if (!bytes) return kExitFailure;
+  // The table as the desktop program shows it after opening the file.
+  RadioImage image = OpenedImage(*bytes, *lang);
+  std::array<ChannelRowTexts, kChannelCount + 1> rows;
+  RadioImage shown = image;
+  for (int row = 1; row <= kChannelCount; ++row) rows[row] = RenderChannelRow(shown, row, *lang);
+  const ChannelCellSource cells = [&rows](int row, int column) {
+    if (row < 1 || row > kChannelCount || column < 1 || column > 8) return std::string();
+    return rows[row][column - 1];
+  };
+
+  const auto app = StartGuiApplication();
+  ReportRequest request;
+  request.channels = channels.has_value() || !features;
+  request.from = range.from;
+  request.to = range.to;
+  request.features = features;
+  request.languageIndex = *lang;
+  request.bandText = image.BandText();
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(operands[0], ec);
+  request.fileName = ec ? operands[0] : absolute.string();
+  const QDateTime now = QDateTime::currentDateTime();
+  request.date = QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString();
+  request.time = QLocale::system().toString(now.time(), QLocale::LongFormat).toStdString();
+
+  // The whole PDF is made in memory and then written beside the target and
+  // renamed into place, so a failure never leaves a half-written file.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  bool printed = false;
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(QString::fromStdString(LoadText(1307, *lang)));
+    writer.setCreator(QStringLiteral("qx70-cli"));
+    QtReportSurface surface(writer);
+    printed = surface.Begin() && PrintReport(surface, image, cells, request);
+  }
+  if (!printed) return Failure(*pdf + ": the report could not be drawn");
+  const QByteArray& data = buffer.data();
+  return WriteOutput(*pdf, ByteString(data.begin(), data.end())) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+CLI_VERB(PrintVerb());
+
+}  // namespace qx70::cli

@@ -1,0 +1,76 @@
+// qx70-cli read: the radio's memory into a data file, as Read from Radio
+// followed by Save As does it in the desktop program.
+#include <QCoreApplication>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "editor/ChannelRows.h"
+#include "link/ConsoleClone.h"
+
+namespace qx70::cli {
+
+namespace {
+
+constexpr int kFirstRunBandCode = 243;
+
+int RunRead(Args& args);
+
+const Verb& ReadVerb() {
+  static const Verb verb{
+      "read", "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N]",
+      "Reads the radio's memory over the programming cable into the blank image (or into FILE's image, whose "
+      "ident the radio must match) and writes the data file Save As would write; --image also keeps the 4096 "
+      "bytes as they came. A failed clone starts again from the handshake up to N times (default 0). Nothing is "
+      "written unless the whole memory arrived.",
+      RunRead};
+  return verb;
+}
+
+int RunRead(Args& args) {
+  const auto port = args.Option("--port");
+  const auto from = args.Option("--from");
+  const auto out = args.Option("-o");
+  const auto raw = args.Option("--image");
+  const auto retriesText = args.Option("--retries");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(ReadVerb(), args.UsageError());
+  if (!port || port->empty()) return UsageFailure(ReadVerb(), "--port DEVICE is needed");
+  if (!out) return UsageFailure(ReadVerb(), "-o FILE is needed");
+  if (!operands.empty()) return UsageFailure(ReadVerb(), "unexpected operand " + operands[0]);
+  const auto retries = ParseRetryCount(retriesText);
+  if (!retries) return UsageFailure(ReadVerb(), "--retries takes a whole number from 0 to 1000");
+
+  // The image the read starts from: its ident is what the radio must answer.
+  RadioImage image;
+  if (from) {
+    const auto bytes = ReadDataFile(*from, kEnglish);
+    if (!bytes) return kExitFailure;
+    image = OpenedImage(*bytes, kEnglish);
+  } else {
+    image[addr::BandCode] = kFirstRunBandCode;
+    image[addr::ModelByte] = 0;
+    image.ClearImage();
+  }
+
+  int argc = 1;
+  char name[] = "qx70-cli";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries);
+  if (result.outcome != CloneOutcome::Completed) return Failure(result.message);
+
+  // The image now holds what the radio sent, with its band limits read.
+  const ImageBytes asReceived = image.Bytes();
+  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, kEnglish);
+  StoreFirstProgrammedChannel(image);
+  if (raw && !WriteOutput(*raw, ByteString(asReceived.begin(), asReceived.end()))) return kExitFailure;
+  if (!WriteDataFile(*out, image.Bytes())) return kExitFailure;
+  std::cerr << result.message << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+CLI_VERB(ReadVerb());
+
+}  // namespace qx70::cli

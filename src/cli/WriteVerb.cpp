@@ -1,0 +1,55 @@
+// qx70-cli write: a data file into the radio, as Open followed by Write to
+// Radio does it in the desktop program.
+#include <QCoreApplication>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "editor/ChannelRows.h"
+#include "link/ConsoleClone.h"
+
+namespace qx70::cli {
+
+namespace {
+
+int RunWrite(Args& args);
+
+const Verb& WriteVerb() {
+  static const Verb verb{
+      "write", "write --port DEVICE FILE [--retries N]",
+      "Writes a data file into the radio over the programming cable: blocks 0-236 and the band block, after "
+      "recording the first programmed channel, exactly as the desktop program does. The radio's ident must "
+      "match the file's. A failed clone starts again from the handshake up to N times (default 0).",
+      RunWrite};
+  return verb;
+}
+
+int RunWrite(Args& args) {
+  const auto port = args.Option("--port");
+  const auto retriesText = args.Option("--retries");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(WriteVerb(), args.UsageError());
+  if (!port || port->empty()) return UsageFailure(WriteVerb(), "--port DEVICE is needed");
+  if (operands.size() != 1) return UsageFailure(WriteVerb(), "one data file is needed");
+  const auto retries = ParseRetryCount(retriesText);
+  if (!retries) return UsageFailure(WriteVerb(), "--retries takes a whole number from 0 to 1000");
+
+  const auto bytes = ReadDataFile(operands[0], kEnglish);
+  if (!bytes) return kExitFailure;
+  RadioImage image = OpenedImage(*bytes, kEnglish);
+  StoreFirstProgrammedChannel(image);
+
+  int argc = 1;
+  char name[] = "qx70-cli";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, *port, *retries);
+  if (result.outcome != CloneOutcome::Completed) return Failure(result.message);
+  std::cerr << result.message << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+CLI_VERB(WriteVerb());
+
+}  // namespace qx70::cli
