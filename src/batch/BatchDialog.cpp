@@ -21,6 +21,7 @@
 #include "image/NameCodec.h"
 #include "image/SignalCodec.h"
 #include "platform/MessageBoxes.h"
+#include "shell/ProgramIcon.h"
 #include "shell/ProgramState.h"
 
 namespace qx70 {
@@ -75,6 +76,7 @@ FrmBatch::FrmBatch(ProgramState& state, MessageBoxes& messages, QWidget* parent)
       state_(state),
       messages_(messages) {
   setObjectName("FrmBatch");
+  setWindowIcon(ProgramIcon());
   setAttribute(Qt::WA_DeleteOnClose);   // the close box unloads it
   setAttribute(Qt::WA_QuitOnClose, false);  // never keeps the program running on its own
   BuildControls();

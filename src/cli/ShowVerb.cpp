@@ -3,6 +3,7 @@
 
 #include "cli/Cli.h"
 #include "editor/ChannelRows.h"
+#include "settings/OptionalFeatures.h"
 #include "shell/TextTable.h"
 
 namespace qx70::cli {
@@ -12,15 +13,18 @@ namespace {
 int RunShow(Args& args);
 
 const Verb& ShowVerb() {
-  static const Verb verb{"show", "show FILE [--lang en|zh]",
+  static const Verb verb{"show", "show FILE [--features] [--lang en|zh]",
                          "Prints the band, then the channel table of a data file as the desktop program shows it "
-                         "after opening it: a header line and one tab-separated line per programmed channel.",
+                         "after opening it: a header line and one tab-separated line per programmed channel. "
+                         "With --features, prints the sixteen optional-feature lines of the printed report "
+                         "instead: label, a tab, the value as the optional features dialog shows it.",
                          RunShow};
   return verb;
 }
 
 int RunShow(Args& args) {
   const auto lang = TakeLanguage(args);
+  const bool features = args.Flag("--features");
   const auto operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ShowVerb(), args.UsageError());
   if (!lang) return UsageFailure(ShowVerb(), "--lang is en or zh");
@@ -30,6 +34,10 @@ int RunShow(Args& args) {
 
   RadioImage image;
   image.Assign(*bytes);
+  if (features) {
+    for (const FeatureLine& line : FeatureReportLines(image, *lang)) std::cout << line.label << "\t" << line.value << "\n";
+    return kExitOk;
+  }
   image.ReadBandLimits();
   std::cout << image.BandText() << "\n";
   for (int col = 0; col < kColumnCount; ++col)

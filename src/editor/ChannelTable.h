@@ -2,12 +2,16 @@
 // The channel table msgMemChannel: one row per channel (1..199) under a header
 // row, a fixed first column with the channel numbers, and the in-place editors
 // laid over the current cell: the text box txtMemChannel for frequencies and
-// names, and the lists cboFeature0 (signalling codes) and cboFeature1 (BCL,
-// scan, power). The byte rules of every commit live in editor/ChannelEdits.h;
-// this widget only routes keys and mouse clicks and shows the texts.
+// names, and the lists cboFeature0 (signalling) and cboFeature1 (BCL, scan,
+// power). The byte rules of every commit live in editor/ChannelEdits.h; this
+// widget routes keys and mouse clicks, keeps the cells and shows the warnings.
+//
+// Rows and columns are counted as the user sees them: row 1..199 is channel
+// 1..199, column 0 the channel number, columns 1..8 the fields (ChannelColumn).
 
 #include <QTableWidget>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "editor/ChannelEdits.h"
@@ -31,7 +35,7 @@ class ChannelTable : public QWidget {
   void RenderChannelRow(int row);             // row 1..199 from the image
   void RenderRows(int first, int last);
   void RenderAllRows();
-  void ClearChannelTable();
+  void ClearChannelTable();                   // also drops an open editor unsaved: the image was blanked
   void CommitCellEdit();                      // commit a pending in-place edit, hide editors
   int CurrentRow() const;                     // 1..199
   int CurrentColumn() const;                  // 0..8
@@ -49,11 +53,11 @@ class ChannelTable : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Impl;
-  Impl* d_;
+  friend struct Impl;
+  std::unique_ptr<Impl> d_;
 };
 
 }  // namespace qx70

@@ -268,8 +268,10 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
   }
   if (step_ < finalStep_) {
     sentStep_ = kNothingSent;
-    // The next frame goes out as soon as this reply has been handled.
-    link_.sendTick.Start(0);
+    // The next frame goes out as soon as this reply has been handled, rather
+    // than at the next send tick: half a millisecond an exchange is 4 % of a
+    // clone at 9600 baud.
+    OnSendTick();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "print/PrintRange.h"
 #include "print/PrinterDialogs.h"
 #include "print/QtReportSurface.h"
+#include "shell/ProgramIcon.h"
 #include "shell/ProgramState.h"
 
 namespace qx70 {
@@ -63,7 +64,7 @@ PrintDialog::PrintDialog(const ProgramState& state, MessageBoxes& messages, Chan
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(FromUtf8(state_.Text(kCaptionText)));
-  if (parent) setWindowIcon(parent->windowIcon());
+  setWindowIcon(ProgramIcon());
   BuildControls();
   ApplyRangeState();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the three settings dialogs share: twips to pixels, the texts of
-// the current language as QStrings, filling a list, the owner's icon, and the
-// Enter key that moves the focus on as Tab does.
+// the current language as QStrings, filling a list, and the Enter key that
+// moves the focus on as Tab does.
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/ProgramIcon.h"
+#include "shell/Twips.h"
+
 namespace qx70::settings_ui {
 
 // Twips (1/1440 inch) to pixels at the widget's logical DPI.
-inline int Twips(const QWidget* widget, int twips) { return qRound(twips * widget->logicalDpiX() / 1440.0); }
+inline int Twips(const QWidget* widget, int twips) { return TwipsToPixelsX(widget, twips); }
 
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -24,10 +27,6 @@ inline void FillList(QComboBox* list, const std::vector<std::string>& items) {
   for (const std::string& item : items) list->addItem(Q(item));
 }
 
-// A dialog shows the program's icon; the owner window carries it.
-inline void TakeOwnerIcon(QWidget* dialog, QWidget* owner) {
-  if (owner && !owner->window()->windowIcon().isNull()) dialog->setWindowIcon(owner->window()->windowIcon());
-}
 
 inline bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 

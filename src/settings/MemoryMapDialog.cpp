@@ -1,5 +1,7 @@
 #include "settings/MemoryMapDialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,7 +44,7 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
       image_(image) {
   setObjectName("frmMemoryMap");
   setModal(true);
-  TakeOwnerIcon(this, parent);
+  setWindowIcon(ProgramIcon());
   setWindowTitle("Memory Map");
 
   msgMemory_ = new QTableWidget(kBlocks, kBlockSize);
@@ -73,8 +75,8 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   side->setFixedWidth(Twips(this, kGridWidthTwips * 193 / 1900));
   top->setFixedHeight(rowHeight);
   top->setDefaultSectionSize(Twips(this, kGridWidthTwips / 19));
-  // Sixteen rows and the headings in view, the rest scrolls.
-  msgMemory_->setFixedSize(Twips(this, kGridWidthTwips) - 2, 17 * rowHeight + 7);
+  // The headings and sixteen rows in view, the rest scrolls.
+  msgMemory_->setFixedSize(Twips(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * msgMemory_->frameWidth());
 
   const MemoryCells cells = ReadMemoryCells(image_);
   for (int a = 0; a < kImageSize; ++a) {

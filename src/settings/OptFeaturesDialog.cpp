@@ -52,7 +52,7 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
       state_(state) {
   setObjectName("frmOptFeatures");
   setModal(true);
-  TakeOwnerIcon(this, parent);
+  setWindowIcon(ProgramIcon());
   setWindowTitle(Q(state_.Text(1400)));
   auto* enterMoves = new EnterMovesFocus(this);
 

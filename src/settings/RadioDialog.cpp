@@ -1,6 +1,7 @@
 #include "settings/RadioDialog.h"
 
-#include <QAbstractButton>
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +40,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
       messages_(messages) {
   setObjectName("frmRadio");
   setModal(true);
-  TakeOwnerIcon(this, parent);
+  setWindowIcon(ProgramIcon());
   const int lang = state_.languageIndex;
   setWindowTitle(Q(state_.Text(1656)));
   auto* enterMoves = new EnterMovesFocus(this);
@@ -96,7 +97,13 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   MSRadioGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   MSRadioGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   MSRadioGrid_->horizontalHeader()->setHighlightSections(false);
-  MSRadioGrid_->setColumnWidth(kFrequencyColumn, Twips(this, 1080));
+  // 1000 and 1080 twips wide, or wider where a heading needs it in this font.
+  const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+  const int numberWidth =
+      std::max(Twips(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
+  const int frequencyWidth =
+      std::max(Twips(this, 1080), fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
+  MSRadioGrid_->setColumnWidth(kFrequencyColumn, frequencyWidth);
   QStringList numbers;
   for (int c = 1; c <= kRadioChannelCount; ++c) numbers << QString::number(c);
   MSRadioGrid_->setVerticalHeaderLabels(numbers);
@@ -104,7 +111,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   rowHeadings->setDefaultAlignment(Qt::AlignCenter);
   rowHeadings->setSectionResizeMode(QHeaderView::Fixed);
   rowHeadings->setHighlightSections(false);
-  rowHeadings->setFixedWidth(Twips(this, 1000));
+  rowHeadings->setFixedWidth(numberWidth);
   const int rowHeight = std::max(Twips(this, 255), fontMetrics().height() + 6);
   rowHeadings->setDefaultSectionSize(rowHeight);
   MSRadioGrid_->horizontalHeader()->setFixedHeight(rowHeight);
@@ -115,7 +122,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     MSRadioGrid_->setItem(r, kFrequencyColumn, item);
   }
   const int frame = 2 * MSRadioGrid_->frameWidth();
-  MSRadioGrid_->setFixedSize(Twips(this, 1000) + Twips(this, 1080) + frame +
+  MSRadioGrid_->setFixedSize(numberWidth + frequencyWidth + frame +
                                  MSRadioGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                              (kVisibleRows + 1) * rowHeight + frame);
   // The heading of the channel-number column sits in the grid's corner.

@@ -19,9 +19,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "batch/BatchDialog.h"
 #include "editor/ChannelTable.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "settings/MemoryMapDialog.h"
+#include "settings/OptFeaturesDialog.h"
+#include "settings/RadioDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/CustomRangeDialog.h"
 #include "shell/FileCommands.h"
@@ -80,7 +84,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { delete batch_.data(); }  // the batch dialog has no parent
 
 ProgramState& MainWindow::State() { return state_; }
 ChannelTable& MainWindow::Table() { return *table_; }
@@ -398,7 +402,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       // The close goes on whatever the save's outcome, a cancelled file dialog included.
       if (answer == MessageResult::Yes) fileCommands_->Save();
     }
-    // The batch dialog, when open, closes with the main window.
+    // The batch dialog, when loaded, closes with the main window.
+    delete batch_.data();
   }
   WriteSettingsAtExit();
   exited_ = true;
@@ -458,17 +463,26 @@ void MainWindow::OnProgramWrite() {
 
 void MainWindow::OnProgramRadio() {
   Table().CommitCellEdit();
-  // The broadcast radio dialog opens here.
+  RadioDialog dialog(State(), Messages(), this);
+  dialog.exec();
 }
 
 void MainWindow::OnProgramOptFeatures() {
   Table().CommitCellEdit();
-  // The optional features dialog opens here.
+  OptFeaturesDialog dialog(State(), this);
+  dialog.exec();
 }
 
 void MainWindow::OnProgramBatch() {
   Table().CommitCellEdit();
-  // The batch edit dialog opens here, modeless.
+  // Modeless and without a parent: it stays open beside the main window, Close
+  // hides it with its settings kept, its close box unloads it.
+  if (!batch_) {
+    batch_ = new FrmBatch(state_, messages_);
+    connect(batch_, &FrmBatch::aboutToApply, table_, &ChannelTable::CommitCellEdit);
+    connect(batch_, &FrmBatch::applied, table_, &ChannelTable::RenderRows);
+  }
+  batch_->ShowDialog();
 }
 
 void MainWindow::OnSetupCommPort() {
@@ -484,7 +498,7 @@ void MainWindow::OnSetupLang() {
   if (state_.languageIndex == before) return;
   RefreshMainFace();
   table_->RenderAllRows();
-  // The batch edit dialog, when open, reloads its captions here.
+  if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads
 }
 
 void MainWindow::OnHelpAbout() {
@@ -495,7 +509,9 @@ void MainWindow::OnHelpAbout() {
 
 void MainWindow::OnMemoryMap() {
   Table().CommitCellEdit();
-  // The memory map editor opens here.
+  MemoryMapDialog dialog(State().image, this);
+  // After OK the table shows what the image now holds.
+  if (dialog.exec() == QDialog::Accepted) Table().RenderAllRows();
 }
 
 }  // namespace qx70

@@ -7,6 +7,7 @@
 // modified image and writes the settings back.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QToolBar;
 namespace qx70 {
 
 class ChannelTable;
+class FrmBatch;
 class FileCommands;
 class FileDialogs;
 class MessageBoxes;
@@ -90,6 +92,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   MessageBoxes& messages_;
   FileDialogs& files_;
   std::unique_ptr<FileCommands> fileCommands_;
+  QPointer<FrmBatch> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
   bool startedUp_ = false;
   bool exited_ = false;

@@ -34,11 +34,11 @@ struct Case {
   const char* what;
   BandLimits band;
   std::function<void(BatchRules&)> rules;
-  std::vector<std::string> rx;
-  std::vector<std::string> tx;
-  std::vector<int> decode;
-  std::vector<int> encode;
-  std::vector<std::string> names;
+  std::vector<std::string> rx = {};
+  std::vector<std::string> tx = {};
+  std::vector<int> decode = {};
+  std::vector<int> encode = {};
+  std::vector<std::string> names = {};
 };
 
 TEST(ApplyBatch, CasesOfTheRules) {
@@ -150,7 +150,9 @@ TEST(ApplyBatch, WritesOnlyTheRangeWithBothBitmaps) {
     const bool extension = a >= NameExtension(8) && a < NameExtension(17);
     const bool bitmapByte = a == addr::InUseBitmap + 1 || a == addr::InUseBitmap + 2 ||
                             a == addr::ScanBitmap + 1 || a == addr::ScanBitmap + 2;
-    if (!record && !extension && !bitmapByte) ASSERT_EQ(image[a], before[a]) << std::hex << a;
+    if (!record && !extension && !bitmapByte) {
+      ASSERT_EQ(image[a], before[a]) << std::hex << a;
+    }
   }
   for (int c = 0; c < kChannelCount; ++c) {
     const bool inRange = c >= 8 && c <= 16;

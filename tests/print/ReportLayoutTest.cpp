@@ -223,18 +223,16 @@ TEST_F(ReportLayout, EmptyTransmitCellsPrintTheMarkAndEmptyNamesNothing) {
   ASSERT_TRUE(f.rows[1][kColTxFreq - 1].empty());
   ASSERT_TRUE(f.rows[1][kColName - 1].empty());
   ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
-  ExpectAt("---------", 1, Column(105), Line(12));
-  int marks = 0;
+  std::vector<int> marks;  // lines of the mark, always in the right-hand value column
   for (const PrintedText& t : surface.texts) {
     if (t.text == "---------") {
-      ++marks;
+      marks.push_back(t.y);
       EXPECT_EQ(t.x, Column(105));
     }
     EXPECT_FALSE(t.text.empty());
     EXPECT_FALSE(t.y == Line(15) && t.x == Column(105)) << "an empty name prints nothing";
   }
-  EXPECT_EQ(marks, 2);  // TX Freq and Encode
-  ExpectAt("---------", 1, Column(105), Line(13));
+  EXPECT_EQ(marks, (std::vector<int>{Line(12), Line(13)}));  // after TX Freq and after Encode
 }
 
 TEST_F(ReportLayout, OnlyFeaturesIsOnePageNumberedOne) {

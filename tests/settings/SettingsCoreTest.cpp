@@ -111,9 +111,11 @@ TEST(OptionalFeatures, UnownedAndBroadcastBitsSurviveEveryStore) {
         image = before;
         StoreOptionalFeatures(f, image);
         ASSERT_EQ(image[0xE10 + i] & kept[i], value & kept[i]) << i << " " << value;
-        for (int a = 0; a < kImageSize; ++a)
-          if (a < 0xE10 || a > 0xE1F || a == 0xE17 || a == 0xE18 || a == 0xE19 || a == 0xE1A)
+        for (int a = 0; a < kImageSize; ++a) {
+          if (a < 0xE10 || a > 0xE1F || a == 0xE17 || a == 0xE18 || a == 0xE19 || a == 0xE1A) {
             ASSERT_EQ(image[a], before[a]) << std::hex << a;
+          }
+        }
       }
     }
   }

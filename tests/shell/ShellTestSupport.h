@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +23,7 @@
 #include "editor/ChannelEdits.h"
 #include "editor/ChannelTable.h"
 #include "files/DataFile.h"
+#include "image/FrequencyCodec.h"
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/MainWindow.h"
@@ -49,7 +54,11 @@ struct Program {
   ScriptedFileDialogs files;
   std::unique_ptr<MainWindow> window;
 
-  Program() : window(std::make_unique<MainWindow>(MainWindowServices{messages, files})) {}
+  Program() : window(std::make_unique<MainWindow>(MainWindowServices{messages, files})) {
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
 
   ProgramState& State() { return window->State(); }
   RadioImage& Image() { return window->State().image; }

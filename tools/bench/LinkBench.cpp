@@ -1,0 +1,123 @@
+// qx70-link-bench: full reads and writes against the simulated radio, timed.
+//   (a) without wire timing: what the program itself spends per exchange;
+//   (b) with 9600-baud wire timing: the clone's time against the time the
+//       cable needs for its bytes (read 6677 bytes, write 5061 bytes).
+// Run by hand; prints its figures.
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "SimProcess.h"
+#include "link/HeadlessClone.h"
+#include "platform/ScriptedMessageBoxes.h"
+#include "shell/TextTable.h"
+
+using namespace qx70;
+
+namespace {
+
+// Exchanges that await a reply: handshake, ident, acknowledge, then per block
+// the read and its acknowledge (read) or the write (write).
+constexpr int kReadExchanges = 3 + 2 * 256;
+constexpr int kWriteExchanges = 3 + 3 + 237;
+// Bytes on the wire, both ways, 10 bits each at 9600 baud.
+constexpr int kReadWireBytes = 6677;
+constexpr int kWriteWireBytes = 5061;
+constexpr double kSecondsPerByte = 10.0 / 9600.0;
+
+struct Run {
+  bool ok = false;
+  double seconds = 0;
+};
+
+Run Clone(CloneDirection direction, const std::string& device) {
+  RadioImage image;
+  image[addr::BandCode] = 243;
+  image.ClearImage();
+  QtSerialPort port(QString::fromStdString(device));
+  ScriptedMessageBoxes messages;
+  messages.fallback = MessageResult::Cancel;  // a failure ends the run
+  HeadlessClone clone(direction, image, port, messages, kEnglish);
+  const auto start = std::chrono::steady_clock::now();
+  const CloneOutcome outcome = clone.Run();
+  const auto end = std::chrono::steady_clock::now();
+  return {outcome == CloneOutcome::Completed, std::chrono::duration<double>(end - start).count()};
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: qx70-link-bench [--sim PATH] [--runs N] [--no-wire] [--wire-only]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::string simulator = QX70_SIM;
+  int runs = 5;
+  bool fast = true;
+  bool wire = true;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--sim") && i + 1 < argc) {
+      simulator = argv[++i];
+    } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--no-wire")) {
+      wire = false;
+    } else if (!std::strcmp(argv[i], "--wire-only")) {
+      fast = false;
+    } else {
+      return Usage();
+    }
+  }
+
+  if (fast) {
+    sim::SimProcess radio(simulator, {});
+    if (radio.Device().empty()) {
+      std::fprintf(stderr, "qx70-link-bench: %s did not start\n", simulator.c_str());
+      return 1;
+    }
+    std::printf("(a) no wire timing, %d runs each, best and mean\n", runs);
+    for (CloneDirection direction : {CloneDirection::Read, CloneDirection::Write}) {
+      const int exchanges = direction == CloneDirection::Read ? kReadExchanges : kWriteExchanges;
+      double best = 1e9, total = 0;
+      for (int r = 0; r < runs; ++r) {
+        const Run run = Clone(direction, radio.Device());
+        if (!run.ok) {
+          std::fprintf(stderr, "qx70-link-bench: a clone failed\n");
+          return 1;
+        }
+        best = std::min(best, run.seconds);
+        total += run.seconds;
+      }
+      const double mean = total / runs;
+      std::printf("  %-5s %3d exchanges: best %7.1f ms (%6.1f us/exchange), mean %7.1f ms (%6.1f us/exchange)\n",
+                  direction == CloneDirection::Read ? "read" : "write", exchanges, best * 1e3,
+                  best / exchanges * 1e6, mean * 1e3, mean / exchanges * 1e6);
+    }
+  }
+
+  if (wire) {
+    sim::SimProcess radio(simulator, {"--wire-timing"});
+    if (radio.Device().empty()) {
+      std::fprintf(stderr, "qx70-link-bench: %s did not start\n", simulator.c_str());
+      return 1;
+    }
+    std::printf("(b) 9600-baud wire timing, one clone each\n");
+    for (CloneDirection direction : {CloneDirection::Read, CloneDirection::Write}) {
+      const int bytes = direction == CloneDirection::Read ? kReadWireBytes : kWriteWireBytes;
+      const double limit = bytes * kSecondsPerByte;
+      const Run run = Clone(direction, radio.Device());
+      if (!run.ok) {
+        std::fprintf(stderr, "qx70-link-bench: a clone failed\n");
+        return 1;
+      }
+      std::printf("  %-5s %4d bytes on the wire: limit %.3f s, clone %.3f s, ratio %.4f\n",
+                  direction == CloneDirection::Read ? "read" : "write", bytes, limit, run.seconds,
+                  run.seconds / limit);
+    }
+  }
+  return 0;
+}

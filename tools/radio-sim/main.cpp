@@ -1,0 +1,242 @@
+// qx70-radio-sim: a QX70 radio at the end of a pseudo-terminal, for tests and
+// for trying the programming tool without a radio.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimulatedRadio.h"
+#include "files/FileIo.h"
+#include "image/RadioImage.h"
+
+using namespace qx70;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: qx70-radio-sim [--memory FILE] [--wire-timing] [faults]\n"
+    "\n"
+    "A simulated QX70 radio on a pseudo-terminal. The first line on stdout is the\n"
+    "device to open (qx70 --port DEVICE, qx70-cli read --port DEVICE ...). The radio\n"
+    "answers the clone protocol as the real one does and runs until interrupted.\n"
+    "\n"
+    "  --memory FILE     its 4096-byte memory: read at start (a missing file means a\n"
+    "                    blank radio) and rewritten atomically after each completed\n"
+    "                    write; without it the memory lives only as long as the run\n"
+    "  --wire-timing     deliver every byte at 9600 baud 8N1 (1.04 ms a byte), as the\n"
+    "                    cable would; without it replies come at once\n"
+    "\n"
+    "faults (frames are numbered from 1, the first handshake, over the whole run):\n"
+    "  --silent-from N   no reply at all from frame N on\n"
+    "  --short-reply N   the reply to frame N lacks its last byte\n"
+    "  --wrong-ack N     frame N is answered with 0x15 instead of the ACK\n"
+    "  --stray K         K stray bytes before every ACK to a handshake\n"
+    "  --ident HEX       answer the ident request with these 8 bytes (16 hex digits,\n"
+    "                    in the order sent) instead of memory 0xE07 down to 0xE00\n"
+    "  --help            this text\n";
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+// 10 bits a byte (start, 8 data, stop) at 9600 baud.
+constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 9600);
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "qx70-radio-sim: %s\n%s", problem.c_str(), kHelp);
+  return 2;
+}
+
+bool ParseCount(const char* text, int& value) {
+  const char* end = text + std::strlen(text);
+  const auto r = std::from_chars(text, end, value);
+  return r.ec == std::errc() && r.ptr == end && value >= 0;
+}
+
+bool ParseIdent(const std::string& text, std::array<std::uint8_t, 8>& ident) {
+  if (text.size() != 16) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    unsigned value = 0;
+    const auto r = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, value, 16);
+    if (r.ec != std::errc() || r.ptr != text.data() + 2 * i + 2) return false;
+    ident[i] = static_cast<std::uint8_t>(value);
+  }
+  return true;
+}
+
+// A blank radio holds what the programming tool's blank image holds.
+sim::Memory BlankMemory() {
+  RadioImage image;
+  image[addr::BandCode] = 243;
+  image[addr::ModelByte] = 0;
+  image.ClearImage();
+  sim::Memory memory;
+  std::copy(image.Bytes().begin(), image.Bytes().end(), memory.begin());
+  return memory;
+}
+
+bool SaveMemory(const std::string& path, const sim::Memory& memory) {
+  const FileResult written = WriteFileAtomically(path, ByteString(memory.begin(), memory.end()));
+  if (!written.ok) std::fprintf(stderr, "qx70-radio-sim: %s\n", written.error.c_str());
+  return written.ok;
+}
+
+// Byte times are about a millisecond, so the wait must be far finer than the
+// system's usual sleep: sleep most of it, then spin to the moment.
+void SleepUntil(Clock::time_point when) {
+  constexpr auto kSpin = std::chrono::microseconds(300);
+  if (when - Clock::now() > kSpin) std::this_thread::sleep_until(when - kSpin);
+  while (Clock::now() < when) {
+  }
+}
+
+void WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, bytes, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // nobody listening (a full buffer): the bytes are lost, as on a cable
+    }
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string memoryPath;
+  bool wireTiming = false;
+  sim::Faults faults;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--wire-timing") {
+      wireTiming = true;
+    } else if (arg == "--memory") {
+      const char* v = value();
+      if (!v) return Usage("--memory needs a file");
+      memoryPath = v;
+    } else if (arg == "--silent-from" || arg == "--short-reply" || arg == "--wrong-ack" || arg == "--stray") {
+      const char* v = value();
+      int n = 0;
+      if (!v || !ParseCount(v, n)) return Usage(arg + " needs a whole number");
+      if (arg == "--silent-from") faults.silentFrom = n;
+      if (arg == "--short-reply") faults.shortReplyAt = n;
+      if (arg == "--wrong-ack") faults.wrongAckAt = n;
+      if (arg == "--stray") faults.strayBytes = n;
+    } else if (arg == "--ident") {
+      const char* v = value();
+      std::array<std::uint8_t, 8> ident{};
+      if (!v || !ParseIdent(v, ident)) return Usage("--ident needs 16 hex digits");
+      faults.ident = ident;
+    } else {
+      return Usage("unknown option " + arg);
+    }
+  }
+
+  sim::Memory memory = BlankMemory();
+  if (!memoryPath.empty()) {
+    std::error_code missing;
+    if (std::filesystem::exists(memoryPath, missing)) {
+      ByteString bytes;
+      const FileResult read = ReadWholeFile(memoryPath, bytes, kImageSize + 1);
+      if (!read.ok) {
+        std::fprintf(stderr, "qx70-radio-sim: %s\n", read.error.c_str());
+        return 1;
+      }
+      if (bytes.size() != static_cast<std::size_t>(kImageSize)) {
+        std::fprintf(stderr, "qx70-radio-sim: %s: a memory file must be exactly 4096 bytes\n", memoryPath.c_str());
+        return 1;
+      }
+      std::copy(bytes.begin(), bytes.end(), memory.begin());
+    }
+  }
+
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    std::fprintf(stderr, "qx70-radio-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  const char* device = ::ptsname(master);
+  // Holding the far end open ourselves keeps the line up while the program
+  // opens and closes it (a trial open, one clone after another).
+  const int keepOpen = device ? ::open(device, O_RDWR | O_NOCTTY) : -1;
+  if (keepOpen < 0) {
+    std::fprintf(stderr, "qx70-radio-sim: cannot open %s: %s\n", device ? device : "the pseudo-terminal",
+                 std::strerror(errno));
+    return 1;
+  }
+  termios raw{};
+  ::tcgetattr(keepOpen, &raw);
+  ::cfmakeraw(&raw);
+  ::cfsetispeed(&raw, B9600);
+  ::cfsetospeed(&raw, B9600);
+  ::tcsetattr(keepOpen, TCSANOW, &raw);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::printf("%s\n", device);
+  std::fflush(stdout);
+
+  // Wake on time: the default slack of 50 us would add up over 500 exchanges.
+  if (wireTiming) ::prctl(PR_SET_TIMERSLACK, 1UL);
+  sim::SimulatedRadio radio(memory, faults);
+  sim::Memory saved = memory;  // what the memory file holds
+  Clock::time_point lineIn = Clock::now();   // when the cable towards the radio is free
+  Clock::time_point lineOut = Clock::now();  // when the cable towards the program is free
+  std::uint8_t buffer[4096];
+  while (!stopRequested) {
+    pollfd p{master, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 200);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0 || !(p.revents & POLLIN)) continue;
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) continue;
+    const Clock::time_point readAt = Clock::now();
+    if (wireTiming) {
+      for (ssize_t i = 0; i < got; ++i) {
+        // Each byte takes one byte time on the cable once the line is free;
+        // the radio answers when it has it, byte after byte.
+        lineIn = std::max(lineIn, readAt) + kByteTime;
+        SleepUntil(lineIn);
+        const std::vector<std::uint8_t> reply = radio.Receive(&buffer[i], 1);
+        lineOut = std::max(lineOut, Clock::now());
+        for (std::uint8_t b : reply) {
+          lineOut += kByteTime;
+          SleepUntil(lineOut);
+          WriteAll(master, &b, 1);
+        }
+      }
+    } else {
+      const std::vector<std::uint8_t> reply = radio.Receive(buffer, static_cast<std::size_t>(got));
+      WriteAll(master, reply.data(), reply.size());
+    }
+    if (radio.TakeCompletedWrite() && !memoryPath.empty() && SaveMemory(memoryPath, radio.MemoryNow()))
+      saved = radio.MemoryNow();
+  }
+  // A write broken off still changed the radio, as it would a real one.
+  if (!memoryPath.empty() && radio.MemoryNow() != saved) SaveMemory(memoryPath, radio.MemoryNow());
+  ::close(keepOpen);
+  ::close(master);
+  return 0;
+}
