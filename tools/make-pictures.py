@@ -255,7 +255,7 @@ def main():
         write_png(os.path.join(root, "toolbar", name + ".png"), 16, 16, draw_map(rows))
     for size in (16, 32, 48):
         write_png(os.path.join(root, "icon102-%d.png" % size), size, size, draw_icon(size))
-    write_png(os.path.join(root, "background.png"), 320, 240, draw_background(320, 240))
+    write_png(os.path.join(root, "background.png"), 960, 720, draw_background(960, 720))
     return 0
 
 

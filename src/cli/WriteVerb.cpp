@@ -6,6 +6,7 @@
 #include "cli/Cli.h"
 #include "editor/ChannelRows.h"
 #include "link/ConsoleClone.h"
+#include "shell/TextTable.h"
 
 namespace qx70::cli {
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ProgramIcon.h"
+#include "shell/TextTable.h"
 #include "shell/Twips.h"
 
 namespace qx70 {

@@ -57,4 +57,15 @@ QString ChosenDevice(const ProgramState& state) {
   return DeviceOfCommPort(state.commPortNumber, ListedSerialPorts());
 }
 
+void ApplyPortOption(ProgramState& state, const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    QString device;
+    if (arguments[i] == QLatin1String("--port") && i + 1 < arguments.size())
+      device = arguments[i + 1];
+    else if (arguments[i].startsWith(QLatin1String("--port=")))
+      device = arguments[i].mid(7);
+    if (!device.isEmpty()) state.otherPort = device.toStdString();
+  }
+}
+
 }  // namespace qx70

@@ -5,6 +5,7 @@
 // can be chosen by name for the run (ProgramState::otherPort).
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "shell/ProgramState.h"
@@ -28,5 +29,8 @@ std::vector<ListedPort> ListedSerialPorts();
 QString DeviceOfCommPort(int number, const std::vector<ListedPort>& listed);
 // The device the next clone opens.
 QString ChosenDevice(const ProgramState& state);
+// "--port DEVICE" (or "--port=DEVICE") among the program's arguments chooses
+// that device for the run, as the port dialog's other-port choice would.
+void ApplyPortOption(ProgramState& state, const QStringList& arguments);
 
 }  // namespace qx70

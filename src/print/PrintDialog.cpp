@@ -117,13 +117,13 @@ void PrintDialog::BuildControls() {
   auto* items = new QGridLayout;
   items->setHorizontalSpacing(8);
   items->setVerticalSpacing(10);
-  items->addWidget(chkPrintItem_[1], 0, 0);
+  items->addWidget(chkPrintItem_[1], 0, 0, Qt::AlignLeft);
   items->addItem(new QSpacerItem(16, 1, QSizePolicy::Fixed), 0, 1);
   items->addWidget(lblFrom_, 0, 2);
   items->addWidget(txtRange_[0], 0, 3);
   items->addWidget(lblTo_, 0, 4);
   items->addWidget(txtRange_[1], 0, 5);
-  items->addWidget(chkPrintItem_[2], 1, 0, 1, 6);
+  items->addWidget(chkPrintItem_[2], 1, 0, 1, 6, Qt::AlignLeft);
   items->setColumnStretch(6, 1);
 
   // Two rows of buttons: Select All, Setup, Cancel; Clear All, Preview, OK.

@@ -113,10 +113,20 @@ bool FileCommands::SaveDataFile() {
   if (const auto content = EncodeDataFile(state.image.Bytes()); !content) {
     failure = QStringLiteral("The image cannot be compressed.");
   } else {
+    // Unbuffered, and written until every byte is out: a short write (a full
+    // disk) then surfaces as the error of the next write. Through QSaveFile's
+    // own buffer it would only show at commit, which does not notice it.
     QSaveFile file(path);
-    const auto size = static_cast<qint64>(content->size());
-    written = file.open(QIODevice::WriteOnly) &&
-              file.write(reinterpret_cast<const char*>(content->data()), size) == size && file.commit();
+    written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const char* data = reinterpret_cast<const char*>(content->data());
+    qint64 left = static_cast<qint64>(content->size());
+    while (written && left > 0) {
+      const qint64 n = file.write(data, left);
+      written = n > 0;
+      data += n;
+      left -= n;
+    }
+    written = written && file.commit();
     if (!written) failure = file.errorString();
   }
   if (!written) {

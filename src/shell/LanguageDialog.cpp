@@ -28,7 +28,7 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
   cboLang_->addItem(text(1321));
   cboLang_->addItem(text(1322));
   cboLang_->setCurrentIndex(state_.languageIndex);
-  cboLang_->setMinimumWidth(TwipsToPixelsX(this, 1800));
+  cboLang_->setMinimumWidth(TwipsToPixelsX(this, 2200));
   label->setBuddy(cboLang_);
 
   auto* cmdOK = new QPushButton(text(1102), this);
@@ -49,8 +49,11 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
+  const int margin = TwipsToPixelsX(this, 240);
+  layout->setContentsMargins(margin, margin, margin, margin);
+  row->setSpacing(TwipsToPixelsX(this, 180));
   layout->addLayout(row);
-  layout->addSpacing(TwipsToPixelsY(this, 120));
+  layout->addSpacing(TwipsToPixelsY(this, 240));
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

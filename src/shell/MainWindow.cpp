@@ -21,8 +21,10 @@
 
 #include "batch/BatchDialog.h"
 #include "editor/ChannelTable.h"
+#include "link/CloneCommands.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "print/PrintDialog.h"
 #include "settings/MemoryMapDialog.h"
 #include "settings/OptFeaturesDialog.h"
 #include "settings/RadioDialog.h"
@@ -443,7 +445,11 @@ void MainWindow::OnFileSaveAs() {
 
 void MainWindow::OnFilePrint() {
   Table().CommitCellEdit();
-  // The print dialog opens here.
+  // The report prints the cells as the table shows them now.
+  ChannelTable& table = Table();
+  PrintDialog dialog(State(), Messages(), [&table](int row, int column) { return table.CellText(row, column); },
+                     nullptr, this);
+  dialog.exec();
 }
 
 void MainWindow::OnFileExit() {
@@ -453,12 +459,12 @@ void MainWindow::OnFileExit() {
 
 void MainWindow::OnProgramRead() {
   Table().CommitCellEdit();
-  // The read from the radio runs here.
+  ReadFromRadio(CloneContextOf(*this));
 }
 
 void MainWindow::OnProgramWrite() {
   Table().CommitCellEdit();
-  // The write to the radio runs here.
+  WriteToRadio(CloneContextOf(*this));
 }
 
 void MainWindow::OnProgramRadio() {
@@ -487,7 +493,7 @@ void MainWindow::OnProgramBatch() {
 
 void MainWindow::OnSetupCommPort() {
   Table().CommitCellEdit();
-  // The communication port dialog opens here.
+  ChooseCommPort(State(), this);
 }
 
 void MainWindow::OnSetupLang() {

@@ -1,6 +1,7 @@
 // qx70: the desktop programming tool.
 #include <QApplication>
 
+#include "link/PortChoice.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessageBoxes.h"
 #include "shell/MainWindow.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   qx70::QtMessageBoxes messages;
   qx70::QtFileDialogs files;
   qx70::MainWindow window({messages, files});
+  qx70::ApplyPortOption(window.State(), QCoreApplication::arguments());  // --port DEVICE
   QApplication::setWindowIcon(qx70::ProgramIcon());
   if (!window.StartedUp()) {
     // The failure has been shown; closing runs the exit steps and asks nothing.

@@ -17,6 +17,7 @@
 #include "image/NameCodec.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/ProgramState.h"
+#include "shell/ShellTestSupport.h"
 
 namespace qx70 {
 namespace {
@@ -48,11 +49,12 @@ class BatchDialogTest : public testing::Test {
     return w;
   }
   QString Text(const char* box) const { return Get(box)->text(); }
-  // Focus the box as a click would (whole text selected), then type.
+  // Focus the box with its whole text selected (as getting the focus does), then type.
   void Type(const char* box, const QString& keys) {
     QLineEdit* edit = Get(box);
     edit->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
+    edit->selectAll();
     QTest::keyClicks(edit, keys);
   }
   void Key(const char* widget, Qt::Key key) {
@@ -61,7 +63,11 @@ class BatchDialogTest : public testing::Test {
     QApplication::processEvents();
     QTest::keyClick(w, key);
   }
-  void Click(const char* button) { QTest::mouseClick(Get<QAbstractButton>(button), Qt::LeftButton); }
+  // Clicks near the left edge, on the indicator of an option button or check box.
+  void Click(const char* button) {
+    QAbstractButton* b = Get<QAbstractButton>(button);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+  }
   bool Enabled(const char* widget) const { return Get<QWidget>(widget)->isEnabled(); }
   std::size_t Warnings() const {
     std::size_t n = 0;
@@ -377,10 +383,67 @@ TEST_F(BatchDialogTest, RendersInBothLanguages) {
     QApplication::processEvents();
     const QPixmap shot = dialog_->grab();
     EXPECT_GT(shot.width(), 300);
-    for (QWidget* w : dialog_->findChildren<QWidget*>())
-      if (w->isVisible()) EXPECT_TRUE(dialog_->rect().contains(w->geometry())) << w->objectName().toStdString();
+    for (QWidget* w : dialog_->findChildren<QWidget*>()) {
+      if (w->isVisible()) {
+        EXPECT_TRUE(dialog_->rect().contains(w->geometry())) << w->objectName().toStdString();
+      }
+    }
     if (!dir.isEmpty()) shot.save(dir + (language ? "/batch-zh.png" : "/batch-en.png"));
   }
+}
+
+// The dialog as the main window's menu item opens it.
+FrmBatch* LoadedBatchDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* batch = qobject_cast<FrmBatch*>(w)) return batch;
+  return nullptr;
+}
+
+TEST(BatchFromTheMainWindow, OpensAppliesFollowsTheLanguageAndClosesWithIt) {
+  test::ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  test::Program program;
+  program.Trigger("mnuProgram_Batch");
+  QPointer<FrmBatch> dialog = LoadedBatchDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->parent(), nullptr);
+
+  // A cell edit still pending in the table is committed before the apply, so
+  // that it cannot land over the batch afterwards.
+  program.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(program.window.get()));
+  program.Table().SetCurrentCell(1, kColRxFreq);
+  program.Table().Grid()->setFocus();
+  test::TypeKeys("145");
+  ASSERT_TRUE(program.Table().TextEditor()->isVisible());
+  // Apply redraws the range.
+  dialog->findChild<QLineEdit*>("TxtBatch7")->setText("CH");
+  dialog->findChild<QCheckBox*>("ChkCHName")->setChecked(true);
+  dialog->findChild<QPushButton*>("Command10")->click();
+  EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "136.00000");
+  program.Table().CommitCellEdit();
+  EXPECT_EQ(DecodeFrequency(program.Image(), 0, 0), "136.00000");
+  EXPECT_EQ(program.Table().CellText(199, kColName), "CH199");
+  EXPECT_TRUE(program.Image().IsImageModified());
+
+  // Close hides it and the menu item shows the same dialog again.
+  dialog->findChild<QPushButton*>("Command11")->click();
+  EXPECT_FALSE(dialog->isVisible());
+  program.Trigger("mnuProgram_Batch");
+  EXPECT_EQ(LoadedBatchDialog(), dialog.data());
+  EXPECT_EQ(dialog->findChild<QLineEdit*>("TxtBatch7")->text(), "CH");
+
+  test::WithModalDialog([&] { program.Trigger("mnuSetup_Lang"); },
+                        [&](QDialog& languages) {
+                          languages.findChild<QComboBox*>("cboLang")->setCurrentIndex(kChinese);
+                          QTest::mouseClick(languages.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                        });
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("信道批量编辑"));
+
+  // Leaving the program (without saving) unloads the dialog too.
+  program.messages.replies = {MessageResult::No};
+  program.window->close();
+  EXPECT_TRUE(dialog.isNull());
 }
 
 }  // namespace

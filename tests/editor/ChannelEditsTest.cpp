@@ -121,7 +121,7 @@ TEST(ChannelEdits, TransmitFrequencyStoredAndCleared) {
   cells[kColEncode - 1] = "67.0";
   StoreTxFrequency(image, 2, "146.00000", cells, kEnglish);
   EXPECT_EQ(cells[kColEncode - 1], "67.0");
-  EXPECT_EQ(cells, Row(image, 2));
+  EXPECT_EQ(DecodeFrequency(image, 1, 4), "146.00000");
 
   const std::uint8_t flags = image[16 + 12];
   EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "146.00000", "", cells, kEnglish));

@@ -45,6 +45,8 @@ class PrintDialogTest : public ::testing::Test {
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
+  // A click on the box of a check box.
+  static void Toggle(QCheckBox* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2)); }
   void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
   // Gives the box the focus as Tab would (selecting its text), types, and leaves it with Tab.
@@ -88,14 +90,15 @@ TEST_F(PrintDialogTest, OpensUncheckedWithTheFullRangeDisabled) {
 }
 
 TEST_F(PrintDialogTest, MemoryChannelItemEnablesAndColoursTheRange) {
-  QTest::mouseClick(memory, Qt::LeftButton);
+  Toggle(memory);
   EXPECT_TRUE(Enabled(from));
   EXPECT_TRUE(Enabled(to));
-  QTest::mouseClick(memory, Qt::LeftButton);
+  Toggle(memory);
   EXPECT_TRUE(Disabled(from));
   EXPECT_TRUE(Disabled(to));
 
-  QTest::mouseClick(features, Qt::LeftButton);  // the other item changes nothing else
+  Toggle(features);  // the other item changes nothing else
+  ASSERT_TRUE(features->isChecked());
   EXPECT_TRUE(Disabled(from));
 
   Click("cmdSelectAll");
@@ -139,7 +142,7 @@ TEST_F(PrintDialogTest, LeavingARangeBoxCorrectsIt) {
 }
 
 TEST_F(PrintDialogTest, KeyFilterTakesThreeDigitsOnly) {
-  QTest::mouseClick(memory, Qt::LeftButton);
+  Toggle(memory);
   Type(from, "1a-2 3", false);  // the selected "1" is replaced; the rest are dropped or digits
   EXPECT_EQ(from->text(), "123");
   QTest::keyClicks(from, "4");  // a fourth digit is refused
@@ -177,7 +180,7 @@ TEST_F(PrintDialogTest, OkWithNothingCheckedAsksForItems) {
 
 TEST_F(PrintDialogTest, CancelledPrinterChoiceKeepsTheDialogOpen) {
   printers.choose = false;
-  QTest::mouseClick(features, Qt::LeftButton);
+  Toggle(features);
   Click("cmdOK");
   EXPECT_EQ(printers.chooseCalls, 1);
   EXPECT_TRUE(messages.shown.empty());
@@ -199,13 +202,16 @@ TEST_F(PrintDialogTest, OkPrintsTheReportAndCloses) {
 TEST_F(PrintDialogTest, AccessKeyCorrectsTheBoxBeforePrinting) {
   Click("cmdSelectAll");
   Type(from, "0", false);
+  ASSERT_TRUE(from->hasFocus());
+  std::cerr << "shortcut " << Find<QPushButton>("cmdOK")->shortcut().toString().toStdString() << " active " << (QApplication::activeWindow() == dialog.get()) << "\n";
   QTest::keyClick(from, Qt::Key_O, Qt::AltModifier);  // "&OK" without leaving the box
+  QApplication::processEvents();
   EXPECT_EQ(from->text(), "1");
   EXPECT_EQ(printers.chooseCalls, 1);
 }
 
 TEST_F(PrintDialogTest, PreviewShowsTheSameReport) {
-  QTest::mouseClick(features, Qt::LeftButton);
+  Toggle(features);
   Click("cmdPreview");
   EXPECT_EQ(printers.previewCalls, 1);
   EXPECT_EQ(printers.previewCaption, "Print Preview");

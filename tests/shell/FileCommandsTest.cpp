@@ -260,12 +260,12 @@ TEST_F(Files, AFailedSaveKeepsThePreviousFile) {
   program.files.saveReplies = {Path("bank.dat")};
   program.Trigger("mnuFile_SaveAs");
   const QByteArray good = ReadFileBytes(QString::fromStdString(Path("bank.dat")));
-  ASSERT_FALSE(good.isEmpty());
+  ASSERT_GT(good.size(), 16);
 
-  for (int row = 3; row <= 60; ++row) program.ProgramChannel(row, "150.00000");
+  program.ProgramChannel(3, "150.00000");
   const std::string title = program.Title();
   {
-    FileSizeLimit full(static_cast<rlim_t>(good.size()));
+    FileSizeLimit full(16);
     program.Trigger("mnuFile_Save");
   }
   ASSERT_EQ(program.messages.shown.size(), 1u);
