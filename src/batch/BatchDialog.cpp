@@ -687,7 +687,7 @@ void FrmBatch::Apply() {
   // A box still being typed in (Apply reached by its access key) and a start
   // frequency from before a change of band are checked as leaving them would.
   ValidateBoxesInUse();
-  //emit aboutToApply();
+  emit aboutToApply();
   const BatchOutcome outcome = ApplyBatch(state_.image, CollectRules());
   if (!outcome.applied) return;
   emit applied(fromChannel_, toChannel_);

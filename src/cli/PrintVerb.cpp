@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -61,6 +62,11 @@ std::unique_ptr<QGuiApplication> StartGuiApplication() {
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+  // Qt's own notes (runtime folders, fonts) are no business of a script; the
+  // verb reports its failures itself.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   static int argc = 1;
   static char name[] = "qx70-cli";
   static char* argv[] = {name, nullptr};

@@ -53,12 +53,16 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Focus that leaves for a menu, a popup or another window does not end an edit:
-// the editor is still there when the user comes back, and every command commits
-// it first anyway.
-bool EndsEdit(Qt::FocusReason reason) {
-  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-         reason != Qt::MenuBarFocusReason;
+// Focus that leaves for a menu or a popup does not end an edit: the editor is
+// still there when the menu closes, and every command commits it first anyway.
+// Focus that leaves for another window (the batch dialog, another program)
+// commits the text editor, so that whatever happens there sees the edit; a
+// list has stored its choice already and may stay.
+bool EndsTextEdit(Qt::FocusReason reason) {
+  return reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+}
+bool EndsListEdit(Qt::FocusReason reason) {
+  return EndsTextEdit(reason) && reason != Qt::ActiveWindowFocusReason;
 }
 
 // The grid itself: keys and mouse clicks go to the table first; what it leaves
@@ -650,7 +654,7 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress:
         return d.TextKey(static_cast<QKeyEvent*>(event));
       case QEvent::FocusOut:
-        if (EndsEdit(static_cast<QFocusEvent*>(event)->reason())) d.CommitTextEditor();
+        if (EndsTextEdit(static_cast<QFocusEvent*>(event)->reason())) d.CommitTextEditor();
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -670,7 +674,7 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress:
         return d.ListKey(i, static_cast<QKeyEvent*>(event));
       case QEvent::FocusOut:
-        if (EndsEdit(static_cast<QFocusEvent*>(event)->reason()) && d.listOpen == i) d.HideList();
+        if (EndsListEdit(static_cast<QFocusEvent*>(event)->reason()) && d.listOpen == i) d.HideList();
         return false;
       case QEvent::Wheel:
         // The wheel scrolls the table (which closes the list); it never changes

@@ -97,10 +97,8 @@ CommPortDialog::CommPortDialog(ProgramState& state, std::vector<ListedPort> list
   }
   // Picking or typing a device means choosing it.
   connect(cboOtherPort_, &QComboBox::activated, this, [this] { optOtherPort_->setChecked(true); });
-  connect(cboOtherPort_, &QComboBox::editTextChanged, this, [this] {
-    if (cboOtherPort_->hasFocus()) optOtherPort_->setChecked(true);
-    UpdateOk();
-  });
+  connect(cboOtherPort_->lineEdit(), &QLineEdit::textEdited, this, [this] { optOtherPort_->setChecked(true); });
+  connect(cboOtherPort_, &QComboBox::editTextChanged, this, [this] { UpdateOk(); });
   connect(optOtherPort_, &QRadioButton::toggled, this, [this] { UpdateOk(); });
   UpdateOk();
 }

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -355,22 +356,24 @@ void MainWindow::OnStepPicked(int index) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  const bool bandList = watched == cboGenFreq_ || watched == cboGenFreq_->view();
-  if (event->type() == QEvent::Wheel && watched == cboGenFreq_) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+    return QMainWindow::eventFilter(watched, event);
+  QAbstractItemView* bandPopup = cboGenFreq_ ? cboGenFreq_->view() : nullptr;
+  const bool bandList = watched == cboGenFreq_;
+  if (event->type() == QEvent::Wheel) {
     // Turning the wheel over the band list would blank the image at every
     // notch; a band is chosen by clicking or with the keys only.
+    return bandList;
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (enter && (bandList || watched == cboGenModel_ || watched == cboStep_)) {
+    focusNextChild();
     return true;
   }
-  if (event->type() == QEvent::KeyPress &&
-      (watched == cboGenModel_ || watched == cboGenFreq_ || watched == cboStep_ || bandList)) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched != cboGenFreq_->view() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      focusNextChild();
-      return true;
-    }
-    // Letters and digits do not move the band list's selection.
-    if (bandList && !key->text().isEmpty() && key->text().at(0).isPrint()) return true;
-  }
+  // Letters, digits and the like do not move the band list's selection, in
+  // the list or in its open popup.
+  if ((bandList || watched == bandPopup) && !key->text().isEmpty() && key->text().at(0).isPrint()) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -13,6 +13,7 @@
 #include "image/FrequencyCodec.h"
 #include "image/NameCodec.h"
 #include "image/SignalCodec.h"
+#include "shell/TextTable.h"
 
 namespace qx70 {
 namespace {

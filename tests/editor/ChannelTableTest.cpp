@@ -270,6 +270,17 @@ TEST_F(ChannelTableTest, FocusLeavingOrScrollingCommits) {
   table->CommitCellEdit();
   EXPECT_EQ(DecodeName(state.image, 0), "CDEF");
   EXPECT_EQ(Focus(), table->Grid());
+
+  // Going over to another window (the batch dialog, say) stores the edit.
+  Click(1, 8);
+  Key(Qt::Key_End);
+  Type("G");
+  QWidget beside;
+  beside.show();
+  beside.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&beside));
+  EXPECT_EQ(DecodeName(state.image, 0), "CDEFG");
+  EXPECT_FALSE(Editor()->isVisible());
 }
 
 TEST_F(ChannelTableTest, MouseUpRedirections) {

@@ -8,12 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RadioMemories.h"
 #include "SimProcess.h"
-#include "editor/ChannelRows.h"
 #include "files/DataFile.h"
 #include "files/FileIo.h"
-#include "image/FrequencyCodec.h"
-#include "shell/TextTable.h"
 
 namespace qx70 {
 namespace {
@@ -25,32 +23,8 @@ struct CliRun {
   std::string err;
 };
 
-// A radio memory with three channels in band, one out of band (which the
-// program erases when it draws the table) and odd bytes in unused areas.
-ImageBytes RadioMemory() {
-  RadioImage image;
-  image[addr::BandCode] = 245;
-  image.ClearImage();
-  EncodeFrequency(image, 2, 0, "146.52000");
-  EncodeFrequency(image, 2, 4, "146.52000");
-  EncodeFrequency(image, 3, 0, "150.00000");
-  EncodeFrequency(image, 10, 0, "173.99500");
-  EncodeFrequency(image, 11, 0, "440.00000");  // outside 136..174
-  image[ChannelRecord(12) + 12] = 0xD1;
-  for (int a = 0xED0; a < 0xFF0; ++a) image[a] = static_cast<std::uint8_t>(a);
-  return image.Bytes();
-}
-
-// The image as the desktop program holds it after reading these bytes from
-// the radio and before saving it.
-ImageBytes AsSaved(const ImageBytes& bytes) {
-  RadioImage image;
-  image.Assign(bytes);
-  image.ReadBandLimits();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, kEnglish);
-  StoreFirstProgrammedChannel(image);
-  return image.Bytes();
-}
+using test::AsSaved;
+using test::RadioMemory;
 
 class CliCloneTest : public testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,8 +60,10 @@ class PrintVerbTest : public ::testing::Test {
 };
 
 TEST_F(PrintVerbTest, WritesTheReportAsPdf) {
-  ASSERT_EQ(Run(data.string() + " --pdf " + pdf.string() + " --features"), 0);
-  EXPECT_EQ(PdfPageCount(ReadAll(pdf)), 3);  // 9 channels, 1 channel, the features
+  ASSERT_EQ(Run(data.string() + " --pdf " + pdf.string()), 0);
+  EXPECT_EQ(PdfPageCount(ReadAll(pdf)), 2);  // all channels: 9, then 1
+  ASSERT_EQ(Run(data.string() + " --pdf " + pdf.string() + " --channels 1-199 --features"), 0);
+  EXPECT_EQ(PdfPageCount(ReadAll(pdf)), 3);  // and the features
   ASSERT_EQ(Run(data.string() + " --pdf " + pdf.string() + " --features --lang zh"), 0);
   EXPECT_EQ(PdfPageCount(ReadAll(pdf)), 1);  // --features alone
   ASSERT_EQ(Run(data.string() + " --pdf " + pdf.string() + " --channels 5-12 --lang zh"), 0);

@@ -3,7 +3,7 @@
 //   (b) with 9600-baud wire timing: the clone's time against the time the
 //       cable needs for its bytes (read 6677 bytes, write 5061 bytes).
 // Run by hand; prints its figures.
-#include <QCoreApplication>
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +11,9 @@
 
 #include "SimProcess.h"
 #include "link/HeadlessClone.h"
+#include "link/CloneWindow.h"
+#include "shell/MainWindow.h"
+#include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/TextTable.h"
 
@@ -39,7 +42,10 @@ Run Clone(CloneDirection direction, const std::string& device) {
   QtSerialPort port(QString::fromStdString(device));
   ScriptedMessageBoxes messages;
   messages.fallback = MessageResult::Cancel;  // a failure ends the run
-  HeadlessClone clone(direction, image, port, messages, kEnglish);
+  static ScriptedFileDialogs files;
+  static MainWindow* mw = new MainWindow({messages, files});
+  if (getenv("SHOWMW")) mw->show();
+  CloneWindow clone(direction, image, port, messages, kEnglish, nullptr, getenv("PARENT") ? mw : nullptr);
   const auto start = std::chrono::steady_clock::now();
   const CloneOutcome outcome = clone.Run();
   const auto end = std::chrono::steady_clock::now();
@@ -54,7 +60,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   std::string simulator = QX70_SIM;
   int runs = 5;
   bool fast = true;
