@@ -26,7 +26,15 @@ void RightClickAt(ChannelTable& table, double xTwips, double yTwips, Qt::Keyboar
 }
 
 TEST_F(SettingsMenu, TheGestureNeedsExactlyShiftCtrlAltInsideTheArea) {
-  Program program;
+  // The table alone: in the main window each request would open the map.
+  ProgramState state;
+  state.languageIndex = kEnglish;
+  state.image.ClearImage();
+  ScriptedMessageBoxes messages;
+  ChannelTable table(state, messages);
+  table.resize(900, 400);
+  table.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
   const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
   struct Case {
     double x, y;
@@ -42,10 +50,10 @@ TEST_F(SettingsMenu, TheGestureNeedsExactlyShiftCtrlAltInsideTheArea) {
       {2400, 120, all, false},
       {3600, 120, all, false},
   };
-  QSignalSpy requests(&program.Table(), &ChannelTable::memoryMapRequested);
+  QSignalSpy requests(&table, &ChannelTable::memoryMapRequested);
   for (const Case& c : cases) {
     requests.clear();
-    RightClickAt(program.Table(), c.x, c.y, c.modifiers);
+    RightClickAt(table, c.x, c.y, c.modifiers);
     EXPECT_EQ(requests.count(), c.opens ? 1 : 0) << c.x << "," << c.y << " " << c.modifiers.toInt();
   }
 }
