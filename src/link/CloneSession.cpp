@@ -219,6 +219,7 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
   if (inputClosed_ || outcome_ != CloneOutcome::Running) return;
   link_.timeoutTick.Stop();
   const int length = static_cast<int>(bytes.size());
+  bool progressed = false;
   if (ackPhase_ == 1) {
     if (length != 1 || bytes[0] != kAck) {
       if (step_ == 0) {
@@ -235,7 +236,7 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
       if (step_ > 0) ackPhase_ = 1;
       if (step_ > 4 && step_ < finalStep_) {
         progress_ += 1;
-        ShowProgress();
+        progressed = true;
       }
     } else if (step_ + 1 == finalStep_) {
       ackPhase_ = 1;
@@ -262,7 +263,7 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
       const int block = step_ - 2;
       std::copy(bytes.begin() + kReadReplyDataOffset, bytes.end(), incoming_.begin() + kBlockSize * block);
       progress_ += 1;
-      ShowProgress();
+      progressed = true;
     }
     ackPhase_ = 1;
   }
@@ -270,9 +271,10 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
     sentStep_ = kNothingSent;
     // The next frame goes out as soon as this reply has been handled, rather
     // than at the next send tick: half a millisecond an exchange is 4 % of a
-    // clone at 9600 baud.
+    // clone at 9600 baud. The window redraws while that frame is on its way.
     OnSendTick();
   }
+  if (progressed) ShowProgress();
 }
 
 void CloneSession::RefuseIdent() {

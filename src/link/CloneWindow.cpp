@@ -1,8 +1,6 @@
 #include "link/CloneWindow.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -56,15 +54,10 @@ CloneOutcome CloneWindow::Run() {
   return session_.Outcome();
 }
 
-static double tb=0, tl=0; static int nn=0;
 void CloneWindow::ShowProgress(float value, float maximum, const std::string& label) {
-  QElapsedTimer t; t.start();
   prgClone_->setMaximum(static_cast<int>(maximum));
   prgClone_->setValue(static_cast<int>(value));
-  tb += t.nsecsElapsed()/1e6; t.restart();
   lblPercent_->setText(QString::fromStdString(label));
-  tl += t.nsecsElapsed()/1e6; nn++;
-  if (value==maximum) fprintf(stderr, "bar %.1f ms label %.1f ms n %d dpr %f\n", tb, tl, nn, devicePixelRatioF());
 }
 
 void CloneWindow::ShowReadImage() {

@@ -2,6 +2,11 @@
 
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
 namespace qx70 {
 
 QtSerialPort::QtSerialPort(QString device, QObject* parent) : QObject(parent), device_(std::move(device)) {
@@ -31,6 +36,17 @@ bool QtSerialPort::Open() {
     return false;
   }
   error_.clear();
+#ifdef Q_OS_LINUX
+  // USB cable adapters that gather incoming bytes (an FTDI chip holds them up
+  // to 16 ms) would add that to every one of the ~500 exchanges; ask the
+  // driver to pass them on at once. Ports that have no such setting refuse,
+  // which changes nothing.
+  serial_struct serial{};
+  if (::ioctl(port_.handle(), TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(port_.handle(), TIOCSSERIAL, &serial);
+  }
+#endif
   return true;
 }
 

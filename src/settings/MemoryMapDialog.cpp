@@ -108,10 +108,7 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   cmdOK->setObjectName("cmdOK");
   auto* cmdCancel = new QPushButton("&Cancel");
   cmdCancel->setObjectName("cmdCancel");
-  for (QPushButton* button : {cmdOK, cmdCancel}) {
-    button->setMinimumWidth(Twips(this, 1100));
-    button->setAutoDefault(false);
-  }
+  for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(this, 1100));
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(lblAddr_);

@@ -226,6 +226,7 @@ void OptFeaturesDialog::ApplyPowerOnEnable() {
 }
 
 bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextPowerOn_ && event->type() == QEvent::FocusIn) TextPowerOn_->selectAll();
   if (watched == TextPowerOn_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsEnterKey(key)) {

@@ -52,6 +52,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   for (int i = 0; i < 2; ++i) {
     Option1_[static_cast<std::size_t>(i)] = new QRadioButton(Q(state_.Text(i == 0 ? 1101 : 1100)));
     Option1_[static_cast<std::size_t>(i)]->setObjectName(i == 0 ? "Option10" : "Option11");
+    Option1_[static_cast<std::size_t>(i)]->installEventFilter(enterMoves);
     switchLayout->addWidget(Option1_[static_cast<std::size_t>(i)]);
   }
 

@@ -2,18 +2,21 @@
 //   (a) without wire timing: what the program itself spends per exchange;
 //   (b) with 9600-baud wire timing: the clone's time against the time the
 //       cable needs for its bytes (read 6677 bytes, write 5061 bytes).
-// Run by hand; prints its figures.
+// --window runs the clones through the desktop program's clone window
+// instead of the command-line tool's windowless clone. Run by hand; prints
+// its figures.
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "SimProcess.h"
-#include "link/HeadlessClone.h"
 #include "link/CloneWindow.h"
-#include "shell/MainWindow.h"
-#include "platform/ScriptedFileDialogs.h"
+#include "link/HeadlessClone.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/TextTable.h"
 
@@ -35,6 +38,8 @@ struct Run {
   double seconds = 0;
 };
 
+bool throughWindow = false;  // --window: the desktop program's clone window
+
 Run Clone(CloneDirection direction, const std::string& device) {
   RadioImage image;
   image[addr::BandCode] = 243;
@@ -42,27 +47,35 @@ Run Clone(CloneDirection direction, const std::string& device) {
   QtSerialPort port(QString::fromStdString(device));
   ScriptedMessageBoxes messages;
   messages.fallback = MessageResult::Cancel;  // a failure ends the run
-  static ScriptedFileDialogs files;
-  static MainWindow* mw = new MainWindow({messages, files});
-  if (getenv("SHOWMW")) mw->show();
-  CloneWindow clone(direction, image, port, messages, kEnglish, nullptr, getenv("PARENT") ? mw : nullptr);
   const auto start = std::chrono::steady_clock::now();
-  const CloneOutcome outcome = clone.Run();
+  CloneOutcome outcome;
+  if (throughWindow) {
+    CloneWindow window(direction, image, port, messages, kEnglish, nullptr);
+    outcome = window.Run();
+  } else {
+    HeadlessClone clone(direction, image, port, messages, kEnglish);
+    outcome = clone.Run();
+  }
   const auto end = std::chrono::steady_clock::now();
   return {outcome == CloneOutcome::Completed, std::chrono::duration<double>(end - start).count()};
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: qx70-link-bench [--sim PATH] [--runs N] [--no-wire] [--wire-only]\n");
+  std::fprintf(stderr, "usage: qx70-link-bench [--sim PATH] [--runs N] [--wire-runs N] [--no-wire] [--wire-only] [--window]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // The clone window needs a QApplication; without a display, run with
+  // QT_QPA_PLATFORM=offscreen.
+  bool window = false;
+  for (int i = 1; i < argc; ++i) window = window || !std::strcmp(argv[i], "--window");
+  std::unique_ptr<QCoreApplication> app(window ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
   std::string simulator = QX70_SIM;
   int runs = 5;
+  int wireRuns = 3;
   bool fast = true;
   bool wire = true;
   for (int i = 1; i < argc; ++i) {
@@ -70,10 +83,14 @@ int main(int argc, char** argv) {
       simulator = argv[++i];
     } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--wire-runs") && i + 1 < argc) {
+      wireRuns = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--no-wire")) {
       wire = false;
     } else if (!std::strcmp(argv[i], "--wire-only")) {
       fast = false;
+    } else if (!std::strcmp(argv[i], "--window")) {
+      throughWindow = true;
     } else {
       return Usage();
     }
@@ -85,7 +102,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qx70-link-bench: %s did not start\n", simulator.c_str());
       return 1;
     }
-    std::printf("(a) no wire timing, %d runs each, best and mean\n", runs);
+    std::printf("(a) no wire timing, %s, %d runs each, best and mean\n",
+                throughWindow ? "clone window" : "no window", runs);
     for (CloneDirection direction : {CloneDirection::Read, CloneDirection::Write}) {
       const int exchanges = direction == CloneDirection::Read ? kReadExchanges : kWriteExchanges;
       double best = 1e9, total = 0;
@@ -111,18 +129,25 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qx70-link-bench: %s did not start\n", simulator.c_str());
       return 1;
     }
-    std::printf("(b) 9600-baud wire timing, one clone each\n");
+    std::printf("(b) 9600-baud wire timing, %s, %d runs each, best and median\n",
+                throughWindow ? "clone window" : "no window", wireRuns);
     for (CloneDirection direction : {CloneDirection::Read, CloneDirection::Write}) {
       const int bytes = direction == CloneDirection::Read ? kReadWireBytes : kWriteWireBytes;
       const double limit = bytes * kSecondsPerByte;
-      const Run run = Clone(direction, radio.Device());
-      if (!run.ok) {
-        std::fprintf(stderr, "qx70-link-bench: a clone failed\n");
-        return 1;
+      std::vector<double> times;
+      for (int r = 0; r < wireRuns; ++r) {
+        const Run run = Clone(direction, radio.Device());
+        if (!run.ok) {
+          std::fprintf(stderr, "qx70-link-bench: a clone failed\n");
+          return 1;
+        }
+        times.push_back(run.seconds);
       }
-      std::printf("  %-5s %4d bytes on the wire: limit %.3f s, clone %.3f s, ratio %.4f\n",
-                  direction == CloneDirection::Read ? "read" : "write", bytes, limit, run.seconds,
-                  run.seconds / limit);
+      std::sort(times.begin(), times.end());
+      const double median = times[times.size() / 2];
+      std::printf("  %-5s %4d bytes on the wire: limit %.3f s; clone best %.3f s, ratio %.4f; median %.3f s, ratio %.4f\n",
+                  direction == CloneDirection::Read ? "read" : "write", bytes, limit, times.front(),
+                  times.front() / limit, median, median / limit);
     }
   }
   return 0;
