@@ -58,10 +58,14 @@ class ConsoleMessages : public MessageBoxes {
 };
 
 void DrawProgress(float value, float maximum, const std::string& label) {
+  static std::string shown;
   const int filled = maximum > 0 ? static_cast<int>(value / maximum * kBarWidth + 0.5f) : 0;
-  std::string bar(static_cast<std::size_t>(filled), '#');
-  bar.resize(kBarWidth, '.');
-  std::fprintf(stderr, "\r[%s] %s ", bar.c_str(), label.c_str());
+  std::string line(static_cast<std::size_t>(filled), '#');
+  line.resize(kBarWidth, '.');
+  line = "\r[" + line + "] " + label + " ";
+  if (line == shown) return;  // the terminal need not hear it twice
+  shown = line;
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 

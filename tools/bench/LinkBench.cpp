@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   }
 
   if (wire) {
-    sim::SimProcess radio(simulator, {"--wire-timing"});
+    sim::SimProcess radio(simulator, {"--wire-timing", "--timing-report"});
     if (radio.Device().empty()) {
       std::fprintf(stderr, "qx70-link-bench: %s did not start\n", simulator.c_str());
       return 1;

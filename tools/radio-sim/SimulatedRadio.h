@@ -33,6 +33,7 @@ class SimulatedRadio {
   // when its "E" has come.
   bool TakeCompletedWrite();
   int FramesSeen() const { return frames_; }
+  bool InSession() const { return inSession_; }
 
  private:
   std::vector<std::uint8_t> Answer(const std::vector<std::uint8_t>& frame);

@@ -47,6 +47,10 @@ constexpr const char* kHelp =
     "  --stray K         K stray bytes before every ACK to a handshake\n"
     "  --ident HEX       answer the ident request with these 8 bytes (16 hex digits,\n"
     "                    in the order sent) instead of memory 0xE07 down to 0xE00\n"
+    "  --timing-report   after each clone, print to stderr how long it took, how\n"
+    "                    long the program took to answer each reply (its turnaround,\n"
+    "                    the pseudo-terminal included) and how late the simulator\n"
+    "                    itself was\n"
     "  --help            this text\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -120,6 +124,7 @@ void WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
 int main(int argc, char** argv) {
   std::string memoryPath;
   bool wireTiming = false;
+  bool timingReport = false;
   sim::Faults faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -129,6 +134,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--wire-timing") {
       wireTiming = true;
+    } else if (arg == "--timing-report") {
+      timingReport = true;
     } else if (arg == "--memory") {
       const char* v = value();
       if (!v) return Usage("--memory needs a file");
@@ -204,6 +211,16 @@ int main(int argc, char** argv) {
   sim::Memory saved = memory;  // what the memory file holds
   Clock::time_point lineIn = Clock::now();   // when the cable towards the radio is free
   Clock::time_point lineOut = Clock::now();  // when the cable towards the program is free
+  // For --timing-report, per clone.
+  struct Timing {
+    Clock::time_point start;
+    Clock::time_point replyEnd;  // when the last reply's last byte went out
+    bool awaiting = false;       // a reply has gone out; the program's next frame is due
+    int turnarounds = 0;
+    Clock::duration turnaround{}, worstTurnaround{}, lateness{};
+  } timing;
+  auto late = [&](Clock::time_point due) { timing.lateness += std::max(Clock::now() - due, Clock::duration{}); };
+
   std::uint8_t buffer[4096];
   while (!stopRequested) {
     pollfd p{master, POLLIN, 0};
@@ -213,6 +230,18 @@ int main(int argc, char** argv) {
     const ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) continue;
     const Clock::time_point readAt = Clock::now();
+    const bool wasInSession = radio.InSession();
+    if (timing.awaiting && wasInSession) {
+      const Clock::duration t = readAt - timing.replyEnd;
+      timing.turnaround += t;
+      timing.worstTurnaround = std::max(timing.worstTurnaround, t);
+      ++timing.turnarounds;
+    }
+    timing.awaiting = false;
+    if (!wasInSession) {
+      timing = Timing{};
+      timing.start = readAt;
+    }
     if (wireTiming) {
       for (ssize_t i = 0; i < got; ++i) {
         // Each byte takes one byte time on the cable once the line is free;
@@ -220,16 +249,37 @@ int main(int argc, char** argv) {
         lineIn = std::max(lineIn, readAt) + kByteTime;
         SleepUntil(lineIn);
         const std::vector<std::uint8_t> reply = radio.Receive(&buffer[i], 1);
+        // On time, the reply's last byte is out this long after the frame's.
+        const Clock::time_point onTime = std::max(lineOut, lineIn) + static_cast<int>(reply.size()) * kByteTime;
         lineOut = std::max(lineOut, Clock::now());
         for (std::uint8_t b : reply) {
           lineOut += kByteTime;
           SleepUntil(lineOut);
           WriteAll(master, &b, 1);
         }
+        if (!reply.empty()) {
+          // What the radio's own lateness cost this exchange: its last byte
+          // against when the cable would have delivered it.
+          late(onTime);
+          timing.awaiting = true;
+        }
       }
     } else {
       const std::vector<std::uint8_t> reply = radio.Receive(buffer, static_cast<std::size_t>(got));
       WriteAll(master, reply.data(), reply.size());
+      timing.awaiting = !reply.empty();
+    }
+    timing.replyEnd = Clock::now();
+    if (timingReport && wasInSession && !radio.InSession()) {
+      using us = std::chrono::microseconds;
+      auto micro = [](Clock::duration d) { return static_cast<long long>(std::chrono::duration_cast<us>(d).count()); };
+      const long long n = std::max(timing.turnarounds, 1);
+      std::fprintf(stderr,
+                   "qx70-radio-sim: clone of %d frames in %.3f s; program turnaround mean %lld us, worst %lld "
+                   "us, in all %.1f ms; simulator late by %.1f ms in all\n",
+                   timing.turnarounds + 1, std::chrono::duration<double>(Clock::now() - timing.start).count(),
+                   micro(timing.turnaround) / n, micro(timing.worstTurnaround), micro(timing.turnaround) / 1000.0,
+                   micro(timing.lateness) / 1000.0);
     }
     if (radio.TakeCompletedWrite() && !memoryPath.empty() && SaveMemory(memoryPath, radio.MemoryNow()))
       saved = radio.MemoryNow();
