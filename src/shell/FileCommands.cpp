@@ -52,8 +52,10 @@ void FileCommands::Open() {
     const MessageResult answer = window_.Messages().Show({state.Text(1110), kProductName, MessageIcon::Exclamation,
                                                           MessageButtons::YesNoCancel, MessageResult::Yes});
     if (answer == MessageResult::Cancel) return;
-    // Whatever the save's outcome (its file dialog may be cancelled), the open goes on.
-    if (answer == MessageResult::Yes) Save();
+    // A cancelled file dialog lets the open go on without saving. A save that
+    // failed ends the open: replacing the image now would lose the very
+    // changes the user asked to keep.
+    if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return;
   }
   const auto path = window_.Files().OpenFile({SplitFileFilter(state.Text(1109))});
   if (!path) return;
@@ -84,24 +86,24 @@ void FileCommands::Open() {
   window_.RefreshTitle();
 }
 
-bool FileCommands::Save() {
+SaveOutcome FileCommands::Save() {
   window_.Table().CommitCellEdit();
   if (window_.State().currentFileName == kUntitled) return SaveAs();
-  return SaveDataFile();
+  return SaveDataFile() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
-bool FileCommands::SaveAs() {
+SaveOutcome FileCommands::SaveAs() {
   ProgramState& state = window_.State();
   window_.Table().CommitCellEdit();
   const std::string start = state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
   const auto path = window_.Files().SaveFile({start, SplitFileFilter(state.Text(1109)), true});
-  if (!path) return false;
+  if (!path) return SaveOutcome::Cancelled;
   const std::string previous = state.currentFileName;
   state.currentFileName = *path;
-  if (SaveDataFile()) return true;
+  if (SaveDataFile()) return SaveOutcome::Saved;
   // The title still names the previous file, so Save keeps writing there.
   state.currentFileName = previous;
-  return false;
+  return SaveOutcome::Failed;
 }
 
 bool FileCommands::SaveDataFile() {

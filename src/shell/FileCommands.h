@@ -10,16 +10,18 @@ namespace qx70 {
 
 class MainWindow;
 
+// How a save ended. A failed save has already shown its message.
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
 class FileCommands {
  public:
   explicit FileCommands(MainWindow& window) : window_(window) {}
 
   void New();
   void Open();
-  // Save As when the image has no file yet, else SaveDataFile. True when the
-  // image was written.
-  bool Save();
-  bool SaveAs();
+  // Save As when the image has no file yet, else SaveDataFile.
+  SaveOutcome Save();
+  SaveOutcome SaveAs();
   // Writes the image to CurrentFileName atomically: the new file is written
   // completely beside the old one and then takes its place, so a failed save
   // leaves the previous file as it was.

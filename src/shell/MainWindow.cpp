@@ -404,8 +404,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
       }
-      // The close goes on whatever the save's outcome, a cancelled file dialog included.
-      if (answer == MessageResult::Yes) fileCommands_->Save();
+      // A cancelled file dialog lets the close go on without saving; a save
+      // that failed (its message shown) keeps the program running, so the
+      // changes the user wanted saved are not lost.
+      if (answer == MessageResult::Yes && fileCommands_->Save() == SaveOutcome::Failed) {
+        event->ignore();
+        return;
+      }
     }
     // The batch dialog, when loaded, closes with the main window.
     delete batch_.data();

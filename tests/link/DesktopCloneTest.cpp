@@ -121,23 +121,25 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
     messages_.shown.clear();
     messages_.replies = {MessageResult::Ok, MessageResult::Cancel};
 
-    // While the clone waits for the silent radio, look at its window: Esc
-    // and closing do nothing.
+    // While the clone waits for the silent radio (18 of 256 blocks read), look
+    // at its window: Esc and closing do nothing.
+    const std::string waiting = LoadText(1604, language) + ": 7%";
     bool looked = false;
-    QTimer::singleShot(150, [&] {
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
       QWidget* clone = CloneWindowShown();
-      ASSERT_NE(clone, nullptr);
+      if (looked || !clone || clone->findChild<QLabel*>("lblPercent")->text().toStdString() != waiting) return;
       looked = true;
       EXPECT_EQ(clone->windowTitle().toStdString(), LoadText(1633, language));
       EXPECT_FALSE(clone->windowFlags() & Qt::WindowCloseButtonHint);
-      EXPECT_EQ(clone->findChild<QLabel*>("lblPercent")->text().toStdString(),
-                LoadText(1604, language) + ": 7%");  // 18 of 256 blocks
       QTest::keyClick(clone, Qt::Key_Escape);
       clone->close();
       EXPECT_TRUE(clone->isVisible());
       if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
         clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") + QStringLiteral("/frmClone-%1.png").arg(language));
     });
+    look.start();
     Trigger("mnuProgram_Read");
     EXPECT_TRUE(looked);
 

@@ -287,6 +287,35 @@ TEST_F(Files, AFailedSaveKeepsThePreviousFile) {
   EXPECT_TRUE(program.Image().IsImageModified());
 }
 
+// Yes to "save it now?" followed by a save that fails must not go on to
+// discard the changes: neither the close nor the open proceeds.
+TEST_F(Files, AFailedSaveStopsTheCloseAndTheOpen) {
+  Program program;
+  program.ProgramChannel(2, "145.00000");
+  program.files.saveReplies = {Path("other.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  program.ProgramChannel(3, "150.00000");
+  const ImageBytes edited = program.Image().Bytes();
+
+  program.files.saveReplies = {Path("missing/bank.dat")};
+  program.messages.replies = {MessageResult::Yes};
+  program.State().currentFileName = kUntitled;
+  EXPECT_FALSE(program.window->close());
+  ASSERT_EQ(program.messages.shown.size(), 2u);  // the question, then the failure
+  EXPECT_EQ(program.messages.shown[1].title, "QX70");
+  EXPECT_TRUE(program.window->isVisible());
+  EXPECT_EQ(program.Image().Bytes(), edited);
+
+  program.files.saveReplies = {Path("missing/bank.dat")};
+  program.files.openReplies = {Path("other.dat")};
+  program.messages.replies = {MessageResult::Yes};
+  program.Trigger("mnuFile_Open");
+  EXPECT_EQ(program.messages.shown.size(), 4u);
+  EXPECT_EQ(program.Image().Bytes(), edited);
+  EXPECT_EQ(program.Table().CellText(3, 1), "150.00000");
+  EXPECT_TRUE(program.Image().IsImageModified());
+}
+
 class Closing : public Files {};
 
 TEST_F(Closing, AsksOnlyForAModifiedImage) {
