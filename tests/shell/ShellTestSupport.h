@@ -89,6 +89,10 @@ inline void WithModalDialog(const std::function<void()>& open, const std::functi
     if (!dialog || !dialog->isVisible() || driven) return;
     driven = true;
     poll->stop();
+    // Focus moves only inside the active window: wait until the dialog is it,
+    // however busy the machine is.
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
     drive(*dialog);
     // A drive that did not close the dialog leaves it to be closed here.
     if (dialog->isVisible()) dialog->reject();
