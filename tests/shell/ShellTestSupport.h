@@ -83,16 +83,23 @@ struct Program {
 // Runs `drive` on the modal dialog that `open` brings up, once it is showing.
 inline void WithModalDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
   bool driven = false;
+  int activePolls = 0;
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible() || driven) return;
+    // Focus moves only inside the active window, and the window system may
+    // still be handing activation back to the main window (a list's popup has
+    // just closed). Drive the dialog once it has been the active window for a
+    // few polls in a row, however busy the machine is.
+    if (QApplication::activeWindow() != dialog) {
+      activePolls = 0;
+      dialog->activateWindow();
+      return;
+    }
+    if (++activePolls < 4) return;
     driven = true;
     poll->stop();
-    // Focus moves only inside the active window: wait until the dialog is it,
-    // however busy the machine is.
-    dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
     drive(*dialog);
     // A drive that did not close the dialog leaves it to be closed here.
     if (dialog->isVisible()) dialog->reject();
