@@ -14,16 +14,14 @@
 #include "image/NameCodec.h"
 #include "image/SignalCodec.h"
 #include "shell/TextTable.h"
+#include "support/CliRunner.h"
 
 namespace qx70 {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string err;
-};
+using test::CliRun;
 
 class BatchCliTest : public testing::Test {
  protected:
@@ -36,13 +34,7 @@ class BatchCliTest : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  CliRun Run(const std::string& arguments) const {
-    const std::string errFile = Path("stderr.txt");
-    const std::string command = std::string(QX70_CLI) + " " + arguments + " >/dev/null 2>" + errFile;
-    const int status = std::system(command.c_str());
-    std::ifstream err(errFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(err), {})};
-  }
+  CliRun Run(const std::string& arguments) const { return test::RunCli(arguments); }
   // Runs batch on a file into out.dat and returns the image written.
   std::optional<ImageBytes> Batch(const std::string& options, const std::string& input = "blank.dat") {
     fs::remove(Path("out.dat"));

@@ -13,33 +13,17 @@
 #include "image/FrequencyCodec.h"
 #include "image/NameCodec.h"
 #include "image/SignalCodec.h"
+#include "support/CliRunner.h"
 
 namespace qx70 {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test::CliRun;
+using test::RunCli;
 
-CliRun Cli(const std::string& arguments) {
-  const fs::path errFile = fs::temp_directory_path() / ("qx70-cli-err-" + std::to_string(::getpid()));
-  const std::string command = std::string(QX70_CLI) + " " + arguments + " 2>" + errFile.string();
-  CliRun run{};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  run.err.assign(std::istreambuf_iterator<char>(err), {});
-  fs::remove(errFile);
-  return run;
-}
+CliRun Cli(const std::string& arguments) { return RunCli(arguments); }
 
 class CliTest : public testing::Test {
  protected:

@@ -12,16 +12,14 @@
 #include "SimProcess.h"
 #include "files/DataFile.h"
 #include "files/FileIo.h"
+#include "support/CliRunner.h"
 
 namespace qx70 {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string err;
-};
+using test::CliRun;
 
 using test::AsSaved;
 using test::RadioMemory;
@@ -51,14 +49,7 @@ class CliCloneTest : public testing::Test {
     EXPECT_FALSE(radio->Device().empty());
     return radio;
   }
-  CliRun Cli(const std::string& arguments) const {
-    const std::string errFile = Path("stderr.txt");
-    const int status = std::system((std::string(QX70_CLI) + " " + arguments + " 2>" + errFile).c_str());
-    std::ifstream err(errFile);
-    CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-    run.err.assign(std::istreambuf_iterator<char>(err), {});
-    return run;
-  }
+  CliRun Cli(const std::string& arguments) const { return test::RunCli(arguments); }
 
   fs::path dir_;
 };

@@ -12,6 +12,7 @@
 
 #include "files/DataFile.h"
 #include "files/FileIo.h"
+#include "support/CliRunner.h"
 #include "image/FrequencyCodec.h"
 
 namespace qx70 {
@@ -48,11 +49,7 @@ class PrintVerbTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  int Run(const std::string& arguments) {
-    const std::string command = std::string(QX70_CLI) + " print " + arguments + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& arguments) { return test::RunCli("print " + arguments).status; }
 
   fs::path dir;
   fs::path data;

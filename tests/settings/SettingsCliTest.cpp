@@ -11,6 +11,7 @@
 #include "files/FileIo.h"
 #include "settings/OptionalFeatures.h"
 #include "shell/TextTable.h"
+#include "support/CliRunner.h"
 
 namespace qx70 {
 namespace {
@@ -18,15 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string RunCli(const std::string& arguments, int& status) {
-  const std::string command = std::string(QX70_CLI) + " " + arguments + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  const int raw = ::pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const test::CliRun run = test::RunCli(arguments);
+  status = run.status;
+  return run.out;
 }
 
 TEST(ShowFeatures, PrintsTheSixteenReportLinesInEitherLanguage) {
