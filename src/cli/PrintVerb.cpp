@@ -89,6 +89,10 @@ int RunPrint(Args& args) {
     if (!parsed) return UsageFailure(PrintVerb(), "--channels is FROM-TO with 1 <= FROM <= TO <= 199");
     range = *parsed;
   }
+  // A PDF written over the data file it is made from would destroy the data.
+  std::error_code same;
+  if (std::filesystem::equivalent(operands[0], *pdf, same) && !same)
+    return UsageFailure(PrintVerb(), "--pdf names the data file itself");
 
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;

@@ -142,6 +142,18 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   txtRadio_->setContextMenuPolicy(Qt::NoContextMenu);
   txtRadio_->installEventFilter(this);
   txtRadio_->hide();
+  // Pasted or composed text gets the same treatment as typed keys: only
+  // digits and the point stay.
+  connect(txtRadio_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    QString kept;
+    for (QChar ch : text)
+      if (ch.unicode() < 128 && IsRadioFrequencyKey(static_cast<char>(ch.unicode()))) kept += ch;
+    if (kept != text) {
+      const int cursor = txtRadio_->cursorPosition() - static_cast<int>(text.size() - kept.size());
+      txtRadio_->setText(kept);
+      txtRadio_->setCursorPosition(std::max(0, cursor));
+    }
+  });
 
   auto* Command1 = new QPushButton(Q(state_.Text(1102)));
   Command1->setObjectName("Command1");

@@ -78,6 +78,11 @@ TEST_F(PrintVerbTest, RefusalsLeaveTheTargetAlone) {
   EXPECT_EQ(Run((dir / "not.dat").string() + " --pdf " + pdf.string()), 1);
   EXPECT_EQ(Run((dir / "missing.dat").string() + " --pdf " + pdf.string()), 1);
   EXPECT_EQ(ReadAll(pdf), "old");
+
+  const std::string before = ReadAll(data);  // the report never replaces its own data file
+  EXPECT_EQ(Run(data.string() + " --pdf " + data.string()), 2);
+  EXPECT_EQ(Run(data.string() + " --pdf " + (dir / "." / "bank.dat").string()), 2);
+  EXPECT_TRUE(ReadAll(data) == before) << "the data file was replaced";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The three settings dialogs driven through their real widgets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -229,6 +231,19 @@ TEST_F(RadioDialogTest, TypingADigitStartsAnEditThatOkStores) {
   EXPECT_TRUE(messages.shown.empty());
   Ok();
   EXPECT_EQ(Bytes(state.image, 0xE60, 4), (std::vector<int>{0x00, 0x00, 0x81, 0x08}));
+}
+
+TEST_F(RadioDialogTest, PastedTextKeepsOnlyDigitsAndThePoint) {
+  OpenDialog();
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_TRUE(editor->isVisible());
+  QApplication::clipboard()->setText("9a5.x1 MHz");
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), "95.1");
+  EXPECT_EQ(editor->cursorPosition(), 4);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(Cell(1), "95.10000");
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(RadioDialogTest, OutOfRangeEntriesWarnAndAreCorrected) {
