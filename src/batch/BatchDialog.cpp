@@ -686,6 +686,10 @@ BatchRules FrmBatch::CollectRules() const {
 void FrmBatch::Apply() {
   // A box still being typed in (Apply reached by its access key) and a start
   // frequency from before a change of band are checked as leaving them would.
+  // The box being typed in goes first: validating a range box pulls the other
+  // one along, so the order decides which of the two gives way.
+  if (auto* typing = qobject_cast<QLineEdit*>(focusWidget()); typing && KindOf(typing) != BoxKind::Name)
+    ValidateBox(typing);
   ValidateBoxesInUse();
   emit aboutToApply();
   const BatchOutcome outcome = ApplyBatch(state_.image, CollectRules());

@@ -251,6 +251,8 @@ int RunBatch(Args& args) {
   // As the dialog redraws the rows it filled, so that the file holds what the
   // desktop program would save.
   for (int row = rules.fromChannel; row <= rules.toChannel; ++row) RenderChannelRow(image, row, *lang);
+  // A saved file carries the first programmed channel, which the fill may have changed.
+  StoreFirstProgrammedChannel(image);
   return WriteDataFile(*out, image.Bytes()) ? kExitOk : kExitFailure;
 }
 

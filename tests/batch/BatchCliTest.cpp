@@ -72,6 +72,7 @@ TEST_F(BatchCliTest, FillsARangeByRule) {
   EXPECT_EQ(image[ChannelRecord(2)], 0xFF);
   EXPECT_EQ(image[ChannelRecord(6)], 0xFF);
   EXPECT_EQ(image[addr::InUseBitmap], 0x1C);
+  EXPECT_EQ(image[addr::FirstProgrammed], 2);  // as a save records it: channel 3 is the first
 
   // The defaults are the dialog's: all 199 channels at the lower band limit.
   const auto defaults = Batch("", "uhf.dat");

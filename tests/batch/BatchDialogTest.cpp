@@ -326,6 +326,22 @@ TEST_F(BatchDialogTest, ApplyFillsTheRangeAndAsksForTheRows) {
   EXPECT_EQ(Warnings(), 0u);
 }
 
+TEST_F(BatchDialogTest, ApplyByItsAccessKeyChecksTheBoxBeingTypedFirst) {
+  // Alt+A leaves the focus in the last range box: that box is validated as
+  // leaving it would be, pulling the first box down to it.
+  QSignalSpy after(dialog_.data(), &FrmBatch::applied);
+  Click("OptBatch11");
+  Type("TxtBatch00", "150");
+  Type("TxtBatch01", "100");
+  QTest::keyClick(Get("TxtBatch01"), Qt::Key_A, Qt::AltModifier);
+  if (after.isEmpty()) after.wait(2000);  // the access key clicks the button after a short flash
+  ASSERT_EQ(after.count(), 1);
+  EXPECT_EQ(after[0][0].toInt(), 100);
+  EXPECT_EQ(after[0][1].toInt(), 100);
+  EXPECT_EQ(Text("TxtBatch00"), "100");
+  EXPECT_EQ(state_.image[ChannelRecord(150)], 0xFF);
+}
+
 TEST_F(BatchDialogTest, ApplyChecksAStartFromBeforeABandChange) {
   SetBand({400, 470});  // the dialog still shows 136.00000
   QSignalSpy after(dialog_.data(), &FrmBatch::applied);
