@@ -64,8 +64,9 @@ int RunRead(Args& args) {
   const ImageBytes asReceived = image.Bytes();
   for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, kEnglish);
   StoreFirstProgrammedChannel(image);
-  if (raw && !WriteOutput(*raw, ByteString(asReceived.begin(), asReceived.end()))) return kExitFailure;
+  // The data file first: when it cannot be written, nothing is.
   if (!WriteDataFile(*out, image.Bytes())) return kExitFailure;
+  if (raw && !WriteOutput(*raw, ByteString(asReceived.begin(), asReceived.end()))) return kExitFailure;
   std::cerr << result.message << "\n";
   return kExitOk;
 }

@@ -73,7 +73,9 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
   for (int i = 0; i < 2; ++i) {
     Command1_[i] = new QPushButton(text(buttonTexts[i]), this);
     Command1_[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-    Command1_[i]->setAutoDefault(false);
+    // Enter on a focused button presses it, as users expect of a dialog;
+    // Enter in a box is taken by the box's own handling below.
+    Command1_[i]->setAutoDefault(true);
     buttons->addWidget(Command1_[i]);
   }
   connect(Command1_[0], &QPushButton::clicked, this, &CustomRangeDialog::OnOk);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <filesystem>
 
 #include "RadioMemories.h"
@@ -87,9 +86,7 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
   StartRadio(memory);
   EditChannelOne();
   messages_.replies = {MessageResult::Ok, MessageResult::Ok};
-  QElapsedTimer tt; tt.start();
   Trigger("mnuProgram_Read");
-  fprintf(stderr, "READ took %lld ms\n", (long long)tt.elapsed());
 
   ASSERT_EQ(Shown(), (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", "Reading completed!"}));
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Question);

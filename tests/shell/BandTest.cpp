@@ -143,8 +143,12 @@ TEST_F(Band, CustomRangeOkBlanksTheImageWithTheTypedLimits) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(program.Image().Limits(), (BandLimits{136, 174}));
     EXPECT_EQ(program.Table().CellText(3, 1), "150.00000");
+    // Enter from Max moves to OK; Enter there presses it.
     program.messages.replies = {MessageResult::Ok};
-    QTest::mouseClick(ok, Qt::LeftButton);
+    max->setFocus();
+    QTest::keyClick(max, Qt::Key_Return);
+    ASSERT_TRUE(ok->hasFocus());
+    QTest::keyClick(ok, Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
   });
   ASSERT_EQ(program.messages.shown.size(), 2u);
