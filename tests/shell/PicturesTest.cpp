@@ -1,6 +1,6 @@
 // Not a check: draws the main window and the shell's dialogs in both languages
 // to PNG files for a person to look at. Run with
-//   shell_tests --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+//   test_shell --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
 // The files go to $QX70_PICTURES, or /tmp/qx70-pictures.
 #include <QDir>
 
