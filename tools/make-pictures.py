@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the desktop program's own pictures: the toolbar buttons (16 x 16),
 the program icon (16, 32 and 48 pixels) and the main window's background.
-Writes PNG files into src/shell/resources with nothing but the standard
+Writes PNG files into src/desktop/resources with nothing but the standard
 library; run it again after changing a drawing here.
 """
 import math

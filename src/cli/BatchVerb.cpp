@@ -3,11 +3,11 @@
 #include <functional>
 #include <iostream>
 
-#include "batch/BatchApply.h"
+#include "core/batch/BatchApply.h"
 #include "cli/Cli.h"
-#include "editor/ChannelRows.h"
-#include "image/SignalCodec.h"
-#include "shell/TextTable.h"
+#include "core/editor/ChannelRows.h"
+#include "core/image/SignalCodec.h"
+#include "core/text/TextTable.h"
 
 namespace qx70::cli {
 

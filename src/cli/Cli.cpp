@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "editor/ChannelRows.h"
-#include "files/DataFile.h"
-#include "files/FileIo.h"
-#include "shell/TextTable.h"
+#include "core/editor/ChannelRows.h"
+#include "core/files/DataFile.h"
+#include "core/files/FileIo.h"
+#include "core/text/TextTable.h"
 
 namespace qx70::cli {
 

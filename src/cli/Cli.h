@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/Eliminator.h"
-#include "image/RadioImage.h"
+#include "core/files/Eliminator.h"
+#include "core/image/RadioImage.h"
 
 namespace qx70::cli {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "cli/Cli.h"
-#include "files/DataFile.h"
-#include "files/FileIo.h"
+#include "core/files/DataFile.h"
+#include "core/files/FileIo.h"
 
 namespace qx70::cli {
 

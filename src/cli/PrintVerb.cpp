@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "cli/Cli.h"
-#include "editor/ChannelRows.h"
-#include "print/QtReportSurface.h"
-#include "print/ReportLayout.h"
-#include "shell/ProgramState.h"
-#include "shell/TextTable.h"
+#include "core/editor/ChannelRows.h"
+#include "qt/QtReportSurface.h"
+#include "core/print/ReportLayout.h"
+#include "core/program/ProgramState.h"
+#include "core/text/TextTable.h"
 
 namespace qx70::cli {
 

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "cli/Cli.h"
-#include "editor/ChannelRows.h"
-#include "link/ConsoleClone.h"
-#include "shell/TextTable.h"
+#include "core/editor/ChannelRows.h"
+#include "cli/ConsoleClone.h"
+#include "core/text/TextTable.h"
 
 namespace qx70::cli {
 

@@ -2,9 +2,9 @@
 #include <iostream>
 
 #include "cli/Cli.h"
-#include "editor/ChannelRows.h"
-#include "settings/OptionalFeatures.h"
-#include "shell/TextTable.h"
+#include "core/editor/ChannelRows.h"
+#include "core/settings/OptionalFeatures.h"
+#include "core/text/TextTable.h"
 
 namespace qx70::cli {
 

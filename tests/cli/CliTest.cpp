@@ -8,11 +8,11 @@
 #include <fstream>
 #include <random>
 
-#include "files/DataFile.h"
-#include "files/FileIo.h"
-#include "image/FrequencyCodec.h"
-#include "image/NameCodec.h"
-#include "image/SignalCodec.h"
+#include "core/files/DataFile.h"
+#include "core/files/FileIo.h"
+#include "core/image/FrequencyCodec.h"
+#include "core/image/NameCodec.h"
+#include "core/image/SignalCodec.h"
 #include "support/CliRunner.h"
 
 namespace qx70 {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "link/CloneWindow.h"
-#include "link/HeadlessClone.h"
-#include "platform/ScriptedMessageBoxes.h"
-#include "shell/TextTable.h"
+#include "desktop/CloneWindow.h"
+#include "qt/HeadlessClone.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "core/text/TextTable.h"
 
 using namespace qx70;
 

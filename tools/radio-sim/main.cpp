@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "SimulatedRadio.h"
-#include "files/FileIo.h"
-#include "image/RadioImage.h"
+#include "core/files/FileIo.h"
+#include "core/image/RadioImage.h"
 
 using namespace qx70;
 using Clock = std::chrono::steady_clock;

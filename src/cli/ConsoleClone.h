@@ -1,0 +1,30 @@
+#pragma once
+// A clone run from a terminal: progress on stderr when it is a terminal,
+// Retry answered automatically a given number of times, and every failure as
+// the radio program words it plus what exactly went wrong. English texts.
+
+#include <optional>
+#include <string>
+
+#include "core/image/RadioImage.h"
+#include "core/link/CloneSession.h"
+
+namespace qx70 {
+
+struct ConsoleCloneResult {
+  CloneOutcome outcome = CloneOutcome::NotStarted;
+  // Completed: "Reading completed!" / "Writing completed!"; otherwise the
+  // failure: "Cannot Open Communication Port. (/dev/ttyUSB0: ...)", "Model
+  // type is wrong.", "Check Connection. Retry or Cancel? (no reply to ...)".
+  std::string message;
+};
+
+// --retries: absent is 0; a whole number 0..1000, else nullopt.
+std::optional<int> ParseRetryCount(const std::optional<std::string>& text);
+
+// Needs a QCoreApplication. retries: how often a failed clone starts again
+// from the handshake before it gives up.
+ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device,
+                                   int retries);
+
+}  // namespace qx70

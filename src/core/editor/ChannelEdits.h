@@ -1,0 +1,112 @@
+#pragma once
+// Byte rules of the channel table's edits: the in-place commits of one cell
+// (frequencies, name, the list choices) and the whole-channel copy, paste,
+// insert and delete.
+//
+// The commits work on a row's texts as the table shows them (`cells`, index
+// column - 1, the same layout RenderChannelRow returns): some rules look at what
+// the row shows (an empty Decode cell marks a channel that is being created), and
+// every commit leaves in `cells` what the row must show afterwards. The window
+// copies them back into its cells; nothing here shows anything, a due range
+// warning (text 1229) is returned instead.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/editor/ChannelRows.h"
+#include "core/image/NameCodec.h"
+#include "core/image/RadioImage.h"
+
+namespace qx70 {
+
+// Cap of the text editor: frequency columns take 9 characters, the name 5.
+inline constexpr int kFrequencyTextCap = 9;
+inline constexpr int kNameTextCap = kNameLength;
+
+// One channel as copied: its 16-byte record followed by its two name-extension
+// bytes. The program starts with all 18 bytes zero.
+using ChannelClipboard = std::array<std::uint8_t, 18>;
+
+// --- The text editor (columns 1 RX Freq, 2 TX Freq, 8 ChName) ---------------
+
+// Whether the text editor serves this column, and how many characters it takes.
+bool IsTextColumn(int column);
+int TextCap(int column);
+
+// The character the editor takes for a typed character in this column, or 0
+// when the character is dropped: digits and "." in the frequency columns; in the
+// name column the 44 name characters, lower-case letters turned into capitals.
+// The length cap (TextCap, only while nothing is selected) is the caller's.
+char FilterTypedCharacter(int column, char typed);
+
+// The commit of the text editor of `column` on `row` (1..199): `original` is the
+// cell text when the editor opened, `text` what it holds now. Nothing happens when
+// they are equal. Returns true when the range warning 1229 is due.
+//  - RX Freq: a text is checked against the band and stored; a channel whose
+//    Decode cell was empty becomes a new receive-only channel (None, Off, Add,
+//    High; flags AND 0xF9; its bits set in both bitmaps). An empty text erases
+//    the channel and clears its two bitmap bits.
+//  - TX Freq: a text is checked and stored (StoreTxFrequency); empty clears it.
+//  - ChName: a text is stored as the name; empty erases the five name bytes.
+bool CommitTextCell(RadioImage& image, int row, int column, std::string_view original, std::string_view text,
+                    ChannelRowTexts& cells, int languageIndex);
+
+// A checked transmit frequency into bytes 4..7; an empty Encode cell becomes None
+// (bytes 10 and 11 of a channel without transmit frequency are 0xFF, which is None).
+void StoreTxFrequency(RadioImage& image, int row, std::string_view checkedText, ChannelRowTexts& cells,
+                      int languageIndex);
+// Transmit frequency and transmit signalling erased (bytes 4..7, 10, 11), their cells emptied.
+void ClearTxFrequency(RadioImage& image, int row, ChannelRowTexts& cells);
+
+// --- The lists (columns 3, 4: signalling; 5 BCL, 6 Scan, 7 TX Power) --------
+
+// 0 for the two signalling columns (cboFeature0), 1 for BCL, Scan and TX Power
+// (cboFeature1), -1 for the columns without a list.
+int ListOfColumn(int column);
+// The entries of the choice list for column 5, 6 or 7, in list order:
+// BCL Off, Carrier, QT/DQT; Scan Add, Del; TX Power Low, High.
+std::vector<std::string> ChoiceEntries(int column, int languageIndex);
+// The entry the choice list opens on for a cell text: 2 if it is entry 2, else 1
+// if it is entry 1, else 0.
+int ChoiceSelection(int column, std::string_view cellText, int languageIndex);
+
+// A list entry chosen in `column` of `row`. Nothing happens when the cell already
+// shows `entry`; otherwise the cell shows it and it is written: the signalling
+// field, the BCL bits, the scan flag with the channel's ScanBitmap bit, or the
+// power bit. The entry texts are those of `languageIndex`. Returns true when
+// something was written.
+bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view entry, ChannelRowTexts& cells,
+                     int languageIndex);
+
+// --- Whole channels ---------------------------------------------------------
+
+// Channel index c (0..198) erased: 16 record bytes and the two name-extension
+// bytes 0xFF, its bits in both bitmaps clear.
+void EraseWholeChannel(RadioImage& image, int c);
+// Whole channel `from` copied over channel `to` (record, name extension, both bits).
+void CopyWholeChannel(RadioImage& image, int from, int to);
+
+// Copy of the channel on `row` into the clipboard; an erased channel (0xFF in
+// byte 0 of its record) is not copied and false is returned.
+bool CopyChannel(const RadioImage& image, int row, ChannelClipboard& clipboard);
+// The clipboard over the channel on `row`, then its bitmap bits: in use, and in
+// the scan list when its scan flag is set. A clipboard whose receive frequency is
+// out of the band (the start-up zeros, a channel copied in another band) leaves
+// the channel erased with both bits clear, as the table would show it.
+// The caller redraws the row.
+void PasteChannel(RadioImage& image, int row, const ChannelClipboard& clipboard);
+// Whether channel 199 holds a receive frequency in the band, so an insert would
+// push it out.
+bool LastChannelInUse(const RadioImage& image);
+// An erased channel opened on `row`, the channels from there to 198 moving one
+// down. Refused (false, nothing changed) while channel 199 is in use.
+// The caller redraws rows `row`..199.
+bool InsertChannel(RadioImage& image, int row);
+// The channel on `row` removed, the channels below moving one up and channel 199
+// erased. The caller redraws rows `row`..199.
+void DeleteChannel(RadioImage& image, int row);
+
+}  // namespace qx70

@@ -1,0 +1,54 @@
+#include "core/editor/ChannelRows.h"
+
+#include "core/image/FrequencyCodec.h"
+#include "core/image/NameCodec.h"
+#include "core/image/SignalCodec.h"
+#include "core/text/TextTable.h"
+
+namespace qx70 {
+
+int BclText(std::uint8_t flags) {
+  if ((flags & kBclMask) == 0) return 1101;
+  return (flags & kBclCarrier) ? 1226 : 1225;
+}
+int ScanText(std::uint8_t flags) { return (flags & kScanFlag) ? 1221 : 1220; }
+int PowerText(std::uint8_t flags) { return (flags & kHighPowerFlag) ? 1215 : 1214; }
+
+ChannelRowTexts RenderChannelRow(RadioImage& image, int row, int languageIndex) {
+  const int c = row - 1;
+  const int o = kBlockSize * c;
+  ChannelRowTexts cells;
+  const std::string rx = DecodeFrequency(image, c, 0);
+  if (!InBand(rx, image.Limits())) {
+    for (int i = 0; i < kBlockSize; ++i) image[o + i] = 0xFF;
+    image[NameExtension(c)] = 0xFF;
+    image[NameExtension(c) + 1] = 0xFF;
+    return cells;
+  }
+  cells[kColRxFreq - 1] = rx;
+  cells[kColDecode - 1] = DecodeSignal(image[o + 8], image[o + 9], languageIndex);
+  const std::string tx = DecodeFrequency(image, c, 4);
+  if (InBand(tx, image.Limits())) {
+    cells[kColTxFreq - 1] = tx;
+    cells[kColEncode - 1] = DecodeSignal(image[o + 10], image[o + 11], languageIndex);
+  } else {
+    for (int i : {4, 5, 6, 7, 10, 11}) image[o + i] = 0xFF;
+  }
+  const std::uint8_t flags = image[o + kFlagsByte];
+  cells[kColBcl - 1] = LoadText(BclText(flags), languageIndex);
+  cells[kColScan - 1] = LoadText(ScanText(flags), languageIndex);
+  cells[kColPower - 1] = LoadText(PowerText(flags), languageIndex);
+  cells[kColName - 1] = DecodeName(image, c);
+  return cells;
+}
+
+void StoreFirstProgrammedChannel(RadioImage& image) {
+  for (int c = 0; c < kChannelCount; ++c) {
+    if (InBand(DecodeFrequency(image, c, 0), image.Limits())) {
+      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(c);
+      return;
+    }
+  }
+}
+
+}  // namespace qx70

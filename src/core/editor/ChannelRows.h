@@ -1,0 +1,55 @@
+#pragma once
+// One row of the channel table from one channel record. The table shows only
+// these texts; drawing a row whose receive frequency is out of band erases the
+// channel in the image (and a transmit frequency out of band erases that alone).
+
+#include <array>
+#include <string>
+
+#include "core/image/RadioImage.h"
+
+namespace qx70 {
+
+// Columns of the channel table; column 0 holds the channel number.
+enum ChannelColumn {
+  kColNumber = 0,
+  kColRxFreq = 1,
+  kColTxFreq = 2,
+  kColDecode = 3,
+  kColEncode = 4,
+  kColBcl = 5,
+  kColScan = 6,
+  kColPower = 7,
+  kColName = 8,
+};
+inline constexpr int kColumnCount = 9;
+
+// Header texts of the columns: 1239, 1200, 1202, 1211, 1212, 1227, 1219, 1213, 1255.
+inline constexpr std::array<int, kColumnCount> kColumnHeaderTexts{1239, 1200, 1202, 1211, 1212,
+                                                                   1227, 1219, 1213, 1255};
+
+// Cell texts of columns 1..8 (index 0 is column 1); all empty for an erased channel.
+using ChannelRowTexts = std::array<std::string, 8>;
+
+// ChannelFlags (byte 12): BCL bits 1..2, scan bit 3, high power bit 5.
+inline constexpr int kFlagsByte = 12;
+inline constexpr std::uint8_t kBclMask = 0x06;
+inline constexpr std::uint8_t kBclCarrier = 0x02;
+inline constexpr std::uint8_t kBclQt = 0x04;
+inline constexpr std::uint8_t kScanFlag = 0x08;
+inline constexpr std::uint8_t kHighPowerFlag = 0x20;
+
+// Texts of the flag columns.
+int BclText(std::uint8_t flags);    // 1101 Off, 1226 Carrier, 1225 QT/DQT
+int ScanText(std::uint8_t flags);   // 1221 Add, 1220 Del
+int PowerText(std::uint8_t flags);  // 1215 High, 1214 Low
+
+// Texts of row r (1..199); may erase parts of channel r - 1 as described above.
+ChannelRowTexts RenderChannelRow(RadioImage& image, int row, int languageIndex);
+
+// Index of the first channel whose receive frequency is in band into 0xE18; left
+// alone when there is none. Rows shown are rendered from the image, so this is the
+// first row whose RX Freq cell has text.
+void StoreFirstProgrammedChannel(RadioImage& image);
+
+}  // namespace qx70

@@ -1,0 +1,45 @@
+#pragma once
+// Channel frequencies: 4-byte BCD fields counting 10 Hz units, least significant
+// byte first, shown as megahertz with five decimals ("145.00000").
+//
+// All arithmetic here is on whole 10 Hz units parsed exactly from the decimal
+// text, so no binary floating point can move a result onto the wrong grid point.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/image/RadioImage.h"
+
+namespace qx70 {
+
+// Frequency text of the field at block, byte offset (0 receive, 4 transmit).
+std::string DecodeFrequency(const RadioImage& image, int block, int offset);
+// Writes a frequency text ("145.00000", at most three digits before the point).
+void EncodeFrequency(RadioImage& image, int block, int offset, std::string_view text);
+
+// Nearest point of the 5 kHz or 6.25 kHz grid, five decimals.
+std::string RoundFrequency(std::string_view text);
+
+// Result of a check: the text to store, and whether the range warning
+// (text 1229, "Frequency is out of range.") must be shown to the user.
+struct CheckedText {
+  std::string text;
+  bool warn = false;
+};
+
+// A typed frequency clamped to the band (with warning) or rounded to the grid.
+CheckedText CheckFrequency(std::string_view text, BandLimits limits);
+// A transmit offset kept below the band span (with warning) or rounded.
+CheckedText CheckOffset(std::string_view text, int bandSpan);
+
+// The value of a text read as a number, in 10 Hz units, rounded half to even:
+// leading digits with at most one point; reading stops at any other character
+// and an empty or non-numeric text reads 0.
+std::int64_t FrequencyUnits(std::string_view text);
+// 10 Hz units as a frequency text with five decimals.
+std::string FormatUnits(std::int64_t units);
+// True when the frequency text's value lies within the band, both ends included.
+bool InBand(std::string_view text, BandLimits limits);
+
+}  // namespace qx70

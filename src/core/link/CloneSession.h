@@ -1,0 +1,180 @@
+#pragma once
+// One clone with the radio: reading its whole memory into the image, or
+// writing the image into it, one 16-byte block per exchange.
+//
+// The radio is the peer we cannot change, so every frame, every reply length,
+// the ACK byte, the order of the exchanges and the 500 ms limit per exchange
+// are exactly what the radio expects:
+//
+//   handshake   02 'P' 'R' 'O' 'G' 'R' 'A'       -> 06
+//   ident       'M' 02                           -> 8 bytes, the radio's ident
+//   acknowledge 06                               -> 06
+//   read block  'R' hi lo 10                     -> 20 bytes, data in bytes 5..20
+//   write block 'W' hi lo 10 + 16 data bytes     -> 06
+//   end         'E'                              -> nothing
+//
+// A read: handshake, ident + acknowledge, then read + acknowledge for blocks 0
+// to 255, then "E". A write: handshake, ident + acknowledge, the in-use bitmap
+// zeroed (0x0E20, 0x0E30), the band block 0x0FF0, blocks 0 to 236, then "E";
+// 0x0ED0..0x0FEF are never written.
+//
+// The session is a state machine over (Step, AckPhase), fed three events: the
+// send tick, the bytes of a reply and the time-out tick. It talks to the port
+// and the two ticks through their interfaces, to the user through
+// MessageBoxes, and to its window through CloneHost.
+//
+// A read fills a copy of the image: only when the last block has arrived does
+// the copy replace the image, so a read that fails, is cancelled or refused
+// leaves the image exactly as it was.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/image/RadioImage.h"
+#include "desktop/MessageBoxes.h"
+#include "core/link/SerialPort.h"
+#include "core/link/Timer.h"
+
+namespace qx70 {
+
+enum class CloneDirection { Read = 0, Write = 1 };
+
+inline constexpr std::uint8_t kAck = 0x06;
+inline constexpr int kReadFinalStep = 258;
+inline constexpr int kWriteFinalStep = 242;
+inline constexpr int kNothingSent = 800;  // SentStep when no reply is outstanding; never a step
+inline constexpr int kReplyTimeoutMs = 500;
+inline constexpr int kSendTickMs = 1;
+inline constexpr int kClosePauseMs = 5;  // lets the last byte leave before the port closes
+inline constexpr float kReadProgressMaximum = 256;
+inline constexpr float kWriteProgressMaximum = 237;
+inline constexpr int kLastWrittenBlock = 236;  // a write sends blocks 0..236 and the band block
+
+enum class FrameKind { Handshake, IdentRequest, Acknowledge, ReadBlock, WriteBlock, End };
+
+struct CloneFrame {
+  FrameKind kind = FrameKind::End;
+  int address = -1;  // block frames: the address of the block's first byte
+  std::vector<std::uint8_t> bytes;
+  int replyLength = 0;  // 0 for "E", which is not answered
+};
+
+// The frame sent at (step, ackPhase) of a clone in the given direction;
+// a write takes its data from the image.
+CloneFrame FrameFor(CloneDirection direction, int step, int ackPhase, const RadioImage& image);
+
+// Whole percentage of value / maximum, rounded to the nearest.
+int ProgressPercent(float value, float maximum);
+// "Completion percentage: 25%".
+std::string ProgressLabel(float value, float maximum, int languageIndex);
+// The label of a clone that has not yet moved: "Completion percentage:  0%".
+std::string InitialProgressLabel(int languageIndex);
+
+// Opens the port, waits 5 ms and closes it again: is the cable there?
+bool TrialOpen(SerialPort& port, Pause& pause);
+
+enum class CloneOutcome { NotStarted, Running, Completed, Cancelled, Refused, PortFailed };
+
+enum class FailureKind { None, Timeout, WrongReply };
+// What went wrong in the exchange that led to the Retry/Cancel question.
+struct CloneFailure {
+  FailureKind kind = FailureKind::None;
+  int step = 0;
+  FrameKind frame = FrameKind::Handshake;
+  int address = -1;
+  int expected = 0;  // reply length awaited
+  int received = 0;  // bytes that came (a wrong reply: its length; a time-out: those waiting)
+  std::vector<std::uint8_t> reply;  // a wrong reply as it came
+};
+// "no reply to the read of block 0x64 (address 0x0640) within 500 ms: 19 of 20 bytes came"
+std::string DescribeFailure(const CloneFailure& failure);
+
+// What the clone asks of its window.
+class CloneHost {
+ public:
+  virtual ~CloneHost() = default;
+  virtual void ShowProgress(float value, float maximum, const std::string& label) = 0;
+  // A read has completed: the image now holds what the radio sent and its band
+  // limits are read. Show the band and redraw every row.
+  virtual void ShowReadImage() = 0;
+  virtual void HideCloneWindow() = 0;
+  // The clone is over (completed, refused or cancelled); the port is closed.
+  virtual void CloseCloneWindow() = 0;
+};
+
+struct CloneLink {
+  SerialPort& port;
+  Timer& sendTick;
+  Timer& timeoutTick;
+  Pause& pause;
+};
+
+class CloneSession {
+ public:
+  CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, MessageBoxes& messages, CloneHost& host,
+               int languageIndex);
+  ~CloneSession();
+  CloneSession(const CloneSession&) = delete;
+  CloneSession& operator=(const CloneSession&) = delete;
+
+  // What opening the clone window does: open the port, discard its buffers,
+  // reset the state and start the send tick. False when the port cannot be
+  // opened (text 1600 shown); no clone runs then.
+  bool Start();
+
+  // The three events. The constructor connects them to the port and the
+  // ticks; tests may also call them directly.
+  void OnSendTick();
+  void OnBytesReceived(std::span<const std::uint8_t> bytes);
+  void OnTimeoutTick();
+
+  CloneDirection Direction() const { return direction_; }
+  int Step() const { return step_; }
+  int FinalStep() const { return finalStep_; }
+  int SentStep() const { return sentStep_; }
+  int AckPhase() const { return ackPhase_; }
+  bool Finished() const { return finished_; }
+  bool InputClosed() const { return inputClosed_; }
+  float ProgressValue() const { return progress_; }
+  float ProgressMaximum() const { return progressMaximum_; }
+  std::string Label() const;
+  CloneOutcome Outcome() const { return outcome_; }
+  // The failure behind the last Retry/Cancel question.
+  const CloneFailure& LastFailure() const { return failure_; }
+
+ private:
+  void Restart();
+  void ShowProgress();
+  void Complete();
+  void RefuseIdent();
+  void FailExchange(std::span<const std::uint8_t> reply);
+  void AskRetryOrCancel();
+  void CloseWindow();
+  void Send(std::span<const std::uint8_t> bytes);
+
+  CloneDirection direction_;
+  RadioImage& image_;
+  CloneLink link_;
+  MessageBoxes& messages_;
+  CloneHost& host_;
+  int languageIndex_;
+
+  int step_ = 0;
+  int finalStep_;
+  int sentStep_ = kNothingSent;
+  int ackPhase_ = 1;
+  bool finished_ = false;
+  bool inputClosed_ = false;
+  float progress_ = 0;
+  float progressMaximum_;
+  CloneOutcome outcome_ = CloneOutcome::NotStarted;
+
+  CloneFrame sent_;            // the frame whose reply is awaited
+  ImageBytes incoming_{};      // a read fills this copy; it replaces the image at the end
+  CloneFailure failure_;
+  bool failurePending_ = false;  // a wrong reply was seen; the 1 ms time-out tick asks
+};
+
+}  // namespace qx70

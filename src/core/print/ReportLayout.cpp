@@ -1,0 +1,200 @@
+#include "core/print/ReportLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/editor/ChannelRows.h"
+#include "core/settings/OptionalFeatures.h"
+#include "core/program/ProgramState.h"
+#include "core/text/TextTable.h"
+
+namespace qx70 {
+
+namespace {
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// Text numbers of the report.
+constexpr int kTitleText = 1307;           // "QX70 Radio Programming Information"
+constexpr int kModelTypeText = 1308;       // "Model Type"
+constexpr int kFrequencyText = 1206;       // "Frequency"
+constexpr int kFileNameText = 1106;        // "File Name"
+constexpr int kMemoryChannelText = 1301;   // "Memory Channel"
+constexpr int kOptionalFeaturesText = 1400;
+constexpr int kChannelText = 1205;         // "Channel"
+
+// The heading of pages that list channels is English in both languages; only
+// the page that finds no channel uses the localised text.
+constexpr const char* kChannelPagesHeading = "Memory Channel";
+
+// The four label/value pairs under the "Channel n" line of a block: label text,
+// cell column, whether an empty cell prints the empty mark.
+struct BlockPair {
+  int label;
+  int cell;
+  bool markEmpty;
+};
+struct BlockLine {
+  BlockPair left;
+  BlockPair right;
+};
+constexpr BlockLine kBlockLines[4] = {
+    {{1200, kColRxFreq, false}, {1202, kColTxFreq, true}},    // RX Freq, TX Freq
+    {{1211, kColDecode, false}, {1212, kColEncode, true}},    // Decode, Encode
+    {{1227, kColBcl, false}, {1219, kColScan, false}},        // BCL, Scan
+    {{1213, kColPower, false}, {1255, kColName, false}},      // TX Power, ChName
+};
+constexpr int kBlockLabelColumn[2] = {6, 70};
+constexpr int kBlockValueColumn[2] = {35, 105};
+
+constexpr int kFeatureLabelColumn = 6;
+constexpr int kFeatureValueColumn = 40;
+
+class Report {
+ public:
+  Report(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells,
+         const ReportRequest& request)
+      : surface_(surface), image_(image), cells_(cells), request_(request) {}
+
+  bool Print() {
+    units_ = ComputeReportUnits(surface_.PrintableWidth(), surface_.PrintableHeight());
+    if (request_.channels) {
+      if (!PrintChannelPages()) return false;
+      if (request_.features && !surface_.NewPage()) return false;
+    }
+    if (request_.features && !PrintFeaturePage()) return false;
+    return surface_.EndDocument();
+  }
+
+ private:
+  std::string Text(int n) const { return LoadText(n, request_.languageIndex); }
+  int ColumnX(int k) const { return units_.margin + k * units_.column; }
+  int LineY(int n) const { return units_.top + n * units_.line; }
+
+  bool PrintAt(int x, int y, const std::string& text) { return surface_.PrintText(x, y, text); }
+
+  // Horizontally centred on the printable width, at y.
+  bool PrintCentred(int y, const std::string& text) {
+    const auto width = surface_.TextWidth(text);
+    return width && PrintAt(Round(units_.width / 2.0 - *width / 2.0), y, text);
+  }
+
+  bool PrintPageHeader() {
+    if (!surface_.SetFontBold(true) || !surface_.SetFontSize(16)) return false;
+    if (!PrintCentred(units_.top, Text(kTitleText))) return false;
+
+    if (!surface_.SetFontSize(11)) return false;
+    const std::string stamp = request_.date + "  " + request_.time;
+    const auto stampWidth = surface_.TextWidth(stamp);
+    if (!stampWidth || !PrintAt(Round(0.9 * units_.width - *stampWidth), LineY(2), stamp)) return false;
+
+    const struct {
+      int line;
+      std::string label;
+      std::string value;
+    } rows[] = {
+        {4, Text(kModelTypeText), kProductName},
+        {5, Text(kFrequencyText), request_.bandText},
+        {6, Text(kFileNameText), request_.fileName},
+    };
+    for (const auto& row : rows) {
+      if (!PrintAt(ColumnX(4), LineY(row.line), row.label)) return false;
+      if (!PrintAt(ColumnX(30), LineY(row.line), row.value)) return false;
+    }
+    return surface_.SetFontBold(false) && surface_.SetFontSize(10);
+  }
+
+  bool PrintPageFooter() {
+    return PrintCentred(Round(0.95 * units_.height), "- " + std::to_string(surface_.PageNumber()) + " -");
+  }
+
+  bool PrintChannelBlock(int g, int channel) {
+    const std::string heading = Text(kChannelText) + " " + std::to_string(channel);
+    if (!PrintAt(ColumnX(0), ChannelBlockLineY(units_, g, 0), heading)) return false;
+    for (int k = 0; k < 4; ++k) {
+      const int y = ChannelBlockLineY(units_, g, k + 1);
+      const BlockPair pairs[2] = {kBlockLines[k].left, kBlockLines[k].right};
+      for (int side = 0; side < 2; ++side) {
+        const BlockPair& pair = pairs[side];
+        std::string value = cells_ ? cells_(channel, pair.cell) : std::string();
+        if (value.empty() && pair.markEmpty) value = kEmptyCellMark;
+        if (!PrintAt(ColumnX(kBlockLabelColumn[side]), y, Text(pair.label))) return false;
+        // An empty cell prints nothing.
+        if (!value.empty() && !PrintAt(ColumnX(kBlockValueColumn[side]), y, value)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool PrintChannelPages() {
+    const std::vector<int> channels = CollectPrintedChannels(image_, request_.from, request_.to);
+    if (channels.empty()) {
+      return PrintPageHeader() && PrintAt(units_.margin, LineY(kHeadingLine), Text(kMemoryChannelText)) &&
+             PrintPageFooter();
+    }
+    const std::size_t pages = (channels.size() + kChannelsPerPage - 1) / kChannelsPerPage;
+    for (std::size_t page = 0; page < pages; ++page) {
+      if (!PrintPageHeader()) return false;
+      if (!PrintAt(units_.margin, LineY(kHeadingLine), kChannelPagesHeading)) return false;
+      const std::size_t first = page * kChannelsPerPage;
+      const std::size_t last = std::min(first + kChannelsPerPage, channels.size());
+      for (std::size_t i = first; i < last; ++i) {
+        if (!PrintChannelBlock(static_cast<int>(i - first), channels[i])) return false;
+      }
+      if (!PrintPageFooter()) return false;
+      if (page + 1 < pages && !surface_.NewPage()) return false;
+    }
+    return true;
+  }
+
+  bool PrintFeaturePage() {
+    if (!PrintPageHeader()) return false;
+    if (!PrintAt(units_.margin, LineY(kHeadingLine), Text(kOptionalFeaturesText))) return false;
+    const std::vector<FeatureLine> lines = FeatureReportLines(image_, request_.languageIndex);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int y = LineY(kFirstBodyLine + static_cast<int>(i));
+      if (!PrintAt(ColumnX(kFeatureLabelColumn), y, lines[i].label)) return false;
+      if (!PrintAt(ColumnX(kFeatureValueColumn), y, lines[i].value)) return false;
+    }
+    return PrintPageFooter();
+  }
+
+  ReportSurface& surface_;
+  const RadioImage& image_;
+  const ChannelCellSource& cells_;
+  const ReportRequest& request_;
+  ReportUnits units_;
+};
+
+}  // namespace
+
+ReportUnits ComputeReportUnits(int width, int height) {
+  ReportUnits units;
+  units.width = width;
+  units.height = height;
+  units.margin = Round(width * 0.2 / 2);
+  units.column = Round(width * 0.9 / 130);
+  units.top = Round(height * 0.1 / 2);
+  units.line = Round(height * 0.9 / 60);
+  return units;
+}
+
+int ChannelBlockLineY(const ReportUnits& units, int g, int k) {
+  constexpr double kBlockPitchLines = (kFooterLine - kFirstBodyLine) / double(kChannelsPerPage);  // 49 / 9
+  return units.top + (kFirstBodyLine + k) * units.line + Round(g * kBlockPitchLines * units.line);
+}
+
+std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int to) {
+  std::vector<int> channels;
+  for (int c = std::max(from, 1); c <= std::min(to, kChannelCount); ++c) {
+    if (image[ChannelRecord(c)] != 0xFF) channels.push_back(c);
+  }
+  return channels;
+}
+
+bool PrintReport(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells,
+                 const ReportRequest& request) {
+  return Report(surface, image, cells, request).Print();
+}
+
+}  // namespace qx70

@@ -1,0 +1,94 @@
+#pragma once
+// The printed report: the channel list and the optional features laid out on
+// pages of a printer. The layout works on an abstract printer surface, so the
+// desktop program (QPrinter), the PDF of the command-line tool and the tests
+// (a recording surface) all print exactly the same report.
+//
+// Positions are in the printer's own units. The page is divided once per
+// printout into a left margin M, a column unit C, a top margin T and a line
+// height L; "line n, column k" is the point (M + k C, T + n L), and every text
+// is placed with its top-left corner on such a point.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/image/RadioImage.h"
+
+namespace qx70 {
+
+// The printer as the report uses it. Every operation that can fail reports it;
+// the report stops at the first failure and prints nothing more.
+class ReportSurface {
+ public:
+  virtual ~ReportSurface() = default;
+  // Printable area in the printer's units.
+  virtual int PrintableWidth() = 0;
+  virtual int PrintableHeight() = 0;
+  virtual bool SetFontSize(int points) = 0;
+  virtual bool SetFontBold(bool bold) = 0;
+  // Width of a UTF-8 text in the current font; nullopt when the printer fails.
+  virtual std::optional<int> TextWidth(const std::string& text) = 0;
+  // Prints a UTF-8 text with its top-left corner at (x, y).
+  virtual bool PrintText(int x, int y, const std::string& text) = 0;
+  // Number of the page being printed, 1 for the first page of the document.
+  virtual int PageNumber() = 0;
+  virtual bool NewPage() = 0;
+  virtual bool EndDocument() = 0;
+};
+
+struct ReportUnits {
+  int width = 0;   // W, printable width
+  int height = 0;  // H, printable height
+  int margin = 0;  // M = W x 0.2 / 2
+  int column = 0;  // C = W x 0.9 / 130
+  int top = 0;     // T = H x 0.1 / 2
+  int line = 0;    // L = H x 0.9 / 60
+};
+ReportUnits ComputeReportUnits(int width, int height);
+
+// Texts of the channel table: row 1..199, ChannelColumn 1..8, as UTF-8.
+using ChannelCellSource = std::function<std::string(int row, int column)>;
+
+// What to print and the page header's values.
+struct ReportRequest {
+  bool channels = false;       // memory channels From..To
+  int from = 1;
+  int to = kChannelCount;
+  bool features = false;       // the optional features page
+  int languageIndex = 0;
+  std::string bandText;        // "136 - 174 MHz"
+  std::string fileName;        // the data file in use, or "Untitled"
+  std::string date;            // the system's short date
+  std::string time;            // the system's long time
+};
+
+// Lines of the page (line n lies at T + n L).
+inline constexpr int kHeadingLine = 9;       // "Memory Channel" / "Optional Features"
+inline constexpr int kFirstBodyLine = 11;    // first channel block, first feature line
+inline constexpr int kChannelsPerPage = 9;
+inline constexpr int kFooterLine = 60;       // 0.95 H, where the page number stands
+inline constexpr const char* kEmptyCellMark = "---------";
+
+// Vertical distance from one channel block to the next. A block takes five
+// lines; with a blank line after each, nine blocks would need lines 11..64,
+// and the ninth block would run through the page number at 0.95 H and past
+// the lower edge of the printable area. The nine blocks therefore share lines
+// 11..60 evenly: 49 lines for nine blocks of five and nine equal gaps of 4/9
+// line, the last gap lying between the ninth block and the page number.
+// Top of line k (0..4) of the g-th block of a page (g = 0..8).
+int ChannelBlockLineY(const ReportUnits& units, int g, int k);
+
+// The channels a printout lists: every channel From..To whose receive
+// frequency is programmed (first record byte not 0xFF), ascending.
+std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int to);
+
+// Prints the report, ends the document and returns true; returns false at the
+// first printer failure, leaving the document unended. The channel cells come
+// from `cells`; the feature lines are those the optional features dialog shows
+// for `image`.
+bool PrintReport(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells,
+                 const ReportRequest& request);
+
+}  // namespace qx70

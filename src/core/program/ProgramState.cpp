@@ -1,0 +1,16 @@
+#include "core/program/ProgramState.h"
+
+namespace qx70 {
+
+std::string BuildMainTitle(const ProgramState& state) {
+  std::string file = state.currentFileName;
+  if (file != kUntitled) {
+    // The file part after the last folder separator (either kind, so a path
+    // from any system shows its name).
+    const std::size_t cut = file.find_last_of("\\/");
+    if (cut != std::string::npos) file = file.substr(cut + 1);
+  }
+  return std::string(kProductName) + "[" + state.image.BandText() + "]" + " [" + state.Text(1106) + ": " + file + "]";
+}
+
+}  // namespace qx70

@@ -1,0 +1,33 @@
+#pragma once
+// What the running program holds besides its windows: the one radio image with
+// its snapshot and band, and the few program-wide values. Owned by the main
+// window; every other window receives it by reference.
+
+#include <string>
+
+#include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
+
+namespace qx70 {
+
+inline constexpr const char* kUntitled = "Untitled";
+inline constexpr const char* kProductName = "QX70";
+
+struct ProgramState {
+  RadioImage image;
+  int languageIndex = kChinese;            // 0 English, 1 Chinese
+  std::string currentFileName = kUntitled;  // path of the data file in use, or "Untitled"
+  std::string programFolder;                // folder of the program file, with a trailing separator
+  bool loadingImage = false;                // raised while Open or a read fills the image
+  // The serial port for cloning, chosen for this run only: COM1..COM4, or,
+  // when otherPort is set, that device ("/dev/ttyUSB0", a pseudo-terminal...).
+  int commPortNumber = 1;
+  std::string otherPort;
+
+  std::string Text(int n) const { return LoadText(n, languageIndex); }
+};
+
+// "QX70[136 - 174 MHz] [File Name: bank1.dat]"
+std::string BuildMainTitle(const ProgramState& state);
+
+}  // namespace qx70

@@ -1,0 +1,69 @@
+#include "desktop/AboutDialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/program/ProgramState.h"
+#include "desktop/ProgramIcon.h"
+#include "desktop/Twips.h"
+
+namespace qx70 {
+
+std::vector<std::string> AboutLines(int languageIndex) {
+  const std::string product = kProductName;
+  return {
+      product + " " + LoadText(1323, languageIndex),
+      LoadText(1324, languageIndex) + " " + product,
+      "",
+      LoadText(1325, languageIndex) + " 1.05",
+      LoadText(1326, languageIndex) + " 8/25/2009",
+  };
+}
+
+AboutDialog::AboutDialog(const ProgramState& state, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmAbout"));
+  setWindowTitle(QString::fromStdString(state.Text(1334) + " " + kProductName));
+  const QIcon icon = ProgramIcon();
+  setWindowIcon(icon);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+
+  QStringList lines;
+  for (const std::string& line : AboutLines(state.languageIndex)) lines << QString::fromStdString(line);
+  const QString about = lines.join('\n');
+  auto* picture = new QLabel(this);
+  picture->setPixmap(icon.pixmap(32, 32));
+  picture->setAlignment(Qt::AlignTop);
+  auto* lblAbout = new QLabel(about, this);
+  lblAbout->setObjectName(QStringLiteral("lblAbout"));
+  lblAbout->setTextFormat(Qt::PlainText);
+  lblAbout->setMinimumWidth(TwipsToPixelsX(this, 3600));
+
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFrameShadow(QFrame::Sunken);
+
+  // OK is both the default and the cancel button: Enter, Esc and a click close the box.
+  auto* cmdOK = new QPushButton(QString::fromStdString(state.Text(1102)), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(picture);
+  top->addSpacing(TwipsToPixelsX(this, 200));
+  top->addWidget(lblAbout, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(rule);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace qx70

@@ -1,0 +1,63 @@
+#pragma once
+// The channel table msgMemChannel: one row per channel (1..199) under a header
+// row, a fixed first column with the channel numbers, and the in-place editors
+// laid over the current cell: the text box txtMemChannel for frequencies and
+// names, and the lists cboFeature0 (signalling) and cboFeature1 (BCL, scan,
+// power). The byte rules of every commit live in editor/ChannelEdits.h; this
+// widget routes keys and mouse clicks, keeps the cells and shows the warnings.
+//
+// Rows and columns are counted as the user sees them: row 1..199 is channel
+// 1..199, column 0 the channel number, columns 1..8 the fields (ChannelColumn).
+
+#include <QTableWidget>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "core/editor/ChannelEdits.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace qx70 {
+
+struct ProgramState;
+class MessageBoxes;
+
+class ChannelTable : public QWidget {
+  Q_OBJECT
+ public:
+  ChannelTable(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+  ~ChannelTable() override;
+
+  QTableWidget* Grid() const;                 // object name "msgMemChannel"
+  void RefreshCaptions();                     // header row texts + entry 0 of the signalling list
+  void RenderChannelRow(int row);             // row 1..199 from the image
+  void RenderRows(int first, int last);
+  void RenderAllRows();
+  void ClearChannelTable();                   // also drops an open editor unsaved: the image was blanked
+  void CommitCellEdit();                      // commit a pending in-place edit, hide editors
+  int CurrentRow() const;                     // 1..199
+  int CurrentColumn() const;                  // 0..8
+  void SetCurrentCell(int row, int column);   // also scrolls it into view
+  std::string CellText(int row, int column) const;  // UTF-8, what the cell shows now
+
+  // The editors, for the window around the table and for tests.
+  QLineEdit* TextEditor() const;              // "txtMemChannel"
+  QComboBox* SignalList() const;              // "cboFeature0"
+  QComboBox* ChoiceList() const;              // "cboFeature1"
+  const ChannelClipboard& Clipboard() const;
+
+ signals:
+  void memoryMapRequested();                  // Shift+Ctrl+Alt right-button gesture in the header area
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Impl;
+  friend struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace qx70

@@ -1,0 +1,85 @@
+#include "desktop/CloneCommands.h"
+
+#include "core/editor/ChannelRows.h"
+#include "desktop/ChannelTable.h"
+#include "desktop/CloneWindow.h"
+#include "desktop/CommPortDialog.h"
+#include "qt/PortChoice.h"
+#include "qt/QtSerialPort.h"
+#include "qt/QtTimers.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/MainWindow.h"
+
+namespace qx70 {
+
+namespace {
+
+// Is the cable there? Text 1600 when the port does not open.
+bool TrialOpenPort(const CloneCommandContext& context, QtSerialPort& port) {
+  SleepPause pause;
+  if (TrialOpen(port, pause)) return true;
+  context.messages.Show({context.state.Text(1600), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+  return false;
+}
+
+bool Confirm(const CloneCommandContext& context, int question) {
+  const MessageResult answer =
+      context.messages.Show({context.state.Text(question) + "\r\n" + context.state.Text(1602), kProductName,
+                             MessageIcon::Question, MessageButtons::OkCancel});
+  return answer == MessageResult::Ok;
+}
+
+}  // namespace
+
+CloneCommandContext CloneContextOf(MainWindow& window) {
+  return CloneCommandContext{
+      window.State(),
+      window.Messages(),
+      &window,
+      [&window] {
+        window.ShowImageBand();
+        window.Table().RenderAllRows();
+      },
+      [&window] { window.RefreshTitle(); },
+      [&window] { window.Table().Grid()->setFocus(); },
+  };
+}
+
+CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
+  QtSerialPort port(ChosenDevice(context.state));
+  if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
+  if (!Confirm(context, 1601)) return CloneOutcome::NotStarted;
+  context.state.loadingImage = true;
+  CloneOutcome outcome;
+  {
+    CloneWindow window(CloneDirection::Read, context.state.image, port, context.messages,
+                       context.state.languageIndex, context.showReadImage, context.parent);
+    outcome = window.Run();
+  }
+  if (context.focusTable) context.focusTable();
+  if (outcome == CloneOutcome::Completed) {
+    // The rows are drawn (which erases out-of-band channels) before the
+    // snapshot, so a fresh read never counts as modified.
+    context.state.image.TakeSnapshot();
+    if (context.refreshTitle) context.refreshTitle();
+  }
+  context.state.loadingImage = false;
+  return outcome;
+}
+
+CloneOutcome WriteToRadio(const CloneCommandContext& context) {
+  StoreFirstProgrammedChannel(context.state.image);
+  QtSerialPort port(ChosenDevice(context.state));
+  if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
+  if (!Confirm(context, 1603)) return CloneOutcome::NotStarted;
+  CloneWindow window(CloneDirection::Write, context.state.image, port, context.messages,
+                     context.state.languageIndex, nullptr, context.parent);
+  return window.Run();
+}
+
+void ChooseCommPort(ProgramState& state, QWidget* parent) {
+  CommPortDialog dialog(state, ListedSerialPorts(), parent);
+  dialog.exec();
+}
+
+}  // namespace qx70

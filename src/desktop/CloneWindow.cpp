@@ -1,0 +1,79 @@
+#include "desktop/CloneWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "desktop/ProgramIcon.h"
+#include "core/text/TextTable.h"
+#include "desktop/Twips.h"
+
+namespace qx70 {
+
+CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
+                         int languageIndex, std::function<void()> showReadImage, QWidget* parent)
+    : QDialog(parent),
+      showReadImage_(std::move(showReadImage)),
+      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, messages, *this, languageIndex) {
+  setObjectName(QStringLiteral("frmClone"));
+  tmrSend_.setObjectName(QStringLiteral("tmrSend"));
+  tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));
+  // A fixed border and a caption, but no close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowModality(Qt::ApplicationModal);
+  setWindowIcon(ProgramIcon());
+  setWindowTitle(QString::fromStdString(LoadText(direction == CloneDirection::Read ? 1633 : 1634, languageIndex)));
+
+  prgClone_ = new QProgressBar(this);
+  prgClone_->setObjectName(QStringLiteral("prgClone"));
+  prgClone_->setTextVisible(false);
+  prgClone_->setMinimumWidth(TwipsToPixelsX(this, 5400));
+  lblPercent_ = new QLabel(this);
+  lblPercent_->setObjectName(QStringLiteral("lblPercent"));
+  lblPercent_->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  const int sideMargin = TwipsToPixelsX(this, 300);
+  const int topMargin = TwipsToPixelsY(this, 240);
+  layout->setContentsMargins(sideMargin, topMargin, sideMargin, topMargin);
+  layout->setSpacing(TwipsToPixelsY(this, 180));
+  layout->addWidget(prgClone_);
+  layout->addWidget(lblPercent_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(languageIndex));
+}
+
+CloneWindow::~CloneWindow() = default;
+
+CloneOutcome CloneWindow::Run() {
+  if (!session_.Start()) return session_.Outcome();
+  if (closing_) return session_.Outcome();
+  show();
+  loop_.exec();
+  hide();
+  return session_.Outcome();
+}
+
+void CloneWindow::ShowProgress(float value, float maximum, const std::string& label) {
+  prgClone_->setMaximum(static_cast<int>(maximum));
+  prgClone_->setValue(static_cast<int>(value));
+  lblPercent_->setText(QString::fromStdString(label));
+}
+
+void CloneWindow::ShowReadImage() {
+  if (showReadImage_) showReadImage_();
+}
+
+void CloneWindow::HideCloneWindow() { hide(); }
+
+void CloneWindow::CloseCloneWindow() {
+  closing_ = true;
+  hide();
+  loop_.quit();
+}
+
+void CloneWindow::closeEvent(QCloseEvent* event) {
+  if (!closing_) event->ignore();
+}
+
+}  // namespace qx70

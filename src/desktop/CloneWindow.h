@@ -1,0 +1,54 @@
+#pragma once
+// frmClone: the modal window of a running clone, with its caption, progress
+// bar and percentage label. It has no close box and ignores Esc: the user
+// leaves it only through the Retry/Cancel question or by completion.
+
+#include <QDialog>
+#include <QEventLoop>
+#include <functional>
+
+#include "core/link/CloneSession.h"
+#include "qt/QtSerialPort.h"
+#include "qt/QtTimers.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace qx70 {
+
+class CloneWindow : public QDialog, public CloneHost {
+  Q_OBJECT
+ public:
+  // showReadImage runs when a read has put the radio's image in place: the
+  // band lists and all 199 rows follow it.
+  CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
+              int languageIndex, std::function<void()> showReadImage, QWidget* parent = nullptr);
+  ~CloneWindow() override;
+
+  // Opens the port and runs the clone until the window closes.
+  CloneOutcome Run();
+  const CloneSession& Session() const { return session_; }
+
+  void ShowProgress(float value, float maximum, const std::string& label) override;
+  void ShowReadImage() override;
+  void HideCloneWindow() override;
+  void CloseCloneWindow() override;
+
+  void reject() override {}  // Esc does nothing here
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLabel* lblPercent_ = nullptr;
+  QProgressBar* prgClone_ = nullptr;
+  std::function<void()> showReadImage_;
+  QtTimer tmrSend_;
+  QtTimer tmrTimeOut_;
+  SleepPause pause_;
+  QEventLoop loop_;
+  bool closing_ = false;
+  CloneSession session_;
+};
+
+}  // namespace qx70

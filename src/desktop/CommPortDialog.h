@@ -1,0 +1,43 @@
+#pragma once
+// frmCommPort: the serial port for cloning, chosen for this run. Four options
+// COM1..COM4 (with the device each stands for beside it) and one more for any
+// port the system lists, or any device typed in.
+
+#include <QDialog>
+#include <vector>
+
+#include "qt/PortChoice.h"
+#include "core/program/ProgramState.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace qx70 {
+
+class CommPortDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // listed: the ports of this machine in COM order (ListedSerialPorts()).
+  CommPortDialog(ProgramState& state, std::vector<ListedPort> listed, QWidget* parent = nullptr);
+
+  void accept() override;  // cmdOK: the selected port becomes the run's choice
+
+ private:
+  void UpdateOk();
+  QString OtherDevice() const;
+
+  ProgramState& state_;
+  std::vector<ListedPort> listed_;
+  QGroupBox* fraPort_ = nullptr;
+  QRadioButton* optCOM_[kCommPortCount] = {};
+  QLabel* lblCOM_[kCommPortCount] = {};
+  QRadioButton* optOtherPort_ = nullptr;
+  QComboBox* cboOtherPort_ = nullptr;
+  QPushButton* cmdOK_ = nullptr;
+  QPushButton* cmdCancel_ = nullptr;
+};
+
+}  // namespace qx70

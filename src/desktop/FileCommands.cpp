@@ -1,0 +1,151 @@
+#include "desktop/FileCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "desktop/ChannelTable.h"
+#include "core/files/DataFile.h"
+#include "desktop/FileDialogs.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/MainWindow.h"
+
+namespace qx70 {
+
+namespace {
+
+// Raises LoadingImage for the length of an open, however the open ends.
+class LoadingGuard {
+ public:
+  explicit LoadingGuard(ProgramState& state) : state_(state) { state_.loadingImage = true; }
+  ~LoadingGuard() { state_.loadingImage = false; }
+  LoadingGuard(const LoadingGuard&) = delete;
+  LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+ private:
+  ProgramState& state_;
+};
+
+}  // namespace
+
+void FileCommands::New() {
+  ProgramState& state = window_.State();
+  window_.Table().CommitCellEdit();
+  const MessageResult answer = window_.Messages().Show({state.Text(1107), state.Text(1108), MessageIcon::Exclamation,
+                                                        MessageButtons::OkCancel, MessageResult::Cancel});
+  if (answer != MessageResult::Ok) return;
+  // The new image keeps the band in use.
+  state.image.ReadBandLimits();
+  state.image.ClearImage();
+  window_.ShowGeneralLists();
+  state.image.TakeSnapshot();
+  window_.Table().ClearChannelTable();
+  state.currentFileName = kUntitled;
+  window_.RefreshTitle();
+}
+
+void FileCommands::Open() {
+  ProgramState& state = window_.State();
+  window_.Table().CommitCellEdit();
+  LoadingGuard loading(state);
+  if (state.image.IsImageModified()) {
+    const MessageResult answer = window_.Messages().Show({state.Text(1110), kProductName, MessageIcon::Exclamation,
+                                                          MessageButtons::YesNoCancel, MessageResult::Yes});
+    if (answer == MessageResult::Cancel) return;
+    // A cancelled file dialog lets the open go on without saving. A save that
+    // failed ends the open: replacing the image now would lose the very
+    // changes the user asked to keep.
+    if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return;
+  }
+  const auto path = window_.Files().OpenFile({SplitFileFilter(state.Text(1109))});
+  if (!path) return;
+
+  // An unreadable or empty file ends the open silently. Anything larger than
+  // a data file can be is refused unread.
+  QFile file(QString::fromStdString(*path));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray content = file.read(static_cast<qint64>(kMaxDataFileBytes) + 1);
+  file.close();
+  if (content.isEmpty()) return;
+  const auto image = DecodeDataFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size())));
+  if (!image) {
+    ReportWrongFileType();
+    return;
+  }
+
+  // Both checks passed: only now is the image touched.
+  state.image.Assign(*image);
+  state.image.ReadBandLimits();
+  window_.ShowImageBand();
+  window_.Table().RenderAllRows();
+  window_.Table().SetCurrentCell(1, 1);
+  window_.Table().Grid()->setFocus();
+  state.image.TakeSnapshot();
+  state.currentFileName = *path;
+  window_.RefreshTitle();
+}
+
+SaveOutcome FileCommands::Save() {
+  window_.Table().CommitCellEdit();
+  if (window_.State().currentFileName == kUntitled) return SaveAs();
+  return SaveDataFile() ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+SaveOutcome FileCommands::SaveAs() {
+  ProgramState& state = window_.State();
+  window_.Table().CommitCellEdit();
+  const std::string start = state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
+  const auto path = window_.Files().SaveFile({start, SplitFileFilter(state.Text(1109)), true});
+  if (!path) return SaveOutcome::Cancelled;
+  const std::string previous = state.currentFileName;
+  state.currentFileName = *path;
+  if (SaveDataFile()) return SaveOutcome::Saved;
+  // The title still names the previous file, so Save keeps writing there.
+  state.currentFileName = previous;
+  return SaveOutcome::Failed;
+}
+
+bool FileCommands::SaveDataFile() {
+  ProgramState& state = window_.State();
+  StoreFirstProgrammedChannel(state.image);
+  const QString path = QString::fromStdString(state.currentFileName);
+  bool written = false;
+  QString failure;
+  if (const auto content = EncodeDataFile(state.image.Bytes()); !content) {
+    failure = QStringLiteral("The image cannot be compressed.");
+  } else {
+    // Unbuffered, and written until every byte is out: a short write (a full
+    // disk) then surfaces as the error of the next write. Through QSaveFile's
+    // own buffer it would only show at commit, which does not notice it.
+    QSaveFile file(path);
+    written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const char* data = reinterpret_cast<const char*>(content->data());
+    qint64 left = static_cast<qint64>(content->size());
+    while (written && left > 0) {
+      const qint64 n = file.write(data, left);
+      written = n > 0;
+      data += n;
+      left -= n;
+    }
+    written = written && file.commit();
+    if (!written) failure = file.errorString();
+  }
+  if (!written) {
+    if (failure.isEmpty()) failure = QStringLiteral("The file cannot be written.");
+    const QString text = QDir::toNativeSeparators(path) + "\n" + failure;
+    window_.Messages().Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    return false;
+  }
+  window_.RefreshTitle();
+  // The first-programmed-channel byte just written does not count as a change.
+  state.image.TakeSnapshot();
+  return true;
+}
+
+void FileCommands::ReportWrongFileType() {
+  const ProgramState& state = window_.State();
+  window_.Messages().Show({state.Text(1112), state.Text(1113), MessageIcon::Critical, MessageButtons::Ok});
+}
+
+}  // namespace qx70

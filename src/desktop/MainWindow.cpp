@@ -1,0 +1,531 @@
+#include "desktop/MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "desktop/BatchDialog.h"
+#include "desktop/ChannelTable.h"
+#include "desktop/CloneCommands.h"
+#include "desktop/FileDialogs.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/PrintDialog.h"
+#include "desktop/MemoryMapDialog.h"
+#include "desktop/OptFeaturesDialog.h"
+#include "desktop/RadioDialog.h"
+#include "desktop/AboutDialog.h"
+#include "desktop/CustomRangeDialog.h"
+#include "desktop/FileCommands.h"
+#include "desktop/LanguageDialog.h"
+#include "qt/SettingsKey.h"
+#include "desktop/ProgramIcon.h"
+#include "desktop/Twips.h"
+
+// Resources live in the static Qt layer; naming the initialiser here keeps the
+// linker from dropping them.
+static void InitShellResources() { Q_INIT_RESOURCE(qx70); }
+
+namespace qx70 {
+
+namespace {
+
+// The central area of the window: the program's background picture behind the frames.
+class Backdrop : public QWidget {
+ public:
+  explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/qx70/background.png")) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), picture_);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+// Step list entries; the index is the value stored at 0xE17.
+const char* const kStepTexts[] = {"5K", "10K", "12.5K", "20K", "25K", "30K", "50K"};
+
+// Table area of the window: the table's own width, a height that shows a
+// screenful of channels.
+constexpr int kTableHeightTwips = 5400;
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
+    : QMainWindow(parent), messages_(services.messages), files_(services.files) {
+  InitShellResources();
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowIcon(ProgramIcon());
+  fileCommands_ = std::make_unique<FileCommands>(*this);
+  try {
+    RunStartup();
+    startedUp_ = true;
+  } catch (const std::exception& error) {
+    // The window closes at once; as the image equals the snapshot, closing asks nothing.
+    messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    state_.image.TakeSnapshot();
+  }
+}
+
+MainWindow::~MainWindow() { delete batch_.data(); }  // the batch dialog has no parent
+
+ProgramState& MainWindow::State() { return state_; }
+ChannelTable& MainWindow::Table() { return *table_; }
+MessageBoxes& MainWindow::Messages() { return messages_; }
+FileDialogs& MainWindow::Files() { return files_; }
+
+void MainWindow::RunStartup() {
+  // 1. The remembered values; the image holds BandCode and ModelByte 0, every other byte 0x00.
+  const StartupSettings settings = ReadStartupSettings();
+  state_.image[addr::BandCode] = settings.bandCode;
+  state_.image[addr::ModelByte] = 0;
+  state_.languageIndex = settings.languageIndex;
+
+  // 2-4. The window with its general lists and the channel table, which
+  // prepares its editors, columns and row numbers itself.
+  auto* backdrop = new Backdrop(this);
+  setCentralWidget(backdrop);
+  BuildMenus();
+  BuildToolBar();
+  BuildGeneralFrame();
+  FillGeneralLists();
+  fraMemChannel_ = new QGroupBox(backdrop);
+  fraMemChannel_->setObjectName(QStringLiteral("fraMemChannel"));
+  table_ = new ChannelTable(state_, messages_, fraMemChannel_);
+  table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
+  auto* tableLayout = new QVBoxLayout(fraMemChannel_);
+  tableLayout->addWidget(table_);
+  connect(table_, &ChannelTable::memoryMapRequested, this, &MainWindow::OnMemoryMap);
+  auto* layout = new QVBoxLayout(backdrop);
+  layout->addWidget(fraGeneral_);
+  layout->addWidget(fraMemChannel_);
+  BuildStatusBar();
+
+  // 5-7. The default band (no valid limits in the image yet), a blank image, the snapshot.
+  state_.image.ReadBandLimits();
+  state_.image.ClearImage();
+  ShowGeneralLists();
+  state_.image.TakeSnapshot();
+
+  // 8-9.
+  QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+  if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+  state_.programFolder = folder.toStdString();
+  state_.currentFileName = kUntitled;
+
+  // 10.
+  RefreshMainFace();
+  layout->activate();
+  setFixedSize(sizeHint());
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  auto addMenu = [&](const char* name, int text) {
+    QMenu* menu = bar->addMenu(QString());
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    menuItems_.push_back({menu->menuAction(), text});
+    return menu;
+  };
+  auto addItem = [&](QMenu* menu, const char* name, int text, const char* shortcut, void (MainWindow::*slot)()) {
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    if (shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    // Shortcuts must keep working while a cell editor or a list has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    menuItems_.push_back({action, text});
+    return action;
+  };
+
+  QMenu* file = addMenu("mnuFile", 1000);
+  addItem(file, "mnuFile_New", 1001, "Ctrl+N", &MainWindow::OnFileNew);
+  addItem(file, "mnuFile_Open", 1002, "Ctrl+O", &MainWindow::OnFileOpen);
+  addItem(file, "mnuFile_Save", 1003, "Ctrl+S", &MainWindow::OnFileSave);
+  addItem(file, "mnuFile_SaveAs", 1004, nullptr, &MainWindow::OnFileSaveAs);
+  file->addSeparator();
+  addItem(file, "mnuFile_Print", 1005, "Ctrl+P", &MainWindow::OnFilePrint);
+  file->addSeparator();
+  addItem(file, "mnuFile_Exit", 1006, nullptr, &MainWindow::OnFileExit);
+
+  QMenu* program = addMenu("mnuProgram", 1015);
+  addItem(program, "mnuProgram_Read", 1016, "Ctrl+R", &MainWindow::OnProgramRead);
+  program->addSeparator();
+  addItem(program, "mnuProgram_Write", 1017, "Ctrl+W", &MainWindow::OnProgramWrite);
+  program->addSeparator();
+  addItem(program, "mnuProgram_Radio", 1036, "Ctrl+D", &MainWindow::OnProgramRadio);
+  program->addSeparator();
+  addItem(program, "mnuProgram_OptFeatures", 1010, nullptr, &MainWindow::OnProgramOptFeatures);
+  addItem(program, "mnuProgram_Batch", 1692, nullptr, &MainWindow::OnProgramBatch);
+
+  QMenu* setup = addMenu("mnuSetup", 1021);
+  addItem(setup, "mnuSetup_CommPort", 1022, nullptr, &MainWindow::OnSetupCommPort);
+  addItem(setup, "mnuSetup_Lang", 1023, nullptr, &MainWindow::OnSetupLang);
+
+  QMenu* help = addMenu("mnuHelp", 1024);
+  addItem(help, "mnuHelp_About", 1026, nullptr, &MainWindow::OnHelpAbout);
+}
+
+void MainWindow::BuildToolBar() {
+  tlbActions_ = addToolBar(QString());
+  tlbActions_->setObjectName(QStringLiteral("tlbActions"));
+  tlbActions_->setMovable(false);
+  tlbActions_->setFloatable(false);
+  tlbActions_->setIconSize(QSize(16, 16));
+  tlbActions_->setContextMenuPolicy(Qt::PreventContextMenu);
+  tlbActions_->toggleViewAction()->setEnabled(false);
+  auto addButton = [&](const char* key, const char* picture, int tooltip, void (MainWindow::*slot)()) {
+    QAction* action = tlbActions_->addAction(QIcon(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture)), QString());
+    action->setObjectName(QStringLiteral("tlbActions_%1").arg(key));
+    action->setData(QString::fromLatin1(key));
+    connect(action, &QAction::triggered, this, slot);
+    toolButtons_.push_back({action, tooltip});
+  };
+  addButton("New", "new", 1027, &MainWindow::OnFileNew);
+  addButton("Open", "open", 1028, &MainWindow::OnFileOpen);
+  addButton("Save", "save", 1029, &MainWindow::OnFileSave);
+  addButton("Print", "print", 1030, &MainWindow::OnFilePrint);
+  tlbActions_->addSeparator();
+  addButton("Read", "read", 1031, &MainWindow::OnProgramRead);
+  addButton("Write", "write", 1032, &MainWindow::OnProgramWrite);
+  tlbActions_->addSeparator();
+  // Its tooltip is the menu caption, ampersand included, unlike the plain words of the others.
+  addButton("About", "about", 1026, &MainWindow::OnHelpAbout);
+}
+
+void MainWindow::BuildGeneralFrame() {
+  fraGeneral_ = new QGroupBox(centralWidget());
+  fraGeneral_->setObjectName(QStringLiteral("fraGeneral"));
+  auto* grid = new QHBoxLayout(fraGeneral_);
+  auto makeList = [&](const char* name) {
+    auto* list = new QComboBox(fraGeneral_);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(false);
+    list->installEventFilter(this);
+    return list;
+  };
+  cboGenModel_ = makeList("cboGenModel");
+  cboGenFreq_ = makeList("cboGenFreq");
+  cboStep_ = makeList("cboStep");
+  cboGenManual_ = makeList("cboGenManual");
+  cboGenFreq_->view()->installEventFilter(this);
+  QComboBox* lists[4] = {cboGenModel_, cboGenFreq_, cboStep_, cboGenManual_};
+  for (int i = 0; i < 4; ++i) {
+    lblGeneral_[i] = new QLabel(fraGeneral_);
+    lblGeneral_[i]->setObjectName(QStringLiteral("lblGeneral%1").arg(i));
+    lblGeneral_[i]->setBuddy(lists[i]);
+    grid->addWidget(lblGeneral_[i]);
+    grid->addWidget(lists[i], 1);
+    grid->addSpacing(TwipsToPixelsX(this, 300));
+  }
+  grid->addStretch(1);
+  connect(cboGenModel_, &QComboBox::activated, this, &MainWindow::OnModelPicked);
+  connect(cboGenFreq_, &QComboBox::activated, this, &MainWindow::OnBandPicked);
+  connect(cboStep_, &QComboBox::activated, this, &MainWindow::OnStepPicked);
+}
+
+void MainWindow::FillGeneralLists() {
+  cboGenModel_->addItem(QString::fromLatin1(kProductName));
+  for (int i = 0; i < kCustomBandIndex; ++i) cboGenFreq_->addItem(QString::fromLatin1(BandTable[i].text));
+  // The custom entry's localised text comes with the captions.
+  cboGenFreq_->addItem(QStringLiteral("自定义"));
+  for (const char* step : kStepTexts) cboStep_->addItem(QString::fromLatin1(step));
+  cboGenManual_->addItem(QString());
+  cboGenManual_->addItem(QString());
+  // The step and manual lists are selected and captioned but never shown.
+  for (int i = 2; i < 4; ++i) lblGeneral_[i]->hide();
+  cboStep_->hide();
+  cboGenManual_->hide();
+  const int listWidth = cboGenFreq_->sizeHint().width();
+  cboGenModel_->setMinimumWidth(listWidth);
+  cboGenFreq_->setMinimumWidth(listWidth);
+}
+
+void MainWindow::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("staDateTime"));
+  bar->setSizeGripEnabled(false);
+  staDate_ = new QLabel(bar);
+  staDate_->setObjectName(QStringLiteral("staDateTime_Date"));
+  staTime_ = new QLabel(bar);
+  staTime_->setObjectName(QStringLiteral("staDateTime_Time"));
+  for (QLabel* panel : {staDate_, staTime_}) {
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumWidth(TwipsToPixelsX(this, 1600));
+  }
+  bar->addPermanentWidget(staDate_);
+  bar->addPermanentWidget(staTime_);
+  auto* clock = new QTimer(this);
+  connect(clock, &QTimer::timeout, this, &MainWindow::UpdateDateTime);
+  clock->start(1000);
+  UpdateDateTime();
+}
+
+void MainWindow::UpdateDateTime() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale;
+  staDate_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  staTime_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+void MainWindow::ShowImageBand() {
+  // setCurrentIndex reports no pick (activated), so no band choice runs.
+  cboGenModel_->setCurrentIndex(0);
+  cboGenFreq_->setCurrentIndex(state_.image.BandIndex());
+}
+
+void MainWindow::ShowGeneralLists() {
+  ShowImageBand();
+  cboStep_->setCurrentIndex(0);
+  cboGenManual_->setCurrentIndex(0);
+}
+
+void MainWindow::RefreshTitle() { setWindowTitle(QString::fromStdString(BuildMainTitle(state_))); }
+
+void MainWindow::RefreshMainFace() {
+  auto text = [&](int n) { return QString::fromStdString(state_.Text(n)); };
+  RefreshTitle();
+  for (const MenuItem& item : menuItems_) item.action->setText(text(item.text));
+  for (const ToolButton& button : toolButtons_) {
+    button.action->setText(text(button.tooltip));
+    button.action->setToolTip(text(button.tooltip));
+  }
+  fraGeneral_->setTitle(text(1250));
+  const int labels[4] = {1251, 1252, 1246, 1254};
+  for (int i = 0; i < 4; ++i) lblGeneral_[i]->setText(text(labels[i]));
+  // Replacing an entry's text keeps the selection.
+  cboGenManual_->setItemText(0, text(1115));
+  cboGenManual_->setItemText(1, text(1114));
+  cboGenFreq_->setItemText(kCustomBandIndex, text(1665));
+  fraMemChannel_->setTitle(text(1301));
+  table_->RefreshCaptions();
+}
+
+// --- the general lists ---------------------------------------------------
+
+void MainWindow::OnBandPicked(int index) {
+  if (index < 0 || index > kCustomBandIndex) return;
+  table_->CommitCellEdit();
+  state_.image.SetBandIndex(index);
+  if (index == kCustomBandIndex) {
+    // While Open or a read fills the image, a pick only records the entry.
+    if (state_.loadingImage) return;
+    CustomRangeDialog dialog(state_, messages_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    state_.image.SetBandLimits(dialog.Limits());
+  } else {
+    state_.image.SetBandLimits(BandTable[static_cast<std::size_t>(index)].limits);
+    if (state_.loadingImage) return;
+    // The change cannot be called off: the warning has only OK.
+    messages_.Show({state_.Text(1329), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+  }
+  state_.image.ClearImage();
+  ShowGeneralLists();
+  table_->ClearChannelTable();
+  state_.image.TakeSnapshot();
+  state_.currentFileName = kUntitled;
+  RefreshTitle();
+}
+
+void MainWindow::OnModelPicked(int) { state_.image[addr::ModelByte] = 0; }
+
+void MainWindow::OnStepPicked(int index) {
+  state_.image[addr::StepIndex] = static_cast<std::uint8_t>(index >= 0 && index <= 6 ? index : 0);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+    return QMainWindow::eventFilter(watched, event);
+  QAbstractItemView* bandPopup = cboGenFreq_ ? cboGenFreq_->view() : nullptr;
+  const bool bandList = watched == cboGenFreq_;
+  if (event->type() == QEvent::Wheel) {
+    // Turning the wheel over the band list would blank the image at every
+    // notch; a band is chosen by clicking or with the keys only.
+    return bandList;
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (enter && (bandList || watched == cboGenModel_ || watched == cboStep_)) {
+    focusNextChild();
+    return true;
+  }
+  // Letters, digits and the like do not move the band list's selection, in
+  // the list or in its open popup.
+  if ((bandList || watched == bandPopup) && !key->text().isEmpty() && key->text().at(0).isPrint()) return true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- window events ---------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  if (QScreen* screen = this->screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (exited_) {
+    event->accept();
+    return;
+  }
+  if (startedUp_) {
+    table_->CommitCellEdit();
+    if (state_.image.IsImageModified()) {
+      const MessageResult answer = messages_.Show(
+          {state_.Text(1111), kProductName, MessageIcon::Exclamation, MessageButtons::YesNoCancel, MessageResult::Yes});
+      if (answer == MessageResult::Cancel) {
+        event->ignore();
+        return;
+      }
+      // A cancelled file dialog lets the close go on without saving; a save
+      // that failed (its message shown) keeps the program running, so the
+      // changes the user wanted saved are not lost.
+      if (answer == MessageResult::Yes && fileCommands_->Save() == SaveOutcome::Failed) {
+        event->ignore();
+        return;
+      }
+    }
+    // The batch dialog, when loaded, closes with the main window.
+    delete batch_.data();
+  }
+  WriteSettingsAtExit();
+  exited_ = true;
+  event->accept();
+  QMainWindow::closeEvent(event);
+}
+
+void MainWindow::WriteSettingsAtExit() {
+  try {
+    WriteExitSettings(state_.image[addr::BandCode], state_.languageIndex);
+  } catch (const std::exception& error) {
+    messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+  }
+}
+
+// --- commands ----------------------------------------------------------------
+
+void MainWindow::OnFileNew() {
+  table_->CommitCellEdit();
+  fileCommands_->New();
+}
+
+void MainWindow::OnFileOpen() {
+  table_->CommitCellEdit();
+  fileCommands_->Open();
+}
+
+void MainWindow::OnFileSave() {
+  table_->CommitCellEdit();
+  fileCommands_->Save();
+}
+
+void MainWindow::OnFileSaveAs() {
+  table_->CommitCellEdit();
+  fileCommands_->SaveAs();
+}
+
+void MainWindow::OnFilePrint() {
+  Table().CommitCellEdit();
+  // The report prints the cells as the table shows them now.
+  ChannelTable& table = Table();
+  PrintDialog dialog(State(), Messages(), [&table](int row, int column) { return table.CellText(row, column); },
+                     nullptr, this);
+  dialog.exec();
+}
+
+void MainWindow::OnFileExit() {
+  table_->CommitCellEdit();
+  close();
+}
+
+void MainWindow::OnProgramRead() {
+  Table().CommitCellEdit();
+  ReadFromRadio(CloneContextOf(*this));
+}
+
+void MainWindow::OnProgramWrite() {
+  Table().CommitCellEdit();
+  WriteToRadio(CloneContextOf(*this));
+}
+
+void MainWindow::OnProgramRadio() {
+  Table().CommitCellEdit();
+  RadioDialog dialog(State(), Messages(), this);
+  dialog.exec();
+}
+
+void MainWindow::OnProgramOptFeatures() {
+  Table().CommitCellEdit();
+  OptFeaturesDialog dialog(State(), this);
+  dialog.exec();
+}
+
+void MainWindow::OnProgramBatch() {
+  Table().CommitCellEdit();
+  // Modeless and without a parent: it stays open beside the main window, Close
+  // hides it with its settings kept, its close box unloads it.
+  if (!batch_) {
+    batch_ = new FrmBatch(state_, messages_);
+    connect(batch_, &FrmBatch::aboutToApply, table_, &ChannelTable::CommitCellEdit);
+    connect(batch_, &FrmBatch::applied, table_, &ChannelTable::RenderRows);
+  }
+  batch_->ShowDialog();
+}
+
+void MainWindow::OnSetupCommPort() {
+  Table().CommitCellEdit();
+  ChooseCommPort(State(), this);
+}
+
+void MainWindow::OnSetupLang() {
+  const int before = state_.languageIndex;
+  table_->CommitCellEdit();
+  LanguageDialog dialog(state_, this);
+  dialog.exec();
+  if (state_.languageIndex == before) return;
+  RefreshMainFace();
+  table_->RenderAllRows();
+  if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads
+}
+
+void MainWindow::OnHelpAbout() {
+  table_->CommitCellEdit();
+  AboutDialog dialog(state_, this);
+  dialog.exec();
+}
+
+void MainWindow::OnMemoryMap() {
+  Table().CommitCellEdit();
+  MemoryMapDialog dialog(State().image, this);
+  // After OK the table shows what the image now holds.
+  if (dialog.exec() == QDialog::Accepted) Table().RenderAllRows();
+}
+
+}  // namespace qx70

@@ -1,0 +1,124 @@
+#pragma once
+// frmMain, the program's one main window: the general lists (model and band,
+// plus the hidden step and manual lists), the channel table, the menus, the
+// toolbar and the date and time status bar. Creating it runs the start-up:
+// the remembered settings, a blank image of the remembered band, the snapshot
+// and the captions of the remembered language. Closing it asks to save a
+// modified image and writes the settings back.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "core/program/ProgramState.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QToolBar;
+
+namespace qx70 {
+
+class ChannelTable;
+class FrmBatch;
+class FileCommands;
+class FileDialogs;
+class MessageBoxes;
+
+struct MainWindowServices {  // what tests replace
+  MessageBoxes& messages;
+  FileDialogs& files;
+};
+
+class MainWindow : public QMainWindow {  // object name "frmMain"
+  Q_OBJECT
+ public:
+  explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);  // runs the start-up
+  ~MainWindow() override;
+
+  ProgramState& State();
+  ChannelTable& Table();
+  MessageBoxes& Messages();
+  FileDialogs& Files();
+
+  // False when the start-up stopped on an error (already reported); the
+  // window then only waits to be closed.
+  bool StartedUp() const { return startedUp_; }
+
+  void ShowImageBand();  // select model entry 0 and band entry BandIndex, by code (no pick handling)
+  void ShowGeneralLists();
+  void RefreshMainFace();
+  void RefreshTitle();  // setWindowTitle(BuildMainTitle(State()))
+
+  // Command slots, one per menu item; each first calls Table().CommitCellEdit().
+ public slots:
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFilePrint();           // print engineer
+  void OnFileExit();
+  void OnProgramRead();         // link engineer
+  void OnProgramWrite();        // link engineer
+  void OnProgramRadio();        // settings engineer
+  void OnProgramOptFeatures();  // settings engineer
+  void OnProgramBatch();        // batch engineer
+  void OnSetupCommPort();       // link engineer
+  void OnSetupLang();
+  void OnHelpAbout();
+  void OnMemoryMap();           // settings engineer (connected to ChannelTable::memoryMapRequested)
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildGeneralFrame();
+  void BuildStatusBar();
+  void FillGeneralLists();
+  void RunStartup();
+  void WriteSettingsAtExit();
+  void OnBandPicked(int index);
+  void OnModelPicked(int index);
+  void OnStepPicked(int index);
+  void UpdateDateTime();
+
+  ProgramState state_;
+  MessageBoxes& messages_;
+  FileDialogs& files_;
+  std::unique_ptr<FileCommands> fileCommands_;
+  QPointer<FrmBatch> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
+  ChannelTable* table_ = nullptr;
+  bool startedUp_ = false;
+  bool exited_ = false;
+  bool centred_ = false;
+
+  QGroupBox* fraGeneral_ = nullptr;
+  QGroupBox* fraMemChannel_ = nullptr;
+  QLabel* lblGeneral_[4] = {};
+  QComboBox* cboGenModel_ = nullptr;
+  QComboBox* cboGenFreq_ = nullptr;
+  QComboBox* cboStep_ = nullptr;
+  QComboBox* cboGenManual_ = nullptr;
+  QToolBar* tlbActions_ = nullptr;
+  QLabel* staDate_ = nullptr;
+  QLabel* staTime_ = nullptr;
+
+  struct MenuItem {
+    QAction* action;
+    int text;
+  };
+  std::vector<MenuItem> menuItems_;  // every menu and item with its caption text
+  struct ToolButton {
+    QAction* action;
+    int tooltip;
+  };
+  std::vector<ToolButton> toolButtons_;
+};
+
+}  // namespace qx70

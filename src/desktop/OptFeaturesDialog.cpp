@@ -1,0 +1,254 @@
+#include "desktop/OptFeaturesDialog.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/image/NameCodec.h"
+#include "desktop/DialogSupport.h"
+#include "core/program/ProgramState.h"
+
+namespace qx70 {
+
+using namespace settings_ui;
+
+namespace {
+
+struct ListPlace {
+  FeatureList list;
+  const char* listName;
+  const char* labelName;
+};
+
+// The general lists in tab order: left column, then right column.
+constexpr ListPlace kLeftColumn[] = {
+    {FeatureList::TimeOutTimer, "cboFeatureGen0", "lblFeatureGen0"},
+    {FeatureList::SquelchLevel, "cboFeatureGen1", "lblFeatureGen1"},
+    {FeatureList::Beep, "cboFeatureGen2", "lblFeatureGen2"},
+    {FeatureList::KeyLock, "cboFeatureGen3", "lblFeatureGen3"},
+    {FeatureList::VoicePrompt, "cboFeatureGen8", "lblFeatureGen8"},
+};
+constexpr ListPlace kRightColumn[] = {
+    {FeatureList::WorkMode, "cboFeatureGen4", "lblFeatureGen4"},
+    {FeatureList::ScanMode, "cboFeatureGen5", "lblFeatureGen5"},
+    {FeatureList::Lamp, "cboFeatureGen6", "lblFeatureGen6"},
+    {FeatureList::ChannelTeam, "cboFeatureGen7", "lblFeatureGen7"},
+};
+
+}  // namespace
+
+OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      state_(state) {
+  setObjectName("frmOptFeatures");
+  setModal(true);
+  setWindowIcon(ProgramIcon());
+  setWindowTitle(Q(state_.Text(1400)));
+  auto* enterMoves = new EnterMovesFocus(this);
+
+  auto makeList = [&](const ListPlace& place, QGridLayout* grid, int row, int column) {
+    auto* label = new QLabel(Q(state_.Text(FeatureListLabelText(place.list))));
+    label->setObjectName(place.labelName);
+    auto* list = new QComboBox;
+    list->setObjectName(place.listName);
+    list->setEditable(false);
+    list->installEventFilter(enterMoves);
+    FillList(list, FeatureListItems(place.list, state_.languageIndex));
+    label->setBuddy(list);
+    grid->addWidget(label, row, column);
+    grid->addWidget(list, row, column + 1);
+    lists_[static_cast<std::size_t>(place.list)] = list;
+    return list;
+  };
+  auto makeCheck = [&](const char* name, int text) {
+    auto* box = new QCheckBox(Q(state_.Text(text)));
+    box->setObjectName(name);
+    box->installEventFilter(enterMoves);
+    return box;
+  };
+
+  // General settings: two columns of lists over a row of three check boxes.
+  auto* fraGenFunction = new QGroupBox(Q(state_.Text(1456)));
+  fraGenFunction->setObjectName("fraGenFunction");
+  auto* genLayout = new QVBoxLayout(fraGenFunction);
+  auto* columns = new QGridLayout;
+  columns->setHorizontalSpacing(Twips(this, 120));
+  columns->setColumnMinimumWidth(2, Twips(this, 240));
+  const int listWidth = Twips(this, 1500);
+  for (int i = 0; i < 5; ++i) makeList(kLeftColumn[i], columns, i, 0)->setMinimumWidth(listWidth);
+  for (int i = 0; i < 4; ++i) makeList(kRightColumn[i], columns, i, 3)->setMinimumWidth(listWidth);
+  genLayout->addLayout(columns);
+  auto* checks = new QHBoxLayout;
+  chkFeatureGen_[0] = makeCheck("chkFeatureGen0", kShowChannelNameText);
+  chkFeatureGen_[1] = makeCheck("chkFeatureGen1", kBatterySaveText);
+  chkFeatureGen_[2] = makeCheck("chkFeatureGen2", kInverseFrequencyText);
+  for (QCheckBox* box : chkFeatureGen_) checks->addWidget(box);
+  checks->addStretch();
+  genLayout->addLayout(checks);
+
+  // VOX, lower left.
+  auto* fraVOX = new QGroupBox(Q(state_.Text(1457)));
+  fraVOX->setObjectName("fraVOX");
+  auto* voxLayout = new QGridLayout(fraVOX);
+  chkFeatureVox_ = makeCheck("chkFeatureVox", kVoxFunctionText);
+  voxLayout->addWidget(chkFeatureVox_, 0, 0, 1, 2);
+  makeList({FeatureList::VoxGain, "cboFeatureVox0", "lblFeatureVox0"}, voxLayout, 1, 0);
+  makeList({FeatureList::VoxDelay, "cboFeatureVox1", "lblFeatureVox1"}, voxLayout, 2, 0);
+
+  // Power-on display, lower right.
+  auto* fraPowerOn = new QGroupBox(Q(state_.Text(1462)));
+  fraPowerOn->setObjectName("FraPowerOn");
+  auto* powerLayout = new QGridLayout(fraPowerOn);
+  makeList({FeatureList::PowerOnDisplay, "cboFeaturePowerOn", "lblFeaturePowerOn0"}, powerLayout, 0, 0);
+  auto* lblMessage = new QLabel(Q(state_.Text(1465)));
+  lblMessage->setObjectName("lblFeaturePowerOn1");
+  TextPowerOn_ = new QLineEdit;
+  TextPowerOn_->setObjectName("TextPowerOn");
+  TextPowerOn_->setMaxLength(kNameLength);
+  TextPowerOn_->setContextMenuPolicy(Qt::NoContextMenu);
+  TextPowerOn_->installEventFilter(this);
+  lblMessage->setBuddy(TextPowerOn_);
+  powerLayout->addWidget(lblMessage, 1, 0);
+  powerLayout->addWidget(TextPowerOn_, 1, 1);
+  powerLayout->setRowStretch(2, 1);
+
+  auto* cmdOK = new QPushButton(Q(state_.Text(1102)));
+  cmdOK->setObjectName("cmdOK");
+  auto* cmdCancel = new QPushButton(Q(state_.Text(1103)));
+  cmdCancel->setObjectName("cmdCancel");
+  for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(this, 1100));
+
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(fraVOX, 1);
+  lower->addWidget(fraPowerOn, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(fraGenFunction);
+  layout->addLayout(lower);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  ShowFeatures(LoadOptionalFeatures(state_.image));
+
+  connect(chkFeatureVox_, &QCheckBox::toggled, this, &OptFeaturesDialog::ApplyVoxEnable);
+  connect(List(FeatureList::PowerOnDisplay), &QComboBox::currentIndexChanged, this,
+          &OptFeaturesDialog::ApplyPowerOnEnable);
+  // Pasted or composed text gets the same treatment as typed keys.
+  connect(TextPowerOn_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    QString kept;
+    for (QChar ch : text) {
+      const char c = ch.unicode() < 128 ? FilterPowerOnKey(static_cast<char>(ch.unicode())) : '\0';
+      if (c != '\0') kept += QChar(c);
+    }
+    if (kept != text) {
+      const int cursor = TextPowerOn_->cursorPosition() - static_cast<int>(text.size() - kept.size());
+      TextPowerOn_->setText(kept);
+      TextPowerOn_->setCursorPosition(std::max(0, cursor));
+    }
+  });
+  connect(cmdOK, &QPushButton::clicked, this, &OptFeaturesDialog::OnOk);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void OptFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {
+  List(FeatureList::TimeOutTimer)->setCurrentIndex(f.timeOutTimer);
+  List(FeatureList::SquelchLevel)->setCurrentIndex(f.squelchLevel);
+  List(FeatureList::Beep)->setCurrentIndex(f.beep);
+  List(FeatureList::KeyLock)->setCurrentIndex(f.keyLock);
+  List(FeatureList::WorkMode)->setCurrentIndex(f.workMode);
+  List(FeatureList::ScanMode)->setCurrentIndex(f.scanMode);
+  List(FeatureList::Lamp)->setCurrentIndex(f.lamp);
+  List(FeatureList::ChannelTeam)->setCurrentIndex(f.channelTeam);
+  List(FeatureList::VoicePrompt)->setCurrentIndex(f.voicePrompt);
+  chkFeatureGen_[0]->setChecked(f.showChannelName);
+  chkFeatureGen_[1]->setChecked(f.batterySave);
+  chkFeatureGen_[2]->setChecked(f.inverseFrequency);
+  chkFeatureVox_->setChecked(f.vox);
+  List(FeatureList::VoxGain)->setCurrentIndex(f.voxGain);
+  List(FeatureList::VoxDelay)->setCurrentIndex(f.voxDelay);
+  List(FeatureList::PowerOnDisplay)->setCurrentIndex(f.powerOnDisplay);
+  TextPowerOn_->setText(Q(f.powerOnMessage));
+  ApplyVoxEnable();
+  ApplyPowerOnEnable();
+}
+
+OptionalFeatures OptFeaturesDialog::Features() const {
+  OptionalFeatures f;
+  f.timeOutTimer = List(FeatureList::TimeOutTimer)->currentIndex();
+  f.squelchLevel = List(FeatureList::SquelchLevel)->currentIndex();
+  f.beep = List(FeatureList::Beep)->currentIndex();
+  f.keyLock = List(FeatureList::KeyLock)->currentIndex();
+  f.workMode = List(FeatureList::WorkMode)->currentIndex();
+  f.scanMode = List(FeatureList::ScanMode)->currentIndex();
+  f.lamp = List(FeatureList::Lamp)->currentIndex();
+  f.channelTeam = List(FeatureList::ChannelTeam)->currentIndex();
+  f.voicePrompt = List(FeatureList::VoicePrompt)->currentIndex();
+  f.showChannelName = chkFeatureGen_[0]->isChecked();
+  f.batterySave = chkFeatureGen_[1]->isChecked();
+  f.inverseFrequency = chkFeatureGen_[2]->isChecked();
+  f.vox = chkFeatureVox_->isChecked();
+  f.voxGain = List(FeatureList::VoxGain)->currentIndex();
+  f.voxDelay = List(FeatureList::VoxDelay)->currentIndex();
+  f.powerOnDisplay = List(FeatureList::PowerOnDisplay)->currentIndex();
+  f.powerOnMessage = TextPowerOn_->text().toStdString();
+  return f;
+}
+
+void OptFeaturesDialog::ApplyVoxEnable() {
+  const bool on = chkFeatureVox_->isChecked();
+  List(FeatureList::VoxGain)->setEnabled(on);
+  List(FeatureList::VoxDelay)->setEnabled(on);
+}
+
+void OptFeaturesDialog::ApplyPowerOnEnable() {
+  const bool on = List(FeatureList::PowerOnDisplay)->currentIndex() == kPowerOnDisplayMessage;
+  TextPowerOn_->setEnabled(on);
+  // An enabled box has the window background, a disabled one the button face.
+  QPalette palette = TextPowerOn_->palette();
+  const QColor background = on ? QWidget::palette().color(QPalette::Active, QPalette::Base)
+                               : QWidget::palette().color(QPalette::Active, QPalette::Button);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, background);
+  TextPowerOn_->setPalette(palette);
+}
+
+bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TextPowerOn_ && event->type() == QEvent::FocusIn) TextPowerOn_->selectAll();
+  if (watched == TextPowerOn_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsEnterKey(key)) {
+      FocusNext(TextPowerOn_);
+      return true;
+    }
+    const QString typed = key->text();
+    // Keys without a character (Backspace, arrows, Delete, Home) keep their
+    // editing meaning; shortcuts such as Ctrl+V go through the paste filter.
+    if (typed.size() != 1 || !typed[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      return QDialog::eventFilter(watched, event);
+    const char16_t code = typed[0].unicode();
+    const char accepted = code < 128 ? FilterPowerOnKey(static_cast<char>(code)) : '\0';
+    if (accepted != '\0') TextPowerOn_->insert(QString(QChar(accepted)));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void OptFeaturesDialog::OnOk() {
+  StoreOptionalFeatures(Features(), state_.image);
+  accept();
+}
+
+}  // namespace qx70

@@ -1,0 +1,298 @@
+#include "desktop/PrintDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "desktop/MessageBoxes.h"
+#include "core/print/PrintRange.h"
+#include "desktop/PrinterDialogs.h"
+#include "desktop/PrinterReportSurface.h"
+#include "desktop/ProgramIcon.h"
+#include "core/program/ProgramState.h"
+
+namespace qx70 {
+
+namespace {
+
+// Captions.
+constexpr int kCaptionText = 1300;         // "Print Out List"
+constexpr int kMemoryChannelText = 1301;
+constexpr int kOptionalFeaturesText = 1400;
+constexpr int kFromText = 1335;
+constexpr int kToText = 1336;
+constexpr int kSelectAllText = 1303;
+constexpr int kClearAllText = 1304;
+constexpr int kSetupText = 1021;
+constexpr int kOkText = 1102;
+constexpr int kCancelText = 1103;
+constexpr int kPreviewText = 1710;         // "Pre&view"
+constexpr int kPreviewCaptionText = 1711;  // "Print Preview"
+constexpr int kNothingSelectedText = 1306;  // "Please select printing items."
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+QColor RangeEnabledColour() { return QApplication::palette("QLineEdit").color(QPalette::Active, QPalette::Base); }
+QColor RangeDisabledColour() { return QApplication::palette("QMenuBar").color(QPalette::Active, QPalette::Window); }
+
+PrintDialog::PrintDialog(const ProgramState& state, MessageBoxes& messages, ChannelCellSource cells,
+                         PrinterDialogs* printerDialogs, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      messages_(messages),
+      cells_(std::move(cells)),
+      ownDialogs_(printerDialogs ? nullptr : std::make_unique<QtPrinterDialogs>()),
+      printerDialogs_(printerDialogs ? printerDialogs : ownDialogs_.get()),
+      bandText_(state.image.BandText()) {
+  setObjectName("frmPrint");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowTitle(FromUtf8(state_.Text(kCaptionText)));
+  setWindowIcon(ProgramIcon());
+  BuildControls();
+  ApplyRangeState();
+}
+
+PrintDialog::~PrintDialog() = default;
+
+void PrintDialog::BuildControls() {
+  auto text = [this](int n) { return FromUtf8(state_.Text(n)); };
+
+  chkPrintItem_[1] = new QCheckBox(text(kMemoryChannelText), this);
+  chkPrintItem_[1]->setObjectName("chkPrintItem1");
+  chkPrintItem_[2] = new QCheckBox(text(kOptionalFeaturesText), this);
+  chkPrintItem_[2]->setObjectName("chkPrintItem2");
+
+  lblFrom_ = new QLabel(text(kFromText), this);
+  lblFrom_->setObjectName("lblFrom");
+  lblTo_ = new QLabel(text(kToText), this);
+  lblTo_->setObjectName("lblTo");
+  const char* initial[2] = {"1", "199"};
+  for (int i = 0; i < 2; ++i) {
+    QLineEdit* box = new QLineEdit(QString::fromLatin1(initial[i]), this);
+    box->setObjectName(QStringLiteral("txtRange%1").arg(i));
+    box->setMaxLength(kRangeDigits);
+    // Typed characters go through the key filter below; the validator keeps
+    // input-method text out as well.
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), box));
+    box->setContextMenuPolicy(Qt::NoContextMenu);
+    box->setAcceptDrops(false);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    box->installEventFilter(this);
+    txtRange_[i] = box;
+  }
+  lblFrom_->setBuddy(txtRange_[0]);
+  lblTo_->setBuddy(txtRange_[1]);
+  for (int item : {1, 2}) chkPrintItem_[item]->installEventFilter(this);
+
+  auto button = [this](const char* name, int caption) {
+    QPushButton* b = new QPushButton(FromUtf8(state_.Text(caption)), this);
+    b->setObjectName(name);
+    return b;
+  };
+  cmdSelectAll_ = button("cmdSelectAll", kSelectAllText);
+  cmdClearAll_ = button("cmdClearAll", kClearAllText);
+  cmdSetup_ = button("cmdSetup", kSetupText);
+  cmdPreview_ = button("cmdPreview", kPreviewText);
+  cmdOK_ = button("cmdOK", kOkText);
+  cmdCancel_ = button("cmdCancel", kCancelText);
+
+  // The two items one above the other, the range boxes beside the first.
+  auto* items = new QGridLayout;
+  items->setHorizontalSpacing(8);
+  items->setVerticalSpacing(10);
+  items->addWidget(chkPrintItem_[1], 0, 0, Qt::AlignLeft);
+  items->addItem(new QSpacerItem(16, 1, QSizePolicy::Fixed), 0, 1);
+  items->addWidget(lblFrom_, 0, 2);
+  items->addWidget(txtRange_[0], 0, 3);
+  items->addWidget(lblTo_, 0, 4);
+  items->addWidget(txtRange_[1], 0, 5);
+  items->addWidget(chkPrintItem_[2], 1, 0, 1, 6, Qt::AlignLeft);
+  items->setColumnStretch(6, 1);
+
+  // Two rows of buttons: Select All, Setup, Cancel; Clear All, Preview, OK.
+  auto* buttons = new QGridLayout;
+  buttons->setSpacing(8);
+  buttons->addWidget(cmdSelectAll_, 0, 0);
+  buttons->addWidget(cmdSetup_, 0, 1);
+  buttons->addWidget(cmdCancel_, 0, 2);
+  buttons->addWidget(cmdClearAll_, 1, 0);
+  buttons->addWidget(cmdPreview_, 1, 1);
+  buttons->addWidget(cmdOK_, 1, 2);
+  for (int column = 0; column < 3; ++column) buttons->setColumnMinimumWidth(column, 96);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 16, 16, 12);
+  outer->addLayout(items);
+  outer->addSpacing(18);
+  outer->addLayout(buttons);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+
+  setTabOrder(chkPrintItem_[1], txtRange_[0]);
+  setTabOrder(txtRange_[0], txtRange_[1]);
+  setTabOrder(txtRange_[1], chkPrintItem_[2]);
+  setTabOrder(chkPrintItem_[2], cmdSelectAll_);
+  setTabOrder(cmdSelectAll_, cmdClearAll_);
+  setTabOrder(cmdClearAll_, cmdSetup_);
+  setTabOrder(cmdSetup_, cmdPreview_);
+  setTabOrder(cmdPreview_, cmdOK_);
+  setTabOrder(cmdOK_, cmdCancel_);
+
+  connect(chkPrintItem_[1], &QCheckBox::toggled, this, [this] { ApplyRangeState(); });
+  connect(cmdSelectAll_, &QPushButton::clicked, this, &PrintDialog::OnSelectAll);
+  connect(cmdClearAll_, &QPushButton::clicked, this, &PrintDialog::OnClearAll);
+  connect(cmdSetup_, &QPushButton::clicked, this, &PrintDialog::OnSetup);
+  connect(cmdPreview_, &QPushButton::clicked, this, &PrintDialog::OnPreview);
+  connect(cmdOK_, &QPushButton::clicked, this, &PrintDialog::OnOk);
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
+}
+
+void PrintDialog::ApplyRangeState() {
+  const bool on = chkPrintItem_[1]->isChecked();
+  for (QLineEdit* box : txtRange_) {
+    box->setEnabled(on);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, on ? RangeEnabledColour() : RangeDisabledColour());
+    box->setPalette(palette);
+  }
+}
+
+void PrintDialog::ValidateRange(int index) {
+  const std::string from = txtRange_[0]->text().toStdString();
+  const std::string to = txtRange_[1]->text().toStdString();
+  const std::string corrected = index == 0 ? CorrectRangeFrom(from, to) : CorrectRangeTo(to, from);
+  txtRange_[index]->setText(QString::fromStdString(corrected));
+}
+
+void PrintDialog::ValidateFocusedRange() {
+  // A command reached by its access key leaves the focus where it was; the
+  // box it sits in is corrected as if it had been left.
+  for (int i = 0; i < 2; ++i) {
+    if (txtRange_[i]->hasFocus()) ValidateRange(i);
+  }
+}
+
+bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
+  const int range = watched == txtRange_[0] ? 0 : watched == txtRange_[1] ? 1 : -1;
+  const bool item = watched == chkPrintItem_[1] || watched == chkPrintItem_[2];
+  if (event->type() == QEvent::KeyPress && (range >= 0 || item)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsEnter(key)) {
+      focusNextChild();
+      return true;
+    }
+    if (item) return false;
+    QLineEdit* box = txtRange_[range];
+    switch (key->key()) {
+      case Qt::Key_Backspace:
+      case Qt::Key_Delete:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Escape:
+        return false;
+      default:
+        break;
+    }
+    const QString typed = key->text();
+    if (typed.isEmpty()) return false;  // cursor movement and the like
+    const bool digit = typed.size() == 1 && typed[0] >= QLatin1Char('0') && typed[0] <= QLatin1Char('9') &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (digit && RangeAcceptsDigit(int(box->text().size()), int(box->selectedText().size()))) return false;
+    return true;  // every other character is dropped
+  }
+  if (range >= 0 && event->type() == QEvent::FocusIn) {
+    // After the click that brought the focus has placed the cursor.
+    QTimer::singleShot(0, txtRange_[range], &QLineEdit::selectAll);
+  }
+  if (range >= 0 && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // Switching to another window or opening a menu does not leave the box.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ValidateRange(range);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void PrintDialog::OnSelectAll() {
+  chkPrintItem_[1]->setChecked(true);
+  chkPrintItem_[2]->setChecked(true);
+  ApplyRangeState();
+}
+
+void PrintDialog::OnClearAll() {
+  chkPrintItem_[1]->setChecked(false);
+  chkPrintItem_[2]->setChecked(false);
+  ApplyRangeState();
+}
+
+void PrintDialog::OnSetup() { printerDialogs_->SetUpPrinter(printer_, this); }
+
+ReportRequest PrintDialog::Request() const {
+  ReportRequest request;
+  request.channels = chkPrintItem_[1]->isChecked();
+  request.from = RangeValue(txtRange_[0]->text().toStdString());
+  request.to = RangeValue(txtRange_[1]->text().toStdString());
+  request.features = chkPrintItem_[2]->isChecked();
+  request.languageIndex = state_.languageIndex;
+  request.bandText = bandText_;
+  request.fileName = state_.currentFileName;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale = QLocale::system();
+  request.date = locale.toString(now.date(), QLocale::ShortFormat).toStdString();
+  request.time = locale.toString(now.time(), QLocale::LongFormat).toStdString();
+  return request;
+}
+
+bool PrintDialog::NothingToPrint() {
+  if (chkPrintItem_[1]->isChecked() || chkPrintItem_[2]->isChecked()) return false;
+  messages_.Show({state_.Text(kNothingSelectedText), kProductName, MessageIcon::Information, MessageButtons::Ok,
+                  MessageResult::Ok});
+  return true;
+}
+
+bool PrintDialog::PrintOn(QPrinter& printer) {
+  PrinterReportSurface surface(printer);
+  if (!surface.Begin()) return false;
+  if (PrintReport(surface, state_.image, cells_, Request())) return true;
+  surface.Abort();
+  return false;
+}
+
+void PrintDialog::OnPreview() {
+  ValidateFocusedRange();
+  if (NothingToPrint()) return;
+  bool lastPrintout = false;
+  const bool printed = printerDialogs_->Preview(printer_, this, FromUtf8(state_.Text(kPreviewCaptionText)),
+                                                [this, &lastPrintout](QPrinter& target) {
+                                                  lastPrintout = PrintOn(target);
+                                                });
+  // Printing from the preview is a printout like OK's.
+  if (printed && lastPrintout) accept();
+}
+
+void PrintDialog::OnOk() {
+  ValidateFocusedRange();
+  if (NothingToPrint()) return;
+  // A cancelled printer choice or a failing printer ends the command quietly;
+  // the dialog stays open for another try.
+  if (!printerDialogs_->ChoosePrinter(printer_, this)) return;
+  if (!PrintOn(printer_)) return;
+  accept();
+}
+
+}  // namespace qx70

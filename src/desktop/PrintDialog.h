@@ -1,0 +1,78 @@
+#pragma once
+// frmPrint: chooses what the report lists (the memory channels of a range of
+// channel numbers, the optional features, or both), offers the printer
+// set-up and a preview, and on OK prints the report on the chosen printer.
+// It reads the image and never changes it.
+
+#include <QDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "core/print/ReportLayout.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qx70 {
+
+struct ProgramState;
+class MessageBoxes;
+class PrinterDialogs;
+
+class PrintDialog : public QDialog {  // object name "frmPrint"
+  Q_OBJECT
+ public:
+  // cells gives the channel table's texts at the moment of printing. Without
+  // printerDialogs the platform's own are used.
+  PrintDialog(const ProgramState& state, MessageBoxes& messages, ChannelCellSource cells,
+              PrinterDialogs* printerDialogs = nullptr, QWidget* parent = nullptr);
+  ~PrintDialog() override;
+
+  // What a printout would print now, dated now.
+  ReportRequest Request() const;
+  QPrinter& Printer() { return printer_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ApplyRangeState();  // enable rule and colours of the range boxes
+  void ValidateRange(int index);
+  void ValidateFocusedRange();
+  bool NothingToPrint();
+  bool PrintOn(QPrinter& printer);
+  void OnSelectAll();
+  void OnClearAll();
+  void OnSetup();
+  void OnPreview();
+  void OnOk();
+
+  const ProgramState& state_;
+  MessageBoxes& messages_;
+  ChannelCellSource cells_;
+  std::unique_ptr<PrinterDialogs> ownDialogs_;
+  PrinterDialogs* printerDialogs_;
+  std::string bandText_;  // taken when the dialog opens, for the page header
+  QPrinter printer_{QPrinter::HighResolution};
+
+  QCheckBox* chkPrintItem_[3] = {};  // items 1 and 2
+  QLabel* lblFrom_ = nullptr;
+  QLabel* lblTo_ = nullptr;
+  QLineEdit* txtRange_[2] = {};
+  QPushButton* cmdSelectAll_ = nullptr;
+  QPushButton* cmdClearAll_ = nullptr;
+  QPushButton* cmdSetup_ = nullptr;
+  QPushButton* cmdPreview_ = nullptr;
+  QPushButton* cmdOK_ = nullptr;
+  QPushButton* cmdCancel_ = nullptr;
+};
+
+// Background of an enabled range box (the window background) and of a
+// disabled one (the menu bar's colour).
+QColor RangeEnabledColour();
+QColor RangeDisabledColour();
+
+}  // namespace qx70

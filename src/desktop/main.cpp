@@ -1,0 +1,27 @@
+// qx70: the desktop programming tool.
+#include <QApplication>
+
+#include "qt/PortChoice.h"
+#include "desktop/QtFileDialogs.h"
+#include "desktop/QtMessageBoxes.h"
+#include "desktop/MainWindow.h"
+#include "desktop/ProgramIcon.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("QX70"));
+  qx70::QtMessageBoxes messages;
+  qx70::QtFileDialogs files;
+  qx70::MainWindow window({messages, files});
+  qx70::ApplyPortOption(window.State(), QCoreApplication::arguments());  // --port DEVICE
+  QApplication::setWindowIcon(qx70::ProgramIcon());
+  if (!window.StartedUp()) {
+    // The failure has been shown; closing runs the exit steps and asks nothing.
+    window.close();
+    return 1;
+  }
+  messages.SetParent(&window);
+  files.SetParent(&window);
+  window.show();
+  return app.exec();
+}

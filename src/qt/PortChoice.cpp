@@ -1,0 +1,71 @@
+#include "qt/PortChoice.h"
+
+#include <QSerialPortInfo>
+#include <algorithm>
+
+namespace qx70 {
+
+namespace {
+
+bool IsUsbAdapter(const QString& name) {
+  return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM"));
+}
+
+// "ttyUSB10" -> ("ttyUSB", 10); a name without trailing digits has -1.
+std::pair<QString, long long> SplitNumber(const QString& name) {
+  qsizetype cut = name.size();
+  while (cut > 0 && name[cut - 1].isDigit()) --cut;
+  if (cut == name.size()) return {name, -1};
+  return {name.left(cut), name.mid(cut).left(15).toLongLong()};
+}
+
+}  // namespace
+
+std::vector<ListedPort> OrderPorts(std::vector<ListedPort> ports) {
+  std::stable_sort(ports.begin(), ports.end(), [](const ListedPort& a, const ListedPort& b) {
+    const bool ua = IsUsbAdapter(a.name);
+    const bool ub = IsUsbAdapter(b.name);
+    if (ua != ub) return ua;
+    const auto [pa, na] = SplitNumber(a.name);
+    const auto [pb, nb] = SplitNumber(b.name);
+    if (pa != pb) return pa < pb;
+    if (na != nb) return na < nb;
+    return a.name < b.name;
+  });
+  return ports;
+}
+
+std::vector<ListedPort> ListedSerialPorts() {
+  std::vector<ListedPort> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    ports.push_back({info.portName(), info.systemLocation(), info.description()});
+  return OrderPorts(std::move(ports));
+}
+
+QString DeviceOfCommPort(int number, const std::vector<ListedPort>& listed) {
+#ifdef Q_OS_WIN
+  (void)listed;
+  return QStringLiteral("COM%1").arg(number);
+#else
+  if (number < 1 || number > static_cast<int>(listed.size())) return {};
+  return listed[static_cast<std::size_t>(number - 1)].location;
+#endif
+}
+
+QString ChosenDevice(const ProgramState& state) {
+  if (!state.otherPort.empty()) return QString::fromStdString(state.otherPort);
+  return DeviceOfCommPort(state.commPortNumber, ListedSerialPorts());
+}
+
+void ApplyPortOption(ProgramState& state, const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    QString device;
+    if (arguments[i] == QLatin1String("--port") && i + 1 < arguments.size())
+      device = arguments[i + 1];
+    else if (arguments[i].startsWith(QLatin1String("--port=")))
+      device = arguments[i].mid(7);
+    if (!device.isEmpty()) state.otherPort = device.toStdString();
+  }
+}
+
+}  // namespace qx70

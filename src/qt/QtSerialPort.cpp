@@ -1,0 +1,111 @@
+#include "qt/QtSerialPort.h"
+
+#include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace qx70 {
+
+QtSerialPort::QtSerialPort(QString device, QObject* parent) : QObject(parent), device_(std::move(device)) {
+  connect(&port_, &QSerialPort::readyRead, this, &QtSerialPort::Deliver);
+  connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::OnError);
+}
+
+QtSerialPort::~QtSerialPort() { Close(); }
+
+bool QtSerialPort::Open() {
+  if (port_.isOpen()) return true;
+  if (device_.isEmpty()) {
+    error_ = QStringLiteral("no such serial port");
+    return false;
+  }
+  port_.setPortName(device_);
+  port_.setBaudRate(QSerialPort::Baud9600);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::OneStop);
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+  // Bytes beyond this stay with the system until read. There is no separate
+  // output limit: frames are at most 20 bytes and leave at once.
+  port_.setReadBufferSize(kInputBufferBytes);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    error_ = port_.errorString();
+    return false;
+  }
+  error_.clear();
+#ifdef Q_OS_LINUX
+  // USB cable adapters that gather incoming bytes (an FTDI chip holds them up
+  // to 16 ms) would add that to every one of the ~500 exchanges; ask the
+  // driver to pass them on at once. Ports that have no such setting refuse,
+  // which changes nothing.
+  serial_struct serial{};
+  if (::ioctl(port_.handle(), TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(port_.handle(), TIOCSSERIAL, &serial);
+  }
+#endif
+  return true;
+}
+
+void QtSerialPort::Close() {
+  if (!port_.isOpen()) return;
+  // The last frame ("E") must still reach the radio.
+  if (port_.bytesToWrite() > 0) port_.waitForBytesWritten(100);
+  port_.close();
+}
+
+bool QtSerialPort::IsOpen() const { return port_.isOpen(); }
+
+std::string QtSerialPort::ErrorString() const { return error_.toStdString(); }
+
+void QtSerialPort::DiscardInput() {
+  if (port_.isOpen()) port_.clear(QSerialPort::Input);
+}
+
+void QtSerialPort::DiscardOutput() {
+  if (port_.isOpen()) port_.clear(QSerialPort::Output);
+}
+
+void QtSerialPort::Send(std::span<const std::uint8_t> bytes) {
+  if (!port_.isOpen()) return;
+  port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  // Hand the frame to the system now rather than at the next turn of the
+  // event loop: every exchange waits for it.
+  port_.flush();
+}
+
+void QtSerialPort::SetReceiveThreshold(int n) {
+  threshold_ = n;
+  // Bytes already waiting count as soon as control is back in the event loop.
+  if (n > 0) QTimer::singleShot(0, this, &QtSerialPort::Deliver);
+}
+
+int QtSerialPort::BytesWaiting() const { return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0; }
+
+void QtSerialPort::SetReceiveHandler(ReceiveHandler handler) { handler_ = std::move(handler); }
+
+void QtSerialPort::Deliver() {
+  if (delivering_) return;  // a message box inside the handler runs the event loop
+  delivering_ = true;
+  while (threshold_ > 0 && handler_ && port_.isOpen() && port_.bytesAvailable() >= threshold_) {
+    const QByteArray data = port_.read(threshold_);
+    handler_(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                           static_cast<std::size_t>(data.size())));
+  }
+  delivering_ = false;
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+  // Only the arrival of data matters to the clone. A device that went away
+  // (cable pulled) is closed, so it does not keep signalling; the time-out
+  // then asks, and Retry opens it again.
+  if (error == QSerialPort::ResourceError && port_.isOpen()) {
+    error_ = port_.errorString();
+    port_.close();
+  }
+}
+
+}  // namespace qx70

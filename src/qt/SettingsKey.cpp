@@ -1,0 +1,66 @@
+#include "qt/SettingsKey.h"
+
+#include <QString>
+
+#include "core/program/RememberedValues.h"
+
+namespace qx70 {
+
+namespace {
+
+const char* const kLastModel = "LastModel";
+const char* const kLastFreq = "LastFreq";
+const char* const kLanguage = "Language";
+
+// The value as a 32-bit number; nullopt when it is missing or not a number.
+std::optional<std::int32_t> ReadNumber(const QSettings& settings, const char* name) {
+  const QVariant value = settings.value(name);
+  if (!value.isValid()) return std::nullopt;
+  bool ok = false;
+  const int number = value.toString().trimmed().toInt(&ok);
+  if (!ok) return std::nullopt;
+  return static_cast<std::int32_t>(number);
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> OpenSettingsKey() {
+#ifdef Q_OS_WIN
+  return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\SoftWare\\\\QX70\\BackUp"),
+                                     QSettings::NativeFormat);
+#else
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QX70"),
+                                     QStringLiteral("BackUp"));
+#endif
+}
+
+StartupSettings ReadStartupSettings() {
+  auto settings = OpenSettingsKey();
+  StartupSettings result;
+  const bool exists = settings->contains(kLastModel) || settings->contains(kLastFreq) || settings->contains(kLanguage);
+  if (!exists) {
+    // First run: the text forms are replaced by numbers when this run ends.
+    settings->setValue(kLastModel, QStringLiteral("0"));
+    settings->setValue(kLastFreq, QStringLiteral("ED"));
+    settings->setValue(kLanguage, 1);
+    settings->sync();
+    result.firstRun = true;
+    result.bandCode = kFirstBandCode;
+    result.languageIndex = kChinese;
+    return result;
+  }
+  // LastModel is not used: this program knows one model, ModelByte 0.
+  result.bandCode = BandCodeFromSetting(ReadNumber(*settings, kLastFreq));
+  result.languageIndex = LanguageFromSetting(ReadNumber(*settings, kLanguage));
+  return result;
+}
+
+void WriteExitSettings(std::uint8_t bandCode, int languageIndex) {
+  auto settings = OpenSettingsKey();
+  settings->setValue(kLastModel, 0);
+  settings->setValue(kLastFreq, static_cast<int>(LastFreqForExit(bandCode)));
+  settings->setValue(kLanguage, languageIndex == kEnglish ? 0 : 1);
+  settings->sync();
+}
+
+}  // namespace qx70

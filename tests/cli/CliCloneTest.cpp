@@ -1,0 +1,162 @@
+// qx70-cli read and write against the simulated radio over a real
+// pseudo-terminal, as a user runs them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "support/RadioMemories.h"
+#include "SimProcess.h"
+#include "core/files/DataFile.h"
+#include "core/files/FileIo.h"
+#include "support/CliRunner.h"
+
+namespace qx70 {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::CliRun;
+
+using test::AsSaved;
+using test::RadioMemory;
+
+class CliCloneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qx70-link-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void WriteFile(const std::string& name, const ByteString& bytes) const {
+    ASSERT_TRUE(WriteFileAtomically(Path(name), bytes).ok);
+  }
+  ByteString ReadFile(const std::string& name) const {
+    ByteString bytes;
+    EXPECT_TRUE(ReadWholeFile(Path(name), bytes).ok) << name;
+    return bytes;
+  }
+  // A simulator whose memory file is memory.bin holding these bytes.
+  std::unique_ptr<sim::SimProcess> Radio(const ImageBytes& memory, std::vector<std::string> options = {}) {
+    WriteFile("memory.bin", ByteString(memory.begin(), memory.end()));
+    options.insert(options.begin(), {"--memory", Path("memory.bin")});
+    auto radio = std::make_unique<sim::SimProcess>(QX70_SIM, options);
+    EXPECT_FALSE(radio->Device().empty());
+    return radio;
+  }
+  CliRun Cli(const std::string& arguments) const { return test::RunCli(arguments); }
+
+  fs::path dir_;
+};
+
+TEST_F(CliCloneTest, ReadWritesTheDataFileOfTheImageAsItCame) {
+  const ImageBytes memory = RadioMemory();
+  auto radio = Radio(memory, {"--stray", "2"});
+  const CliRun run = Cli("read --port " + radio->Device() + " -o " + Path("read.dat") + " --image " + Path("read.bin"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "Reading completed!\n");
+  EXPECT_EQ(ReadFile("read.bin"), ByteString(memory.begin(), memory.end()));
+  const auto saved = DecodeDataFile(ReadFile("read.dat"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, AsSaved(memory));
+  EXPECT_EQ((*saved)[addr::FirstProgrammed], 2);
+  EXPECT_EQ((*saved)[ChannelRecord(12)], 0xFF) << "the out-of-band channel is erased as the table draws it";
+}
+
+TEST_F(CliCloneTest, WriteSendsBlocks0To236AndTheBandBlock) {
+  RadioImage image;
+  image.Assign(RadioMemory());
+  image[addr::RadioIdent] = 0x11;  // the ident the radio must answer
+  image[0xE50] = 0x3C;
+  const ImageBytes fileImage = image.Bytes();
+  WriteFile("bank.dat", *EncodeDataFile(fileImage));
+  ImageBytes before;
+  before.fill(0x5A);
+  for (int a = addr::RadioIdent; a < addr::RadioIdent + 8; ++a) before[static_cast<std::size_t>(a)] = fileImage[static_cast<std::size_t>(a)];
+  auto radio = Radio(before);
+
+  const CliRun run = Cli("write --port " + radio->Device() + " " + Path("bank.dat"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "Writing completed!\n");
+  EXPECT_EQ(radio->Stop(), 0);
+  const ByteString after = ReadFile("memory.bin");
+  ASSERT_EQ(after.size(), static_cast<std::size_t>(kImageSize));
+  const ImageBytes sent = AsSaved(fileImage);
+  for (int a = 0; a < kImageSize; ++a) {
+    const bool written = a < 0xED0 || a >= 0xFF0;
+    ASSERT_EQ(after[static_cast<std::size_t>(a)], written ? sent[static_cast<std::size_t>(a)] : 0x5A) << std::hex << a;
+  }
+}
+
+TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
+  struct Case {
+    std::vector<std::string> simOptions;
+    std::string extra;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"--silent-from", "30"}, "",
+       "Check Connection. Retry or Cancel? (no reply to the read of block 0x0D (address 0x00D0) within 500 ms: 0 of "
+       "20 bytes came)\n"},
+      {{"--short-reply", "4"}, "",
+       "Check Connection. Retry or Cancel? (no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
+       "20 bytes came)\n"},
+      {{"--wrong-ack", "3"}, "", "Check Connection. Retry or Cancel? (wrong reply to the acknowledge at step 1: 0x15 instead of ACK)\n"},
+      {{"--ident", "0102030405060708"}, "", "Model type is wrong.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto radio = Radio(RadioMemory(), c.simOptions);
+    const CliRun run = Cli("read --port " + radio->Device() + " -o " + Path("out.dat") + " --image " + Path("out.bin"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(fs::exists(Path("out.dat")));
+    EXPECT_FALSE(fs::exists(Path("out.bin")));
+  }
+  const CliRun missing = Cli("read --port " + Path("no-such-port") + " -o " + Path("out.dat"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("Cannot Open Communication Port. (" + Path("no-such-port") + ": ", 0), 0u) << missing.err;
+  EXPECT_EQ(Cli("write --port " + Path("no-such-port") + " " + Path("none.dat")).status, 1);
+}
+
+TEST_F(CliCloneTest, RetriesStartOverFromTheHandshake) {
+  const ImageBytes memory = RadioMemory();
+  auto radio = Radio(memory, {"--short-reply", "40"});
+  const CliRun run = Cli("read --port " + radio->Device() + " --retries 1 -o " + Path("read.dat") + " --image " +
+                         Path("read.bin"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("retrying (1 of 1)"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile("read.bin"), ByteString(memory.begin(), memory.end()));
+}
+
+TEST_F(CliCloneTest, ReadFromAFileChecksTheRadioAgainstItsIdent) {
+  ImageBytes memory = RadioMemory();
+  for (int i = 0; i < 8; ++i) memory[static_cast<std::size_t>(addr::RadioIdent + i)] = static_cast<std::uint8_t>(8 - i);
+  RadioImage fileImage;
+  fileImage.ClearImage();
+  WriteFile("blank.dat", *EncodeDataFile(fileImage.Bytes()));
+  for (int i = 0; i < 8; ++i) fileImage[addr::RadioIdent + i] = static_cast<std::uint8_t>(8 - i);
+  WriteFile("same-ident.dat", *EncodeDataFile(fileImage.Bytes()));
+  auto radio = Radio(memory);
+  const CliRun refused = Cli("read --port " + radio->Device() + " --from " + Path("blank.dat") + " -o " + Path("a.dat"));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "Model type is wrong.\n");
+  const CliRun passed = Cli("read --port " + radio->Device() + " --from " + Path("same-ident.dat") + " -o " +
+                            Path("b.dat") + " --image " + Path("b.bin"));
+  ASSERT_EQ(passed.status, 0) << passed.err;
+  EXPECT_EQ(ReadFile("b.bin"), ByteString(memory.begin(), memory.end()));
+}
+
+TEST_F(CliCloneTest, WrongUsageExits2) {
+  for (const char* args : {"read -o x.dat", "read --port /dev/null", "read --port /dev/null -o x --retries -1",
+                                  "write --port /dev/null", "write a.dat"})
+    EXPECT_EQ(Cli(args).status, 2) << args;
+}
+
+}  // namespace
+}  // namespace qx70

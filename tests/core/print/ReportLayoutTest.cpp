@@ -1,0 +1,294 @@
+// The printed report on a recording printer: pages, positions, texts, the
+// page numbers across the printout and the stop at a printer failure.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+
+#include "core/editor/ChannelRows.h"
+#include "core/image/FrequencyCodec.h"
+#include "core/image/NameCodec.h"
+#include "support/RecordingSurface.h"
+#include "core/print/ReportLayout.h"
+#include "core/settings/OptionalFeatures.h"
+#include "core/text/TextTable.h"
+
+namespace qx70 {
+namespace {
+
+using test::PrintedText;
+using test::RecordingSurface;
+
+// A blank image with channels programmed as the table would show them, and
+// the table's cell texts rendered from it.
+struct Fixture {
+  RadioImage image;
+  std::array<ChannelRowTexts, kChannelCount + 1> rows{};
+
+  explicit Fixture(std::initializer_list<int> channels = {}, int languageIndex = kEnglish) {
+    image.ClearImage();
+    for (int c : channels) {
+      EncodeFrequency(image, c - 1, 0, "145.00000");
+      EncodeFrequency(image, c - 1, 4, "145.60000");
+      image[ChannelRecord(c) + 8] = 0x00;
+      image[ChannelRecord(c) + 9] = 0x00;
+      image[ChannelRecord(c) + 10] = 0x00;
+      image[ChannelRecord(c) + 11] = 0x00;
+      image[ChannelRecord(c) + kFlagsByte] = 0x28;  // scan add, high power
+      EncodeName(image, c - 1, "CH" + std::to_string(c));
+    }
+    Render(languageIndex);
+  }
+  void Render(int languageIndex) {
+    RadioImage shown = image;
+    for (int r = 1; r <= kChannelCount; ++r) rows[r] = RenderChannelRow(shown, r, languageIndex);
+  }
+  ChannelCellSource Cells() const {
+    return [this](int row, int column) { return rows[row][column - 1]; };
+  }
+};
+
+ReportRequest Request(bool channels, bool features, int languageIndex = kEnglish) {
+  ReportRequest r;
+  r.channels = channels;
+  r.features = features;
+  r.languageIndex = languageIndex;
+  r.bandText = "136 - 174 MHz";
+  r.fileName = "/home/op/bank1.dat";
+  r.date = "3/14/24";
+  r.time = "9:05:12 AM";
+  return r;
+}
+
+class ReportLayout : public ::testing::Test {
+ protected:
+  RecordingSurface surface;  // 4800 x 6600: M 480, C 33, T 330, L 99
+  ReportUnits u = ComputeReportUnits(4800, 6600);
+  int Line(int n) const { return u.top + n * u.line; }
+  int Column(int k) const { return u.margin + k * u.column; }
+  int Footer() const { return 6270; }  // 0.95 H
+
+  std::vector<std::string> TextsOn(int page) const {
+    std::vector<std::string> texts;
+    for (const PrintedText& t : surface.OnPage(page)) texts.push_back(t.text);
+    return texts;
+  }
+  void ExpectFooter(int page) {
+    const std::string footer = "- " + std::to_string(page) + " -";
+    const PrintedText* t = surface.Find(footer, page);
+    ASSERT_NE(t, nullptr) << footer;
+    EXPECT_EQ(t->y, Footer());
+    EXPECT_EQ(t->x, 2400 - RecordingSurface::Width(footer, 10) / 2);
+    EXPECT_EQ(t->size, 10);
+    EXPECT_FALSE(t->bold);
+  }
+  void ExpectAt(const std::string& text, int page, int x, int y) {
+    const PrintedText* t = surface.Find(text, page);
+    ASSERT_NE(t, nullptr) << text << " on page " << page;
+    EXPECT_EQ(t->x, x) << text;
+    EXPECT_EQ(t->y, y) << text;
+  }
+};
+
+TEST(ReportUnitsTest, RoundToWholeUnits) {
+  struct Case {
+    int width, height, margin, column, top, line;
+  };
+  for (const Case& c : {Case{4800, 6600, 480, 33, 330, 99}, Case{4958, 6814, 496, 34, 341, 102},
+                        Case{100, 70, 10, 1, 4, 1}}) {
+    const ReportUnits u = ComputeReportUnits(c.width, c.height);
+    EXPECT_EQ(u.margin, c.margin) << c.width;
+    EXPECT_EQ(u.column, c.column) << c.width;
+    EXPECT_EQ(u.top, c.top) << c.height;
+    EXPECT_EQ(u.line, c.line) << c.height;
+  }
+}
+
+TEST_F(ReportLayout, PageHeaderPositionsAndFonts) {
+  Fixture f;
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(false, true)));
+  const std::string title = LoadText(1307, kEnglish);
+  ExpectAt(title, 1, 2400 - RecordingSurface::Width(title, 16) / 2, u.top);
+  EXPECT_EQ(surface.Find(title)->size, 16);
+  EXPECT_TRUE(surface.Find(title)->bold);
+  ExpectAt("3/14/24  9:05:12 AM", 1, 4320 - RecordingSurface::Width("3/14/24  9:05:12 AM", 11), Line(2));
+  ExpectAt("Model Type", 1, Column(4), Line(4));
+  ExpectAt("QX70", 1, Column(30), Line(4));
+  ExpectAt("Frequency", 1, Column(4), Line(5));
+  ExpectAt("136 - 174 MHz", 1, Column(30), Line(5));
+  ExpectAt("File Name", 1, Column(4), Line(6));
+  ExpectAt("/home/op/bank1.dat", 1, Column(30), Line(6));
+  for (const char* text : {"3/14/24  9:05:12 AM", "Model Type", "QX70", "/home/op/bank1.dat"}) {
+    EXPECT_EQ(surface.Find(text)->size, 11) << text;
+    EXPECT_TRUE(surface.Find(text)->bold) << text;
+  }
+  const PrintedText* heading = surface.Find("Optional Features");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->size, 10);
+  EXPECT_FALSE(heading->bold);
+}
+
+TEST_F(ReportLayout, TenChannelsFillTwoPagesThenTheFeaturesPage) {
+  Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9, 150});
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, true)));
+  EXPECT_TRUE(surface.ended);
+  EXPECT_EQ(surface.Pages(), 3);
+  for (int page = 1; page <= 3; ++page) {
+    ExpectFooter(page);
+    EXPECT_NE(surface.Find(LoadText(1307, kEnglish), page), nullptr);
+    EXPECT_NE(surface.Find("/home/op/bank1.dat", page), nullptr);
+  }
+  for (int c = 1; c <= 9; ++c) EXPECT_NE(surface.Find("Channel " + std::to_string(c), 1), nullptr) << c;
+  ExpectAt("Channel 150", 2, Column(0), Line(11));
+  EXPECT_EQ(surface.Find("Channel 9", 2), nullptr);
+  ExpectAt("Memory Channel", 1, u.margin, Line(9));
+  ExpectAt("Memory Channel", 2, u.margin, Line(9));
+  ExpectAt("Optional Features", 3, u.margin, Line(9));
+  EXPECT_EQ(surface.Find("Channel 1", 3), nullptr);
+
+  // The first block of a page, cell by cell.
+  ExpectAt("Channel 1", 1, Column(0), Line(11));
+  const std::vector<std::array<std::string, 4>> block = {
+      {"RX Freq", "145.00000", "TX Freq", "145.60000"},
+      {"Decode", f.rows[1][kColDecode - 1], "Encode", f.rows[1][kColEncode - 1]},
+      {"BCL", "Off", "Scan", "Add"},
+      {"TX Power", "High", "ChName", "CH1"},
+  };
+  for (int k = 0; k < 4; ++k) {
+    const auto line = surface.OnPage(1);
+    const int y = Line(12 + k);
+    const int xs[4] = {Column(6), Column(35), Column(70), Column(105)};
+    for (int i = 0; i < 4; ++i) {
+      bool found = false;
+      for (const PrintedText& t : line) found |= t.text == block[k][i] && t.x == xs[i] && t.y == y;
+      EXPECT_TRUE(found) << block[k][i] << " at line " << 12 + k;
+    }
+  }
+}
+
+TEST_F(ReportLayout, NineBlocksStayClearOfThePageNumber) {
+  Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
+  ASSERT_EQ(surface.Pages(), 1);
+  ExpectFooter(1);
+  // Every line of every block lies below the one before it with a full line
+  // height to itself, and the last one ends above the page number.
+  int previous = Line(9);
+  int rows = 0;
+  for (const PrintedText& t : surface.OnPage(1)) {
+    if (t.x != Column(0) && t.x != Column(6)) continue;
+    if (t.y <= Line(9)) continue;
+    EXPECT_GE(t.y, previous + u.line) << t.text;
+    previous = t.y;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 45);
+  EXPECT_LE(previous + u.line, Footer());
+  // The blocks keep a gap between them.
+  EXPECT_GT(ChannelBlockLineY(u, 1, 0), ChannelBlockLineY(u, 0, 4) + u.line);
+}
+
+TEST_F(ReportLayout, BlankImagePrintsTheHeadingAloneOnOnePage) {
+  Fixture f;
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
+  EXPECT_TRUE(surface.ended);
+  EXPECT_EQ(surface.Pages(), 1);
+  EXPECT_EQ(TextsOn(1), (std::vector<std::string>{LoadText(1307, kEnglish), "3/14/24  9:05:12 AM", "Model Type",
+                                                  "QX70", "Frequency", "136 - 174 MHz", "File Name",
+                                                  "/home/op/bank1.dat", "Memory Channel", "- 1 -"}));
+  ExpectAt("Memory Channel", 1, u.margin, Line(9));
+  ExpectFooter(1);
+}
+
+TEST_F(ReportLayout, RangeLimitsTheListedChannels) {
+  Fixture f({2, 4, 6, 8});
+  ReportRequest request = Request(true, false);
+  request.from = 3;
+  request.to = 6;
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), request));
+  EXPECT_EQ(surface.Find("Channel 2"), nullptr);
+  ExpectAt("Channel 4", 1, Column(0), Line(11));
+  EXPECT_NE(surface.Find("Channel 6"), nullptr);
+  EXPECT_EQ(surface.Find("Channel 8"), nullptr);
+  EXPECT_EQ(CollectPrintedChannels(f.image, 1, 199), (std::vector<int>{2, 4, 6, 8}));
+}
+
+TEST_F(ReportLayout, EmptyTransmitCellsPrintTheMarkAndEmptyNamesNothing) {
+  Fixture f;
+  EncodeFrequency(f.image, 0, 0, "150.00000");
+  f.image[ChannelRecord(1) + 8] = 0x00;
+  f.image[ChannelRecord(1) + 9] = 0x00;
+  f.image[ChannelRecord(1) + kFlagsByte] = 0x00;
+  f.Render(kEnglish);
+  ASSERT_TRUE(f.rows[1][kColTxFreq - 1].empty());
+  ASSERT_TRUE(f.rows[1][kColName - 1].empty());
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
+  std::vector<int> marks;  // lines of the mark, always in the right-hand value column
+  for (const PrintedText& t : surface.texts) {
+    if (t.text == "---------") {
+      marks.push_back(t.y);
+      EXPECT_EQ(t.x, Column(105));
+    }
+    EXPECT_FALSE(t.text.empty());
+    EXPECT_FALSE(t.y == Line(15) && t.x == Column(105)) << "an empty name prints nothing";
+  }
+  EXPECT_EQ(marks, (std::vector<int>{Line(12), Line(13)}));  // after TX Freq and after Encode
+}
+
+TEST_F(ReportLayout, OnlyFeaturesIsOnePageNumberedOne) {
+  Fixture f({1, 2});
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(false, true)));
+  EXPECT_EQ(surface.Pages(), 1);
+  ExpectFooter(1);
+  EXPECT_EQ(surface.Find("Channel 1"), nullptr);
+  const std::vector<FeatureLine> lines = FeatureReportLines(f.image, kEnglish);
+  ASSERT_EQ(lines.size(), 16u);
+  const auto page = surface.OnPage(1);
+  // Header (8 texts), heading, 16 label/value pairs, footer.
+  ASSERT_EQ(page.size(), 8u + 1 + 32 + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PrintedText& label = page[9 + 2 * i];
+    const PrintedText& value = page[10 + 2 * i];
+    EXPECT_EQ(label.text, lines[i].label);
+    EXPECT_EQ(value.text, lines[i].value);
+    EXPECT_EQ(label.x, Column(6));
+    EXPECT_EQ(value.x, Column(40));
+    EXPECT_EQ(label.y, Line(11 + int(i)));
+    EXPECT_EQ(value.y, label.y);
+  }
+  EXPECT_EQ(page[9].text, "Time Out Timer[s]");
+  EXPECT_EQ(page[39].text, "PowerOn Msg");
+}
+
+TEST_F(ReportLayout, ChineseKeepsTheEnglishHeadingOnChannelPages) {
+  Fixture programmed({5}, kChinese);
+  ASSERT_TRUE(PrintReport(surface, programmed.image, programmed.Cells(), Request(true, false, kChinese)));
+  ExpectAt("Memory Channel", 1, u.margin, Line(9));
+  ExpectAt(LoadText(1205, kChinese) + " 5", 1, Column(0), Line(11));
+  EXPECT_NE(surface.Find(LoadText(1307, kChinese)), nullptr);
+  EXPECT_NE(surface.Find(LoadText(1200, kChinese)), nullptr);
+
+  RecordingSurface blank;
+  Fixture empty({}, kChinese);
+  ASSERT_TRUE(PrintReport(blank, empty.image, empty.Cells(), Request(true, false, kChinese)));
+  ASSERT_NE(LoadText(1301, kChinese), "Memory Channel");
+  EXPECT_NE(blank.Find(LoadText(1301, kChinese)), nullptr);
+  EXPECT_EQ(blank.Find("Memory Channel"), nullptr);
+}
+
+TEST_F(ReportLayout, StopsAtTheFirstPrinterFailure) {
+  Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  RecordingSurface complete;
+  ASSERT_TRUE(PrintReport(complete, f.image, f.Cells(), Request(true, true)));
+  const int total = complete.operations;
+  for (int failAt = 0; failAt < total; ++failAt) {
+    RecordingSurface failing;
+    failing.failAt = failAt;
+    EXPECT_FALSE(PrintReport(failing, f.image, f.Cells(), Request(true, true))) << failAt;
+    EXPECT_EQ(failing.operations, failAt + 1) << "went on after operation " << failAt;
+    EXPECT_FALSE(failing.ended);
+  }
+}
+
+}  // namespace
+}  // namespace qx70

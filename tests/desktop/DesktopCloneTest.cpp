@@ -1,0 +1,203 @@
+// Read from Radio and Write to Radio in the desktop program, through the
+// clone window and the real serial port, against the simulated radio on a
+// pseudo-terminal; the test answers the message boxes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "support/RadioMemories.h"
+#include "SimProcess.h"
+#include "desktop/ChannelTable.h"
+#include "core/files/FileIo.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "desktop/MainWindow.h"
+
+namespace qx70 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AsSaved;
+using test::RadioMemory;
+
+QWidget* CloneWindowShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmClone") && w->isVisible()) return w;
+  return nullptr;
+}
+
+class DesktopCloneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qx70-link-gui-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
+    State().languageIndex = kEnglish;
+    window_->RefreshMainFace();
+  }
+  void TearDown() override {
+    radio_.reset();
+    window_.reset();
+    fs::remove_all(dir_);
+  }
+
+  ProgramState& State() { return window_->State(); }
+  std::string MemoryPath() const { return (dir_ / "memory.bin").string(); }
+  void StartRadio(const ImageBytes& memory, std::vector<std::string> options = {}) {
+    ASSERT_TRUE(WriteFileAtomically(MemoryPath(), ByteString(memory.begin(), memory.end())).ok);
+    options.insert(options.begin(), {"--memory", MemoryPath()});
+    radio_ = std::make_unique<sim::SimProcess>(QX70_SIM, options);
+    ASSERT_FALSE(radio_->Device().empty());
+    State().otherPort = radio_->Device();
+  }
+  void Trigger(const char* action) {
+    QAction* a = window_->findChild<QAction*>(QString::fromLatin1(action));
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> texts;
+    for (const MessageRequest& m : messages_.shown) texts.push_back(m.text);
+    return texts;
+  }
+  // An edit the user has not saved: channel 1 at 145 MHz.
+  void EditChannelOne() {
+    EncodeFrequency(State().image, 0, 0, "145.00000");
+    State().image[ChannelRecord(1) + 12] = 0xFF;
+    window_->Table().RenderChannelRow(1);
+    ASSERT_TRUE(State().image.IsImageModified());
+  }
+
+  ScriptedMessageBoxes messages_;
+  ScriptedFileDialogs files_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<sim::SimProcess> radio_;
+  fs::path dir_;
+};
+
+TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  EditChannelOne();
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok};
+  Trigger("mnuProgram_Read");
+
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", "Reading completed!"}));
+  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Question);
+  EXPECT_EQ(messages_.shown[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(messages_.shown[0].title, "QX70");
+  // The band list followed the image without blanking it (no band warning).
+  EXPECT_EQ(window_->findChild<QComboBox*>("cboGenFreq")->currentIndex(), 4);
+  ImageBytes expected = AsSaved(memory);
+  expected[addr::FirstProgrammed] = memory[addr::FirstProgrammed];  // only a save or a write records it
+  EXPECT_EQ(State().image.Bytes(), expected);
+  EXPECT_FALSE(State().image.IsImageModified());
+  EXPECT_FALSE(State().loadingImage);
+  EXPECT_EQ(window_->windowTitle().toStdString(), BuildMainTitle(State()));
+  EXPECT_NE(window_->windowTitle().indexOf("400 - 470 MHz"), -1);
+  EXPECT_EQ(window_->Table().CellText(3, 1), "446.00625");
+  EXPECT_EQ(window_->Table().CellText(1, 1), "");
+  EXPECT_EQ(window_->Table().CellText(12, 1), "") << "out of band, erased as drawn";
+}
+
+TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWere) {
+  for (int language : {kEnglish, kChinese}) {
+    SCOPED_TRACE(language);
+    State().languageIndex = language;
+    StartRadio(RadioMemory(), {"--silent-from", "40"});
+    EditChannelOne();
+    const ImageBytes before = State().image.Bytes();
+    const ImageBytes saved = State().image.SavedImage();
+    const QString title = window_->windowTitle();
+    messages_.shown.clear();
+    messages_.replies = {MessageResult::Ok, MessageResult::Cancel};
+
+    // While the clone waits for the silent radio (18 of 256 blocks read), look
+    // at its window: Esc and closing do nothing.
+    const std::string waiting = LoadText(1604, language) + ": 7%";
+    bool looked = false;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      QWidget* clone = CloneWindowShown();
+      if (looked || !clone || clone->findChild<QLabel*>("lblPercent")->text().toStdString() != waiting) return;
+      looked = true;
+      EXPECT_EQ(clone->windowTitle().toStdString(), LoadText(1633, language));
+      EXPECT_FALSE(clone->windowFlags() & Qt::WindowCloseButtonHint);
+      QTest::keyClick(clone, Qt::Key_Escape);
+      clone->close();
+      EXPECT_TRUE(clone->isVisible());
+      if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
+        clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") + QStringLiteral("/frmClone-%1.png").arg(language));
+    });
+    look.start();
+    Trigger("mnuProgram_Read");
+    EXPECT_TRUE(looked);
+
+    ASSERT_EQ(Shown(), (std::vector<std::string>{LoadText(1601, language) + "\r\n" + LoadText(1602, language),
+                                                 LoadText(1607, language)}));
+    EXPECT_EQ(messages_.shown[1].title, LoadText(1113, language));
+    EXPECT_EQ(State().image.Bytes(), before);
+    EXPECT_EQ(State().image.SavedImage(), saved);
+    EXPECT_TRUE(State().image.IsImageModified());
+    EXPECT_EQ(window_->windowTitle(), title);
+    EXPECT_EQ(window_->Table().CellText(1, 1), "145.00000");
+    EXPECT_FALSE(State().loadingImage);
+    EXPECT_EQ(CloneWindowShown(), nullptr);
+  }
+}
+
+TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
+  ImageBytes before;
+  before.fill(0x5A);
+  for (int a = addr::RadioIdent; a < addr::RadioIdent + 8; ++a) before[static_cast<std::size_t>(a)] = 0xFF;
+  StartRadio(before);
+  EncodeFrequency(State().image, 4, 0, "150.12500");
+  State().image[ChannelRecord(5) + 12] = 0xF9;
+  window_->Table().RenderAllRows();
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok};
+  Trigger("mnuProgram_Write");
+
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?", "Writing completed!"}));
+  EXPECT_EQ(State().image[addr::FirstProgrammed], 4);
+  EXPECT_EQ(radio_->Stop(), 0);
+  ByteString after;
+  ASSERT_TRUE(ReadWholeFile(MemoryPath(), after).ok);
+  for (int a = 0; a < kImageSize; ++a) {
+    const bool written = a < 0xED0 || a >= 0xFF0;
+    ASSERT_EQ(after[static_cast<std::size_t>(a)], written ? State().image[a] : 0x5A) << std::hex << a;
+  }
+}
+
+TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
+  State().otherPort = (dir_ / "no-such-port").string();
+  EditChannelOne();
+  Trigger("mnuProgram_Read");
+  ASSERT_EQ(Shown(), std::vector<std::string>{"Cannot Open Communication Port."});
+  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Critical);
+  EXPECT_EQ(messages_.shown[0].title, "QX70");
+  Trigger("mnuProgram_Write");
+  EXPECT_EQ(messages_.shown.size(), 2u);
+
+  StartRadio(RadioMemory());
+  messages_.shown.clear();
+  messages_.replies = {MessageResult::Cancel, MessageResult::Cancel};
+  Trigger("mnuProgram_Read");
+  Trigger("mnuProgram_Write");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?",
+                                               "Write data to radio.\r\nDo you wish to continue?"}));
+  ByteString memory;
+  ASSERT_TRUE(ReadWholeFile(MemoryPath(), memory).ok);
+  const ImageBytes radioBefore = RadioMemory();
+  EXPECT_EQ(memory, ByteString(radioBefore.begin(), radioBefore.end()));
+  EXPECT_TRUE(State().image.IsImageModified());
+}
+
+}  // namespace
+}  // namespace qx70

@@ -1,0 +1,185 @@
+// The main window's face: captions in both languages, the language change,
+// the toolbar and the about box.
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "support/MainWindowFixture.h"
+#include "core/image/SignalCodec.h"
+#include "desktop/AboutDialog.h"
+
+namespace qx70::test {
+namespace {
+
+class Face : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}}); }
+};
+
+// Every caption the main window takes from the text table, as it shows them.
+void ExpectCaptions(Program& program, int language) {
+  SCOPED_TRACE(language);
+  auto text = [&](int n) { return Text(n, language); };
+  const std::pair<const char*, int> menus[] = {
+      {"mnuFile", 1000},          {"mnuFile_New", 1001},     {"mnuFile_Open", 1002},
+      {"mnuFile_Save", 1003},     {"mnuFile_SaveAs", 1004},  {"mnuFile_Print", 1005},
+      {"mnuFile_Exit", 1006},     {"mnuProgram", 1015},      {"mnuProgram_Read", 1016},
+      {"mnuProgram_Write", 1017}, {"mnuProgram_Radio", 1036}, {"mnuProgram_OptFeatures", 1010},
+      {"mnuProgram_Batch", 1692}, {"mnuSetup", 1021},        {"mnuSetup_CommPort", 1022},
+      {"mnuSetup_Lang", 1023},    {"mnuHelp", 1024},         {"mnuHelp_About", 1026},
+  };
+  for (const auto& [name, n] : menus) EXPECT_EQ(program.Find<QAction>(name)->text().toStdString(), text(n)) << name;
+  const std::pair<const char*, int> tips[] = {{"New", 1027},  {"Open", 1028},  {"Save", 1029}, {"Print", 1030},
+                                              {"Read", 1031}, {"Write", 1032}, {"About", 1026}};
+  for (const auto& [key, n] : tips) {
+    const std::string name = std::string("tlbActions_") + key;
+    EXPECT_EQ(program.Find<QAction>(name.c_str())->toolTip().toStdString(), text(n)) << key;
+  }
+  EXPECT_EQ(program.Find<QGroupBox>("fraGeneral")->title().toStdString(), text(1250));
+  EXPECT_EQ(program.Find<QGroupBox>("fraMemChannel")->title().toStdString(), text(1301));
+  const int labels[] = {1251, 1252, 1246, 1254};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "lblGeneral" + std::to_string(i);
+    EXPECT_EQ(program.Find<QLabel>(name.c_str())->text().toStdString(), text(labels[i]));
+  }
+  auto* manual = program.Find<QComboBox>("cboGenManual");
+  EXPECT_EQ(manual->itemText(0).toStdString(), text(1115));
+  EXPECT_EQ(manual->itemText(1).toStdString(), text(1114));
+  auto* band = program.Find<QComboBox>("cboGenFreq");
+  EXPECT_EQ(band->itemText(7).toStdString(), text(1665));
+  EXPECT_EQ(band->itemText(4), "400 - 470 MHz");  // the preset texts are the same in both
+  QTableWidget* grid = program.Table().Grid();
+  for (int column = 0; column < kColumnCount; ++column) {
+    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text().toStdString(), text(kColumnHeaderTexts[static_cast<std::size_t>(column)]));
+  }
+  EXPECT_EQ(program.Table().SignalList()->itemText(0).toStdString(), text(1104));
+  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [" + text(1106) + ": Untitled]");
+}
+
+// Opens the language dialog, picks `entry` and leaves with OK or Cancel.
+void ChooseLanguage(Program& program, int entry, bool ok) {
+  WithModalDialog([&] { program.Trigger("mnuSetup_Lang"); },
+                  [&](QDialog& dialog) {
+                    EXPECT_EQ(dialog.objectName(), "frmLanguage");
+                    auto* list = dialog.findChild<QComboBox*>("cboLang");
+                    EXPECT_EQ(list->currentIndex(), program.State().languageIndex);
+                    list->setCurrentIndex(entry);
+                    QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
+                  });
+}
+
+TEST_F(Face, LanguageChangeRedrawsCaptionsAndRows) {
+  Program program;
+  ExpectCaptions(program, kEnglish);
+  program.ProgramChannel(1, "146.50000");
+  program.ProgramChannel(199, "170.00000");
+  ASSERT_EQ(program.Table().CellText(199, 3), "None");
+
+  ChooseLanguage(program, kChinese, true);
+  EXPECT_EQ(program.State().languageIndex, kChinese);
+  ExpectCaptions(program, kChinese);
+  for (int row : {1, 199}) {
+    EXPECT_EQ(program.Table().CellText(row, 3), Text(1104, kChinese));
+    EXPECT_EQ(program.Table().CellText(row, 5), Text(1101, kChinese));
+    EXPECT_EQ(program.Table().CellText(row, 6), Text(1221, kChinese));
+    EXPECT_EQ(program.Table().CellText(row, 7), Text(1215, kChinese));
+  }
+  EXPECT_EQ(program.Table().CellText(1, 1), "146.50000");
+  // The new language is remembered at exit, not at once.
+  EXPECT_EQ(SettingNumber("Language"), 0);
+  program.messages.replies = {MessageResult::No};
+  program.window->close();
+  EXPECT_EQ(SettingNumber("Language"), 1);
+}
+
+TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
+  Program program;
+  // A channel out of the band that no row has been drawn for: a redraw would erase it.
+  EncodeFrequency(program.Image(), 9, 0, "450.00000");
+  const ImageBytes before = program.Image().Bytes();
+  ChooseLanguage(program, kEnglish, true);
+  ChooseLanguage(program, kChinese, false);
+  EXPECT_EQ(program.State().languageIndex, kEnglish);
+  EXPECT_EQ(program.Image().Bytes(), before);
+  ExpectCaptions(program, kEnglish);
+}
+
+TEST_F(Face, ToolbarButtonsRunTheirMenuCommands) {
+  Program program;
+  auto* bar = program.Find<QToolBar>("tlbActions");
+  EXPECT_EQ(bar->actions().size(), 9);
+  EXPECT_TRUE(bar->actions()[4]->isSeparator());
+  EXPECT_TRUE(bar->actions()[7]->isSeparator());
+  EXPECT_EQ(program.Find<QAction>("tlbActions_About")->toolTip(), "&About");
+  EXPECT_EQ(program.Find<QAction>("tlbActions_New")->data().toString(), "New");
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+  }
+
+  program.messages.replies = {MessageResult::Cancel};
+  QTest::mouseClick(bar->widgetForAction(program.Find<QAction>("tlbActions_New")), Qt::LeftButton);
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].text, "All data will be cleared.");
+  QTest::mouseClick(bar->widgetForAction(program.Find<QAction>("tlbActions_Save")), Qt::LeftButton);
+  EXPECT_EQ(program.files.saved.size(), 1u);
+  QTest::keyClick(program.window.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(program.files.opened.size(), 1u);
+
+  const std::pair<const char*, const char*> shortcuts[] = {
+      {"mnuFile_New", "Ctrl+N"},     {"mnuFile_Open", "Ctrl+O"},      {"mnuFile_Save", "Ctrl+S"},
+      {"mnuFile_Print", "Ctrl+P"},   {"mnuProgram_Read", "Ctrl+R"},   {"mnuProgram_Write", "Ctrl+W"},
+      {"mnuProgram_Radio", "Ctrl+D"}, {"mnuFile_SaveAs", ""},         {"mnuProgram_Batch", ""},
+  };
+  for (const auto& [name, keys] : shortcuts)
+    EXPECT_EQ(program.Find<QAction>(name)->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;
+}
+
+TEST_F(Face, WindowArrangement) {
+  Program program;
+  QMainWindow& window = *program.window;
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());  // never resized
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window.windowIcon().isNull());
+  auto* status = program.Find<QStatusBar>("staDateTime");
+  const QString date = program.Find<QLabel>("staDateTime_Date")->text();
+  EXPECT_FALSE(date.isEmpty());
+  EXPECT_FALSE(program.Find<QLabel>("staDateTime_Time")->text().isEmpty());
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_FALSE(program.Find<QComboBox>("cboStep")->isVisible());
+  EXPECT_FALSE(program.Find<QComboBox>("cboGenManual")->isVisible());
+  EXPECT_FALSE(program.Find<QLabel>("lblGeneral2")->isVisible());
+  EXPECT_TRUE(program.Find<QComboBox>("cboGenModel")->isVisible());
+  EXPECT_EQ(program.Find<QComboBox>("cboGenModel")->currentText(), "QX70");
+  EXPECT_EQ(program.Find<QComboBox>("cboStep")->count(), 7);
+  // The whole table width fits in its frame.
+  EXPECT_LE(program.Table().width(), program.Find<QGroupBox>("fraMemChannel")->contentsRect().width());
+}
+
+TEST_F(Face, AboutBoxLines) {
+  for (int language : {kEnglish, kChinese}) {
+    const std::vector<std::string> lines = AboutLines(language);
+    const std::vector<std::string> expected = {
+        "QX70 " + Text(1323, language), Text(1324, language) + " QX70", "", Text(1325, language) + " 1.05",
+        Text(1326, language) + " 8/25/2009"};
+    EXPECT_EQ(lines, expected);
+  }
+  Program program;
+  WithModalDialog([&] { program.Trigger("mnuHelp_About"); },
+                  [&](QDialog& dialog) {
+                    EXPECT_EQ(dialog.objectName(), "frmAbout");
+                    EXPECT_EQ(dialog.windowTitle(), "About QX70");
+                    EXPECT_EQ(dialog.findChild<QLabel*>("lblAbout")->text(),
+                              "QX70 Radio Programming Software\nFor QX70\n\nVersion 1.05\nRelease 8/25/2009");
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                    EXPECT_FALSE(dialog.isVisible());
+                  });
+}
+
+}  // namespace
+}  // namespace qx70::test

@@ -1,0 +1,365 @@
+// New, Open, Save and Save As through the menus, with scripted answers.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "support/MainWindowFixture.h"
+
+namespace qx70::test {
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+    ASSERT_TRUE(folder.isValid());
+  }
+  std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+  static void ExpectWrongFileType(const MessageRequest& shown) {
+    EXPECT_EQ(shown.text, "Incorrect File Type.");
+    EXPECT_EQ(shown.title, "Error");
+    EXPECT_EQ(shown.icon, MessageIcon::Critical);
+    EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(Files, SaveAsThenOpenGivesBackTheImage) {
+  Program program;
+  program.ProgramChannel(5, "146.52000");
+  program.ProgramChannel(9, "150.00000");
+  ASSERT_TRUE(program.Image().IsImageModified());
+
+  // Save of an untitled image goes through Save As, which proposes Untitled.dat.
+  program.files.saveReplies = {Path("bank1")};  // typed without .dat: used as typed
+  program.Trigger("mnuFile_Save");
+  ASSERT_EQ(program.files.saved.size(), 1u);
+  EXPECT_EQ(program.files.saved[0].startName, "Untitled.dat");
+  EXPECT_EQ(program.files.saved[0].filter.description, "FPU Data Files (*.dat)");
+  EXPECT_EQ(program.files.saved[0].filter.pattern, "*.dat");
+  EXPECT_TRUE(program.files.saved[0].confirmOverwrite);
+  EXPECT_TRUE(program.messages.shown.empty());
+  EXPECT_EQ(program.State().currentFileName, Path("bank1"));
+  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [File Name: bank1]");
+  EXPECT_FALSE(program.Image().IsImageModified());
+  EXPECT_EQ(program.Image()[0xE18], 4);  // the first programmed channel, index of channel 5
+  const ImageBytes saved = program.Image().Bytes();
+  const QByteArray file = ReadFileBytes(QString::fromStdString(Path("bank1")));
+  ASSERT_FALSE(file.isEmpty());
+  EXPECT_LT(file.size(), 4112);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("Untitled.dat"))));
+
+  // Save As proposes the path in use.
+  program.files.saveReplies = {Path("bank2.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  EXPECT_EQ(program.files.saved.back().startName, Path("bank1"));
+  EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("bank2.dat"))), file);
+
+  // A change, then Open of the first file answered No: the file replaces it unsaved.
+  program.ProgramChannel(1, "170.00000");
+  program.messages.replies = {MessageResult::No};
+  program.files.openReplies = {Path("bank1")};
+  program.Trigger("mnuFile_Open");
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].text, "File has been modified, save it now?");
+  EXPECT_EQ(program.messages.shown[0].title, "QX70");
+  EXPECT_EQ(program.messages.shown[0].buttons, MessageButtons::YesNoCancel);
+  EXPECT_EQ(program.messages.shown[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(program.files.opened.back().filter.pattern, "*.dat");
+  EXPECT_EQ(program.Image().Bytes(), saved);
+  EXPECT_FALSE(program.Image().IsImageModified());
+  EXPECT_EQ(program.Table().CellText(1, 1), "");
+  EXPECT_EQ(program.Table().CellText(5, 1), "146.52000");
+  EXPECT_EQ(program.Table().CurrentRow(), 1);
+  EXPECT_EQ(program.Table().CurrentColumn(), 1);
+  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [File Name: bank1]");
+  EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("bank2.dat"))), file);  // No saved nothing
+
+  // New asks first; Cancel is its default and changes nothing.
+  program.messages.shown.clear();
+  program.messages.replies = {MessageResult::Cancel};
+  program.Trigger("mnuFile_New");
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].text, "All data will be cleared.");
+  EXPECT_EQ(program.messages.shown[0].title, "Warning");
+  EXPECT_EQ(program.messages.shown[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(program.messages.shown[0].defaultButton, MessageResult::Cancel);
+  EXPECT_EQ(program.Image().Bytes(), saved);
+  program.messages.replies = {MessageResult::Ok};
+  program.Trigger("mnuFile_New");
+  EXPECT_EQ(program.Table().CellText(5, 1), "");
+  EXPECT_EQ(program.Image()[ChannelRecord(5)], 0xFF);
+  EXPECT_FALSE(program.Image().IsImageModified());
+  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [File Name: Untitled]");
+}
+
+TEST_F(Files, SaveWithEveryChannelEmptyLeavesTheFirstChannelByte) {
+  Program program;
+  program.Image()[0xE18] = 7;
+  program.files.saveReplies = {Path("blank.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  EXPECT_EQ(program.Image()[0xE18], 7);
+  const QByteArray file = ReadFileBytes(QString::fromStdString(Path("blank.dat")));
+  const auto image = DecodeDataFile(std::span(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                              static_cast<std::size_t>(file.size())));
+  ASSERT_TRUE(image);
+  EXPECT_EQ((*image)[0xE18], 7);
+}
+
+TEST_F(Files, OpenRefusesWhatIsNotADataFileOfThisRadio) {
+  RadioImage other;
+  other.ClearImage();
+  ByteString wrongModel = LayOutDataFile(other.Bytes());
+  wrongModel[0] = 'Z';
+  const ByteString uncompressed = LayOutDataFile(other.Bytes());
+  ByteString zeroPasses = uncompressed;
+  zeroPasses.push_back(0x00);  // the uncompressed bytes with a pass count of zero: a genuine file
+  QByteArray huge = DataFileOf(other.Bytes());
+  huge.append(QByteArray(1024 * 1024, '\0'));
+
+  struct Case {
+    const char* name;
+    QByteArray content;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"wrong-model.dat", ToQt(*EncodeEliminator(wrongModel)), true},
+      {"uncompressed.dat", ToQt(uncompressed), true},
+      {"over-a-mebibyte.dat", huge, true},
+      {"zero-passes.dat", ToQt(zeroPasses), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program;
+    program.ProgramChannel(2, "145.00000");
+    program.files.saveReplies = {Path("kept.dat")};
+    program.Trigger("mnuFile_SaveAs");
+    program.ProgramChannel(3, "146.00000");
+    const ImageBytes before = program.Image().Bytes();
+    const QString path = folder.filePath(c.name);
+    WriteFileBytes(path, c.content);
+    program.messages.replies = {MessageResult::No};
+    program.files.openReplies = {path.toStdString()};
+    program.Trigger("mnuFile_Open");
+    EXPECT_FALSE(program.State().loadingImage);
+    if (!c.refused) {
+      EXPECT_EQ(program.messages.shown.size(), 1u);  // the modified question only
+      EXPECT_EQ(program.Image().Bytes(), other.Bytes());
+      continue;
+    }
+    ASSERT_EQ(program.messages.shown.size(), 2u);
+    ExpectWrongFileType(program.messages.shown[1]);
+    EXPECT_EQ(program.Image().Bytes(), before);
+    EXPECT_TRUE(program.Image().IsImageModified());
+    EXPECT_EQ(program.Table().CellText(3, 1), "146.00000");
+    EXPECT_EQ(program.State().currentFileName, Path("kept.dat"));
+    // The band list works as usual again afterwards.
+    PickEntry(program.Find<QComboBox>("cboGenFreq"), 4);
+    EXPECT_EQ(program.messages.shown.size(), 3u);
+    EXPECT_EQ(program.Image().Limits(), (BandLimits{400, 470}));
+  }
+}
+
+TEST_F(Files, OpenOfAnEmptyFileOrCancelledChangesNothing) {
+  Program program;
+  program.ProgramChannel(2, "145.00000");
+  const ImageBytes before = program.Image().Bytes();
+  const QString empty = folder.filePath("empty.dat");
+  WriteFileBytes(empty, QByteArray());
+
+  // Cancel in the modified question: no dialog.
+  program.messages.replies = {MessageResult::Cancel};
+  program.Trigger("mnuFile_Open");
+  EXPECT_TRUE(program.files.opened.empty());
+  // No, then an empty file: nothing shown, nothing changed.
+  program.messages.replies = {MessageResult::No};
+  program.files.openReplies = {empty.toStdString()};
+  program.Trigger("mnuFile_Open");
+  // No, then the dialog cancelled.
+  program.messages.replies = {MessageResult::No};
+  program.Trigger("mnuFile_Open");
+  EXPECT_EQ(program.files.opened.size(), 2u);
+  EXPECT_EQ(program.messages.shown.size(), 3u);  // the three modified questions
+  EXPECT_EQ(program.Image().Bytes(), before);
+  EXPECT_TRUE(program.Image().IsImageModified());
+  EXPECT_EQ(program.State().currentFileName, "Untitled");
+  EXPECT_FALSE(program.State().loadingImage);
+}
+
+TEST_F(Files, OpenAnsweredYesSavesFirstAndGoesOnEvenWhenTheSaveIsCancelled) {
+  RadioImage other;
+  other.ClearImage();
+  const QString otherPath = folder.filePath("other.dat");
+  WriteFileBytes(otherPath, DataFileOf(other.Bytes()));
+
+  Program program;
+  program.ProgramChannel(2, "145.00000");
+  program.messages.replies = {MessageResult::Yes};
+  program.files.saveReplies = {std::nullopt};  // Save As cancelled
+  program.files.openReplies = {otherPath.toStdString()};
+  program.Trigger("mnuFile_Open");
+  EXPECT_EQ(program.files.saved.size(), 1u);
+  EXPECT_EQ(program.Image().Bytes(), other.Bytes());
+  EXPECT_EQ(program.State().currentFileName, otherPath.toStdString());
+
+  program.ProgramChannel(2, "145.00000");
+  program.messages.replies = {MessageResult::Yes};
+  program.files.openReplies = {otherPath.toStdString()};
+  program.Trigger("mnuFile_Open");  // saves into other.dat, then opens it again
+  EXPECT_EQ(program.files.saved.size(), 1u);
+  EXPECT_EQ(program.Table().CellText(2, 1), "145.00000");
+  EXPECT_FALSE(program.Image().IsImageModified());
+}
+
+TEST_F(Files, CtrlSWhileACellIsBeingEditedSavesThatEdit) {
+  Program program;
+  program.files.saveReplies = {Path("edit.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  QTableWidget* grid = program.Table().Grid();
+  grid->setFocus();
+  program.Table().SetCurrentCell(1, 1);
+  TypeKeys("146.5");
+  ASSERT_TRUE(program.Table().TextEditor()->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(program.Table().TextEditor()->isVisible());
+  EXPECT_FALSE(program.Image().IsImageModified());
+  const QByteArray file = ReadFileBytes(QString::fromStdString(Path("edit.dat")));
+  const auto image = DecodeDataFile(std::span(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                              static_cast<std::size_t>(file.size())));
+  ASSERT_TRUE(image);
+  RadioImage onDisk;
+  onDisk.Assign(*image);
+  EXPECT_EQ(DecodeFrequency(onDisk, 0, 0), "146.50000");
+  EXPECT_EQ(program.Table().CellText(1, 1), "146.50000");
+}
+
+// Lets every write beyond `bytes` fail, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_{};
+};
+
+TEST_F(Files, AFailedSaveKeepsThePreviousFile) {
+  Program program;
+  program.ProgramChannel(2, "145.00000");
+  program.files.saveReplies = {Path("bank.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  const QByteArray good = ReadFileBytes(QString::fromStdString(Path("bank.dat")));
+  ASSERT_GT(good.size(), 16);
+
+  program.ProgramChannel(3, "150.00000");
+  const std::string title = program.Title();
+  {
+    FileSizeLimit full(16);
+    program.Trigger("mnuFile_Save");
+  }
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].title, "QX70");
+  EXPECT_EQ(program.messages.shown[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(program.messages.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_NE(program.messages.shown[0].text.find("bank.dat"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("bank.dat"))), good);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"bank.dat"});  // nothing left beside it
+  EXPECT_TRUE(program.Image().IsImageModified());
+  EXPECT_EQ(program.Title(), title);
+
+  // Save As into a folder that does not exist: the file in use stays the one Save writes to.
+  program.files.saveReplies = {Path("missing/bank.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  EXPECT_EQ(program.messages.shown.size(), 2u);
+  EXPECT_EQ(program.State().currentFileName, Path("bank.dat"));
+  EXPECT_EQ(program.Title(), title);
+  EXPECT_TRUE(program.Image().IsImageModified());
+}
+
+// Yes to "save it now?" followed by a save that fails must not go on to
+// discard the changes: neither the close nor the open proceeds.
+TEST_F(Files, AFailedSaveStopsTheCloseAndTheOpen) {
+  Program program;
+  program.ProgramChannel(2, "145.00000");
+  program.files.saveReplies = {Path("other.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  program.ProgramChannel(3, "150.00000");
+  const ImageBytes edited = program.Image().Bytes();
+
+  program.files.saveReplies = {Path("missing/bank.dat")};
+  program.messages.replies = {MessageResult::Yes};
+  program.State().currentFileName = kUntitled;
+  EXPECT_FALSE(program.window->close());
+  ASSERT_EQ(program.messages.shown.size(), 2u);  // the question, then the failure
+  EXPECT_EQ(program.messages.shown[1].title, "QX70");
+  EXPECT_TRUE(program.window->isVisible());
+  EXPECT_EQ(program.Image().Bytes(), edited);
+
+  program.files.saveReplies = {Path("missing/bank.dat")};
+  program.files.openReplies = {Path("other.dat")};
+  program.messages.replies = {MessageResult::Yes};
+  program.Trigger("mnuFile_Open");
+  EXPECT_EQ(program.messages.shown.size(), 4u);
+  EXPECT_EQ(program.Image().Bytes(), edited);
+  EXPECT_EQ(program.Table().CellText(3, 1), "150.00000");
+  EXPECT_TRUE(program.Image().IsImageModified());
+}
+
+class Closing : public Files {};
+
+TEST_F(Closing, AsksOnlyForAModifiedImage) {
+  {
+    Program program;
+    EXPECT_TRUE(program.window->close());
+    EXPECT_TRUE(program.messages.shown.empty());
+  }
+  {
+    Program program;
+    program.ProgramChannel(2, "145.00000");
+    const ImageBytes before = program.Image().Bytes();
+    program.messages.replies = {MessageResult::Cancel};
+    EXPECT_FALSE(program.window->close());
+    ASSERT_EQ(program.messages.shown.size(), 1u);
+    EXPECT_EQ(program.messages.shown[0].text, "File hasn't been saved, save it now?");
+    EXPECT_EQ(program.messages.shown[0].title, "QX70");
+    EXPECT_EQ(program.messages.shown[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(program.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(program.window->isVisible());
+    EXPECT_EQ(program.Image().Bytes(), before);
+    // Yes, then the Save As dialog cancelled: the program ends unsaved.
+    program.messages.replies = {MessageResult::Yes};
+    EXPECT_TRUE(program.window->close());
+    EXPECT_EQ(program.files.saved.size(), 1u);
+    EXPECT_EQ(program.files.saved[0].startName, "Untitled.dat");
+  }
+  {
+    Program program;
+    program.ProgramChannel(2, "145.00000");
+    program.messages.replies = {MessageResult::Yes};
+    program.files.saveReplies = {Path("closing.dat")};
+    program.Trigger("mnuFile_Exit");
+    EXPECT_FALSE(program.window->isVisible());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("closing.dat"))));
+  }
+  {
+    Program program;
+    program.ProgramChannel(2, "145.00000");
+    program.messages.replies = {MessageResult::No};
+    EXPECT_TRUE(program.window->close());
+    EXPECT_TRUE(program.files.saved.empty());
+  }
+}
+
+}  // namespace
+}  // namespace qx70::test

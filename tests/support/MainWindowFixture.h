@@ -1,0 +1,149 @@
+#pragma once
+// The desktop program in a test: a main window over scripted message boxes and
+// file dialogs, remembered settings in the test's temporary folder, and small
+// helpers to pick list entries, type keys and answer modal dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/editor/ChannelEdits.h"
+#include "desktop/ChannelTable.h"
+#include "core/files/DataFile.h"
+#include "core/image/FrequencyCodec.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "desktop/MainWindow.h"
+#include "qt/SettingsKey.h"
+
+namespace qx70::test {
+
+// Remembered values before the window starts; an empty map is a first run.
+inline void ResetSettings(const std::vector<std::pair<const char*, QVariant>>& values = {}) {
+  auto settings = OpenSettingsKey();
+  settings->clear();
+  for (const auto& [name, value] : values) settings->setValue(name, value);
+  settings->sync();
+}
+
+inline QVariant SettingValue(const char* name) { return OpenSettingsKey()->value(name); }
+
+// A value written as a number reads back as one.
+inline int SettingNumber(const char* name) {
+  bool ok = false;
+  const int value = SettingValue(name).toString().toInt(&ok);
+  EXPECT_TRUE(ok) << name << " is not a number: " << SettingValue(name).toString().toStdString();
+  return value;
+}
+
+struct Program {
+  ScriptedMessageBoxes messages;
+  ScriptedFileDialogs files;
+  std::unique_ptr<MainWindow> window;
+
+  Program() : window(std::make_unique<MainWindow>(MainWindowServices{messages, files})) {
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  ProgramState& State() { return window->State(); }
+  RadioImage& Image() { return window->State().image; }
+  ChannelTable& Table() { return window->Table(); }
+  template <class T>
+  T* Find(const char* name) {
+    T* child = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  std::string Title() const { return window->windowTitle().toStdString(); }
+  // Programs channel `row` with a receive frequency, as typing it would, and redraws the table.
+  void ProgramChannel(int row, const char* frequency) {
+    ChannelRowTexts cells{};
+    CommitTextCell(Image(), row, kColRxFreq, "", frequency, cells, State().languageIndex);
+    Table().RenderAllRows();
+  }
+  // Runs a menu command as its menu item does.
+  void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
+};
+
+// Runs `drive` on the modal dialog that `open` brings up, once it is showing.
+inline void WithModalDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
+  bool driven = false;
+  int activePolls = 0;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || driven) return;
+    // Focus moves only inside the active window, and the window system may
+    // still be handing activation back to the main window (a list's popup has
+    // just closed). Drive the dialog once it has been the active window for a
+    // few polls in a row, however busy the machine is.
+    if (QApplication::activeWindow() != dialog) {
+      activePolls = 0;
+      dialog->activateWindow();
+      return;
+    }
+    if (++activePolls < 4) return;
+    driven = true;
+    poll->stop();
+    drive(*dialog);
+    // A drive that did not close the dialog leaves it to be closed here.
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll->start(5);
+  open();
+  delete poll;
+  EXPECT_TRUE(driven) << "no modal dialog came up";
+}
+
+// A user's pick of an entry through the list's popup.
+inline void PickEntry(QComboBox* list, int index) {
+  list->setFocus();
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  view->setCurrentIndex(view->model()->index(index, 0));
+  QTest::keyClick(view, Qt::Key_Return);
+}
+
+// Types text into whatever has the focus, one key at a time, so that a key
+// that opens an editor hands the next ones to it.
+inline void TypeKeys(const std::string& text) {
+  for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
+}
+
+inline QByteArray ReadFileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+inline QByteArray ToQt(const ByteString& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A data file of this radio holding `image`.
+inline QByteArray DataFileOf(const ImageBytes& image) { return ToQt(*EncodeDataFile(image)); }
+
+inline std::string Text(int n, int language) { return LoadText(n, language); }
+
+}  // namespace qx70::test

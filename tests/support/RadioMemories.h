@@ -1,0 +1,42 @@
+#pragma once
+// Radio memories for the end-to-end tests, and what the program makes of them.
+
+#include "core/editor/ChannelRows.h"
+#include "core/image/FrequencyCodec.h"
+#include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
+
+namespace qx70::test {
+
+// A radio in the given band with three channels in it, one outside it (which
+// the program erases when it draws the table), odd flags and odd bytes in the
+// areas a write never touches.
+inline ImageBytes RadioMemory(BandLimits band = {136, 174}) {
+  RadioImage image;
+  image[addr::BandCode] = 245;
+  image.SetBandLimits(band);
+  image.ClearImage();
+  const bool uhf = band.lower >= 400;
+  EncodeFrequency(image, 2, 0, uhf ? "446.00625" : "146.52000");
+  EncodeFrequency(image, 2, 4, uhf ? "446.00625" : "146.52000");
+  EncodeFrequency(image, 3, 0, uhf ? "450.00000" : "150.00000");
+  EncodeFrequency(image, 10, 0, uhf ? "469.99500" : "173.99500");
+  EncodeFrequency(image, 11, 0, uhf ? "145.00000" : "440.00000");  // out of band
+  image[ChannelRecord(12) + 12] = 0xD1;
+  for (int a = 0xED0; a < 0xFF0; ++a) image[a] = static_cast<std::uint8_t>(a);
+  return image.Bytes();
+}
+
+// The image as the desktop program holds it after reading these bytes from
+// the radio (every row drawn), with the first programmed channel recorded as
+// a save or a write records it.
+inline ImageBytes AsSaved(const ImageBytes& bytes) {
+  RadioImage image;
+  image.Assign(bytes);
+  image.ReadBandLimits();
+  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, kEnglish);
+  StoreFirstProgrammedChannel(image);
+  return image.Bytes();
+}
+
+}  // namespace qx70::test
