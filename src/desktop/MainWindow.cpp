@@ -95,13 +95,13 @@ MessageBoxes& MainWindow::Messages() { return messages_; }
 FileDialogs& MainWindow::Files() { return files_; }
 
 void MainWindow::RunStartup() {
-  // 1. The remembered values; the image holds BandCode and ModelByte 0, every other byte 0x00.
+  // The remembered values; the image holds BandCode and ModelByte 0, every other byte 0x00.
   const StartupSettings settings = ReadStartupSettings();
   state_.image[addr::BandCode] = settings.bandCode;
   state_.image[addr::ModelByte] = 0;
   state_.languageIndex = settings.languageIndex;
 
-  // 2-4. The window with its general lists and the channel table, which
+  // The window with its general lists and the channel table, which
   // prepares its editors, columns and row numbers itself.
   auto* backdrop = new Backdrop(this);
   setCentralWidget(backdrop);
@@ -121,13 +121,13 @@ void MainWindow::RunStartup() {
   layout->addWidget(fraMemChannel_);
   BuildStatusBar();
 
-  // 5-7. The default band (no valid limits in the image yet), a blank image, the snapshot.
+  // The default band (no valid limits in the image yet), a blank image, the snapshot.
   state_.image.ReadBandLimits();
   state_.image.ClearImage();
   ShowGeneralLists();
   state_.image.TakeSnapshot();
 
-  // 8-9.
+  // The program's folder and an untitled image.
   QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
   state_.programFolder = folder.toStdString();

@@ -58,17 +58,17 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
-  void OnFilePrint();           // print engineer
+  void OnFilePrint();
   void OnFileExit();
-  void OnProgramRead();         // link engineer
-  void OnProgramWrite();        // link engineer
-  void OnProgramRadio();        // settings engineer
-  void OnProgramOptFeatures();  // settings engineer
-  void OnProgramBatch();        // batch engineer
-  void OnSetupCommPort();       // link engineer
+  void OnProgramRead();
+  void OnProgramWrite();
+  void OnProgramRadio();
+  void OnProgramOptFeatures();
+  void OnProgramBatch();
+  void OnSetupCommPort();
   void OnSetupLang();
   void OnHelpAbout();
-  void OnMemoryMap();           // settings engineer (connected to ChannelTable::memoryMapRequested)
+  void OnMemoryMap();  // connected to ChannelTable::memoryMapRequested
 
  protected:
   void closeEvent(QCloseEvent* event) override;
