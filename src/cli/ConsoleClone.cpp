@@ -11,8 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "core/text/TextTable.h"
 #include "qt/HeadlessClone.h"
-#include "core/program/ProgramState.h"
 
 namespace qx70 {
 
@@ -21,41 +21,9 @@ namespace {
 constexpr int kLanguage = kEnglish;
 constexpr int kBarWidth = 40;
 
-// Answers the clone's message boxes for a user who is not there.
-class ConsoleMessages : public MessageBoxes {
- public:
-  explicit ConsoleMessages(int retries) : retriesLeft_(retries), retries_(retries) {}
-  void Watch(const CloneSession* session) { session_ = session; }
-
-  MessageResult Show(const MessageRequest& request) override {
-    if (request.buttons == MessageButtons::RetryCancel) {
-      const std::string detail = session_ ? " (" + DescribeFailure(session_->LastFailure()) + ")" : "";
-      if (retriesLeft_ > 0) {
-        --retriesLeft_;
-        EndProgressLine();
-        std::fprintf(stderr, "%s%s; retrying (%d of %d)\n", request.text.c_str(), detail.c_str(),
-                     retries_ - retriesLeft_, retries_);
-        return MessageResult::Retry;
-      }
-      message_ = request.text + detail;
-      return MessageResult::Cancel;
-    }
-    message_ = request.text;
-    return MessageResult::Ok;
-  }
-
-  const std::string& Message() const { return message_; }
-
- private:
-  int retriesLeft_;
-  int retries_;
-  const CloneSession* session_ = nullptr;
-  std::string message_;
-
-  void EndProgressLine() {
-    if (::isatty(STDERR_FILENO)) std::fputc('\n', stderr);
-  }
-};
+void EndProgressLine() {
+  if (::isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+}
 
 void DrawProgress(float value, float maximum, const std::string& label) {
   static std::string shown;
@@ -86,13 +54,31 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
   if (!port.Open())
     return {CloneOutcome::PortFailed, LoadText(1600, kLanguage) + " (" + device + ": " + port.ErrorString() + ")"};
   const bool terminal = ::isatty(STDERR_FILENO);
-  ConsoleMessages messages(retries);
-  HeadlessClone clone(direction, image, port, messages, kLanguage,
-                      terminal ? HeadlessClone::ProgressFunction(DrawProgress) : HeadlessClone::ProgressFunction());
-  messages.Watch(&clone.Session());
+  // The message the run ends with: what the radio program would have said.
+  std::string message;
+  int retried = 0;
+  CloneDecisions decisions;
+  if (terminal) decisions.progress = DrawProgress;
+  decisions.portNotOpened = [&](const std::string&) { message = LoadText(1600, kLanguage); };
+  decisions.completed = [&](CloneDirection done) {
+    message = LoadText(done == CloneDirection::Read ? 1608 : 1609, kLanguage);
+  };
+  decisions.wrongModel = [&] { message = LoadText(1638, kLanguage); };
+  decisions.retryAfterFailure = [&](const CloneFailure& failure) {
+    const std::string text = LoadText(1607, kLanguage) + " (" + DescribeFailure(failure) + ")";
+    if (retried < retries) {
+      ++retried;
+      EndProgressLine();
+      std::fprintf(stderr, "%s; retrying (%d of %d)\n", text.c_str(), retried, retries);
+      return true;
+    }
+    message = text;
+    return false;
+  };
+  HeadlessClone clone(direction, image, port, kLanguage, std::move(decisions));
   const CloneOutcome outcome = clone.Run();
   if (terminal) std::fputc('\n', stderr);
-  return {outcome, messages.Message()};
+  return {outcome, message};
 }
 
 }  // namespace qx70

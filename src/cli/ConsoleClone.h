@@ -1,6 +1,6 @@
 #pragma once
-// A clone run from a terminal: progress on stderr when it is a terminal,
-// Retry answered automatically a given number of times, and every failure as
+// A clone run from a terminal: progress on stderr when it is a terminal, a
+// failed clone started again a given number of times, and every failure as
 // the radio program words it plus what exactly went wrong. English texts.
 
 #include <optional>

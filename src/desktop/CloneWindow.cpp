@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "core/program/ProgramState.h"
+#include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
 #include "core/text/TextTable.h"
 #include "desktop/Twips.h"
@@ -14,8 +16,10 @@ namespace qx70 {
 CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
                          int languageIndex, std::function<void()> showReadImage, QWidget* parent)
     : QDialog(parent),
+      messages_(messages),
+      languageIndex_(languageIndex),
       showReadImage_(std::move(showReadImage)),
-      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, messages, *this, languageIndex) {
+      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, *this, languageIndex) {
   setObjectName(QStringLiteral("frmClone"));
   tmrSend_.setObjectName(QStringLiteral("tmrSend"));
   tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));
@@ -70,6 +74,27 @@ void CloneWindow::CloseCloneWindow() {
   closing_ = true;
   hide();
   loop_.quit();
+}
+
+void CloneWindow::ReportPortNotOpened(const std::string&) {
+  messages_.Show({LoadText(1600, languageIndex_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+}
+
+void CloneWindow::ReportCompleted(CloneDirection direction) {
+  messages_.Show({LoadText(direction == CloneDirection::Read ? 1608 : 1609, languageIndex_), kProductName,
+                  MessageIcon::Information, MessageButtons::Ok});
+}
+
+void CloneWindow::ReportWrongModel() {
+  messages_.Show(
+      {LoadText(1638, languageIndex_), LoadText(1113, languageIndex_), MessageIcon::None, MessageButtons::Ok});
+}
+
+bool CloneWindow::RetryAfterFailure(const CloneFailure&) {
+  const MessageResult answer =
+      messages_.Show({LoadText(1607, languageIndex_), LoadText(1113, languageIndex_), MessageIcon::Critical,
+                      MessageButtons::RetryCancel, MessageResult::Retry});
+  return answer == MessageResult::Retry;
 }
 
 void CloneWindow::closeEvent(QCloseEvent* event) {

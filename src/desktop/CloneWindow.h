@@ -1,7 +1,8 @@
 #pragma once
 // frmClone: the modal window of a running clone, with its caption, progress
 // bar and percentage label. It has no close box and ignores Esc: the user
-// leaves it only through the Retry/Cancel question or by completion.
+// leaves it only through the Retry/Cancel question or by completion. What the
+// session reports, it shows in message boxes.
 
 #include <QDialog>
 #include <QEventLoop>
@@ -15,6 +16,8 @@ class QLabel;
 class QProgressBar;
 
 namespace qx70 {
+
+class MessageBoxes;
 
 class CloneWindow : public QDialog, public CloneHost {
   Q_OBJECT
@@ -33,6 +36,11 @@ class CloneWindow : public QDialog, public CloneHost {
   void ShowReadImage() override;
   void HideCloneWindow() override;
   void CloseCloneWindow() override;
+  // Texts 1600, 1608/1609 and 1638; the Retry/Cancel question 1607.
+  void ReportPortNotOpened(const std::string& systemError) override;
+  void ReportCompleted(CloneDirection direction) override;
+  void ReportWrongModel() override;
+  bool RetryAfterFailure(const CloneFailure& failure) override;
 
   void reject() override {}  // Esc does nothing here
 
@@ -42,6 +50,8 @@ class CloneWindow : public QDialog, public CloneHost {
  private:
   QLabel* lblPercent_ = nullptr;
   QProgressBar* prgClone_ = nullptr;
+  MessageBoxes& messages_;
+  int languageIndex_;
   std::function<void()> showReadImage_;
   QtTimer tmrSend_;
   QtTimer tmrTimeOut_;

@@ -2,10 +2,10 @@
 
 namespace qx70 {
 
-HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-                             int languageIndex, ProgressFunction progress)
-    : progress_(std::move(progress)),
-      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, messages, *this, languageIndex) {}
+HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, int languageIndex,
+                             CloneDecisions decisions)
+    : decisions_(std::move(decisions)),
+      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, *this, languageIndex) {}
 
 CloneOutcome HeadlessClone::Run() {
   if (!session_.Start()) return session_.Outcome();
@@ -14,12 +14,28 @@ CloneOutcome HeadlessClone::Run() {
 }
 
 void HeadlessClone::ShowProgress(float value, float maximum, const std::string& label) {
-  if (progress_) progress_(value, maximum, label);
+  if (decisions_.progress) decisions_.progress(value, maximum, label);
 }
 
 void HeadlessClone::CloseCloneWindow() {
   closed_ = true;
   loop_.quit();
+}
+
+void HeadlessClone::ReportPortNotOpened(const std::string& systemError) {
+  if (decisions_.portNotOpened) decisions_.portNotOpened(systemError);
+}
+
+void HeadlessClone::ReportCompleted(CloneDirection direction) {
+  if (decisions_.completed) decisions_.completed(direction);
+}
+
+void HeadlessClone::ReportWrongModel() {
+  if (decisions_.wrongModel) decisions_.wrongModel();
+}
+
+bool HeadlessClone::RetryAfterFailure(const CloneFailure& failure) {
+  return decisions_.retryAfterFailure && decisions_.retryAfterFailure(failure);
 }
 
 }  // namespace qx70

@@ -1,7 +1,8 @@
 #pragma once
 // A clone without a window, for the command-line tool and the benchmark: the
 // same session over QSerialPort and QTimer, run in its own event loop until
-// it closes. Needs a QCoreApplication.
+// it closes. What a window would show, and whether to retry, go to the
+// owner's decisions. Needs a QCoreApplication.
 
 #include <QEventLoop>
 #include <functional>
@@ -13,12 +14,21 @@
 
 namespace qx70 {
 
+// What the owner of a windowless clone hears and decides. Any of them may be
+// left empty: the report then goes unheard, and a failure cancels the clone.
+struct CloneDecisions {
+  std::function<void(float value, float maximum, const std::string& label)> progress;
+  std::function<void(const std::string& systemError)> portNotOpened;
+  std::function<void(CloneDirection direction)> completed;
+  std::function<void()> wrongModel;
+  // True starts the clone again from the handshake, false cancels it.
+  std::function<bool(const CloneFailure& failure)> retryAfterFailure;
+};
+
 class HeadlessClone : public CloneHost {
  public:
-  using ProgressFunction = std::function<void(float value, float maximum, const std::string& label)>;
-
-  HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-                int languageIndex, ProgressFunction progress = {});
+  HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, int languageIndex,
+                CloneDecisions decisions = {});
 
   // Runs the clone to its end; PortFailed when the port did not open.
   CloneOutcome Run();
@@ -28,12 +38,16 @@ class HeadlessClone : public CloneHost {
   void ShowReadImage() override {}
   void HideCloneWindow() override {}
   void CloseCloneWindow() override;
+  void ReportPortNotOpened(const std::string& systemError) override;
+  void ReportCompleted(CloneDirection direction) override;
+  void ReportWrongModel() override;
+  bool RetryAfterFailure(const CloneFailure& failure) override;
 
  private:
   QtTimer sendTick_;
   QtTimer timeoutTick_;
   SleepPause pause_;
-  ProgressFunction progress_;
+  CloneDecisions decisions_;
   QEventLoop loop_;
   bool closed_ = false;
   CloneSession session_;

@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "support/RadioMemories.h"
 #include "SimProcess.h"
 #include "desktop/ChannelTable.h"
+#include "desktop/CloneWindow.h"
 #include "core/files/FileIo.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -197,6 +199,80 @@ TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
   const ImageBytes radioBefore = RadioMemory();
   EXPECT_EQ(memory, ByteString(radioBefore.begin(), radioBefore.end()));
   EXPECT_TRUE(State().image.IsImageModified());
+}
+
+// What the session reports, the clone window shows as the radio program's
+// boxes: text, title, icon, buttons and default, in the language in use.
+TEST(CloneWindowBoxes, EachReportShowsItsBox) {
+  struct Box {
+    int text;
+    int title;  // 0: the product name
+    MessageIcon icon;
+    MessageButtons buttons;
+    MessageResult defaultButton;
+  };
+  struct Case {
+    const char* report;
+    std::function<void(CloneWindow&)> call;
+    Box box;
+  };
+  const std::vector<Case> cases{
+      {"port not opened",
+       [](CloneWindow& w) { w.ReportPortNotOpened("No such file or directory"); },
+       {1600, 0, MessageIcon::Critical, MessageButtons::Ok, MessageResult::Ok}},
+      {"read completed",
+       [](CloneWindow& w) { w.ReportCompleted(CloneDirection::Read); },
+       {1608, 0, MessageIcon::Information, MessageButtons::Ok, MessageResult::Ok}},
+      {"write completed",
+       [](CloneWindow& w) { w.ReportCompleted(CloneDirection::Write); },
+       {1609, 0, MessageIcon::Information, MessageButtons::Ok, MessageResult::Ok}},
+      {"wrong model",
+       [](CloneWindow& w) { w.ReportWrongModel(); },
+       {1638, 1113, MessageIcon::None, MessageButtons::Ok, MessageResult::Ok}},
+      {"retry?",
+       [](CloneWindow& w) { w.RetryAfterFailure(CloneFailure{}); },
+       {1607, 1113, MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry}},
+  };
+  for (int language : {kEnglish, kChinese}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.report << " " << language);
+      RadioImage image;
+      QtSerialPort port(QString{});
+      ScriptedMessageBoxes messages;
+      CloneWindow window(CloneDirection::Read, image, port, messages, language, nullptr);
+      c.call(window);
+      ASSERT_EQ(messages.shown.size(), 1u);
+      const MessageRequest& shown = messages.shown[0];
+      EXPECT_EQ(shown.text, LoadText(c.box.text, language));
+      EXPECT_EQ(shown.title, c.box.title ? LoadText(c.box.title, language) : std::string(kProductName));
+      EXPECT_EQ(shown.icon, c.box.icon);
+      EXPECT_EQ(shown.buttons, c.box.buttons);
+      EXPECT_EQ(shown.defaultButton, c.box.defaultButton);
+    }
+  }
+  // The question's answer is the host's decision.
+  RadioImage image;
+  QtSerialPort port(QString{});
+  ScriptedMessageBoxes messages;
+  CloneWindow window(CloneDirection::Write, image, port, messages, kEnglish, nullptr);
+  messages.replies = {MessageResult::Retry, MessageResult::Cancel};
+  EXPECT_TRUE(window.RetryAfterFailure(CloneFailure{}));
+  EXPECT_FALSE(window.RetryAfterFailure(CloneFailure{}));
+}
+
+// The session's own open of the port (the trial open passed, the port has
+// since gone): the window shows text 1600 and runs no clone.
+TEST(CloneWindowBoxes, APortThatDoesNotOpenShowsItsBoxAndRunsNoClone) {
+  RadioImage image;
+  QtSerialPort port(QString{});
+  ScriptedMessageBoxes messages;
+  CloneWindow window(CloneDirection::Read, image, port, messages, kEnglish, nullptr);
+  EXPECT_EQ(window.Run(), CloneOutcome::PortFailed);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "Cannot Open Communication Port.");
+  EXPECT_EQ(messages.shown[0].title, "QX70");
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

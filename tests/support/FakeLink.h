@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/image/RadioImage.h"
@@ -147,7 +148,7 @@ class ScriptedPort : public SerialPort {
   }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
-  std::string ErrorString() const override { return "No such file or directory"; }
+  std::string ErrorString() const override { return error; }
   void DiscardInput() override {
     waiting_.clear();
     ++discards;
@@ -171,6 +172,7 @@ class ScriptedPort : public SerialPort {
   void SetReceiveHandler(ReceiveHandler handler) override { handler_ = std::move(handler); }
 
   bool openable = true;
+  std::string error = "No such file or directory";  // what the system would say
   int opens = 0;
   int discards = 0;
   std::vector<Bytes> sent;
@@ -193,15 +195,38 @@ class ScriptedPort : public SerialPort {
   ReceiveHandler handler_;
 };
 
-// What the clone window would show.
+// What the clone window would show, and a user who answers the question to
+// retry from a script (then Cancel).
 class RecordingHost : public CloneHost {
  public:
   void ShowProgress(float value, float maximum, const std::string& label) override {
     progress.push_back({value, maximum, label});
   }
-  void ShowReadImage() override { ++readImagesShown; }
-  void HideCloneWindow() override { hidden = true; }
-  void CloseCloneWindow() override { closed = true; }
+  void ShowReadImage() override {
+    ++readImagesShown;
+    Note("read image shown");
+  }
+  void HideCloneWindow() override {
+    hidden = true;
+    Note("hidden");
+  }
+  void CloseCloneWindow() override {
+    closed = true;
+    Note("closed");
+  }
+  void ReportPortNotOpened(const std::string& systemError) override { Note("port not opened: " + systemError); }
+  void ReportCompleted(CloneDirection direction) override {
+    Note(direction == CloneDirection::Read ? "read completed" : "write completed");
+  }
+  void ReportWrongModel() override { Note("wrong model"); }
+  bool RetryAfterFailure(const CloneFailure& failure) override {
+    failures.push_back(failure);
+    Note("retry?");
+    if (retries.empty()) return false;
+    const bool retry = retries.front();
+    retries.pop_front();
+    return retry;
+  }
 
   struct Progress {
     float value;
@@ -212,6 +237,17 @@ class RecordingHost : public CloneHost {
   int readImagesShown = 0;
   bool hidden = false;
   bool closed = false;
+  std::vector<std::string> events;  // every call but progress, in order
+  std::vector<CloneFailure> failures;
+  std::deque<bool> retries;  // the answers to RetryAfterFailure; Cancel once they run out
+  // Called at every event, to look at the session while the host has it.
+  std::function<void(const std::string& event)> onEvent;
+
+ private:
+  void Note(const std::string& event) {
+    events.push_back(event);
+    if (onEvent) onEvent(event);
+  }
 };
 
 }  // namespace qx70::test

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "desktop/CloneWindow.h"
-#include "qt/HeadlessClone.h"
-#include "support/ScriptedMessageBoxes.h"
 #include "core/text/TextTable.h"
+#include "desktop/CloneWindow.h"
+#include "desktop/MessageBoxes.h"
+#include "qt/HeadlessClone.h"
 
 using namespace qx70;
 
@@ -40,20 +40,25 @@ struct Run {
 
 bool throughWindow = false;  // --window: the desktop program's clone window
 
+// The clone window's boxes, answered at once: Cancel, so a failure ends the run.
+class CancellingMessages : public MessageBoxes {
+ public:
+  MessageResult Show(const MessageRequest&) override { return MessageResult::Cancel; }
+};
+
 Run Clone(CloneDirection direction, const std::string& device) {
   RadioImage image;
   image[addr::BandCode] = 243;
   image.ClearImage();
   QtSerialPort port(QString::fromStdString(device));
-  ScriptedMessageBoxes messages;
-  messages.fallback = MessageResult::Cancel;  // a failure ends the run
+  CancellingMessages messages;
   const auto start = std::chrono::steady_clock::now();
   CloneOutcome outcome;
   if (throughWindow) {
     CloneWindow window(direction, image, port, messages, kEnglish, nullptr);
     outcome = window.Run();
   } else {
-    HeadlessClone clone(direction, image, port, messages, kEnglish);
+    HeadlessClone clone(direction, image, port, kEnglish);  // without decisions, a failure cancels
     outcome = clone.Run();
   }
   const auto end = std::chrono::steady_clock::now();

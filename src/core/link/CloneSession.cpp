@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -109,22 +108,29 @@ std::string DescribeFailure(const CloneFailure& failure) {
       break;
     case FrameKind::End: exchange = "the end"; break;
   }
+  std::string text;
   if (failure.kind == FailureKind::WrongReply) {
     if (failure.expected == 1 && failure.reply.size() == 1)
-      return "wrong reply to " + exchange + ": " + Hex(failure.reply[0], 2) + " instead of ACK";
-    return "wrong reply to " + exchange + ": " + std::to_string(failure.received) + " bytes instead of " +
-           std::to_string(failure.expected);
+      text = "wrong reply to " + exchange + ": " + Hex(failure.reply[0], 2) + " instead of ACK";
+    else
+      text = "wrong reply to " + exchange + ": " + std::to_string(failure.received) + " bytes instead of " +
+             std::to_string(failure.expected);
+  } else {
+    text = "no reply to " + exchange + " within " + std::to_string(kReplyTimeoutMs) +
+           " ms: " + std::to_string(failure.received) + " of " + std::to_string(failure.expected) + " bytes came";
   }
-  return "no reply to " + exchange + " within " + std::to_string(kReplyTimeoutMs) + " ms: " +
-         std::to_string(failure.received) + " of " + std::to_string(failure.expected) + " bytes came";
+  if (failure.portLost) {
+    text += "; the port went away";
+    if (!failure.portError.empty()) text += " (" + failure.portError + ")";
+  }
+  return text;
 }
 
-CloneSession::CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, MessageBoxes& messages,
-                           CloneHost& host, int languageIndex)
+CloneSession::CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, CloneHost& host,
+                           int languageIndex)
     : direction_(direction),
       image_(image),
       link_(link),
-      messages_(messages),
       host_(host),
       languageIndex_(languageIndex),
       finalStep_(direction == CloneDirection::Read ? kReadFinalStep : kWriteFinalStep),
@@ -152,7 +158,7 @@ std::string CloneSession::Label() const {
 bool CloneSession::Start() {
   if (!link_.port.IsOpen() && !link_.port.Open()) {
     outcome_ = CloneOutcome::PortFailed;
-    messages_.Show({LoadText(1600, languageIndex_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+    host_.ReportPortNotOpened(link_.port.ErrorString());
     return false;
   }
   incoming_ = image_.Bytes();
@@ -207,10 +213,8 @@ void CloneSession::Complete() {
     image_.Assign(incoming_);
     image_.ReadBandLimits();
     host_.ShowReadImage();
-    messages_.Show({LoadText(1608, languageIndex_), kProductName, MessageIcon::Information, MessageButtons::Ok});
-  } else {
-    messages_.Show({LoadText(1609, languageIndex_), kProductName, MessageIcon::Information, MessageButtons::Ok});
   }
+  host_.ReportCompleted(direction_);
   finished_ = true;
   link_.timeoutTick.Start(1);
 }
@@ -284,19 +288,12 @@ void CloneSession::RefuseIdent() {
   finished_ = true;
   outcome_ = CloneOutcome::Refused;
   link_.sendTick.Stop();
-  messages_.Show({LoadText(1638, languageIndex_), LoadText(1113, languageIndex_), MessageIcon::None,
-                  MessageButtons::Ok});
+  host_.ReportWrongModel();
   link_.timeoutTick.Start(1);
 }
 
 void CloneSession::FailExchange(std::span<const std::uint8_t> reply) {
-  failure_ = CloneFailure{FailureKind::WrongReply,
-                          step_,
-                          sent_.kind,
-                          sent_.address,
-                          sent_.replyLength,
-                          static_cast<int>(reply.size()),
-                          std::vector<std::uint8_t>(reply.begin(), reply.end())};
+  NoteFailure(FailureKind::WrongReply, static_cast<int>(reply.size()), reply);
   failurePending_ = true;
   inputClosed_ = true;
   link_.sendTick.Stop();
@@ -311,23 +308,35 @@ void CloneSession::OnTimeoutTick() {
   }
   if (outcome_ != CloneOutcome::Running) return;
   if (!failurePending_) {
-    failure_ = CloneFailure{FailureKind::Timeout, step_,    sent_.kind, sent_.address, sent_.replyLength,
-                            link_.port.BytesWaiting(), {}};
+    NoteFailure(FailureKind::Timeout, link_.port.BytesWaiting(), {});
   }
-  AskRetryOrCancel();
+  AskToRetry();
 }
 
-void CloneSession::AskRetryOrCancel() {
+void CloneSession::NoteFailure(FailureKind kind, int received, std::span<const std::uint8_t> reply) {
+  failure_ = CloneFailure{};
+  failure_.kind = kind;
+  failure_.step = step_;
+  failure_.frame = sent_.kind;
+  failure_.address = sent_.address;
+  failure_.expected = sent_.replyLength;
+  failure_.received = received;
+  failure_.reply.assign(reply.begin(), reply.end());
+  // A port that closed by itself (QSerialPort does on a resource error)
+  // means the device went away; the failure says so, with the system's reason.
+  failure_.portLost = !link_.port.IsOpen();
+  if (failure_.portLost) failure_.portError = link_.port.ErrorString();
+}
+
+void CloneSession::AskToRetry() {
   if (!link_.port.IsOpen()) link_.port.Open();
-  // Nothing the radio sends while the question is up counts; the send tick
+  // Nothing the radio sends while the host decides counts; the send tick
   // has nothing to do either.
   inputClosed_ = true;
   link_.sendTick.Stop();
-  const MessageResult answer = messages_.Show({LoadText(1607, languageIndex_), LoadText(1113, languageIndex_),
-                                               MessageIcon::Critical, MessageButtons::RetryCancel,
-                                               MessageResult::Retry});
+  const bool retry = host_.RetryAfterFailure(failure_);
   inputClosed_ = false;
-  if (answer == MessageResult::Retry) {
+  if (retry) {
     Restart();
     return;
   }

@@ -20,8 +20,9 @@
 //
 // The session is a state machine over (Step, AckPhase), fed three events: the
 // send tick, the bytes of a reply and the time-out tick. It talks to the port
-// and the two ticks through their interfaces, to the user through
-// MessageBoxes, and to its window through CloneHost.
+// and the two ticks through their interfaces, and to its host through
+// CloneHost: the host shows what happened and decides, after a failed
+// exchange, whether to start again.
 //
 // A read fills a copy of the image: only when the last block has arrived does
 // the copy replace the image, so a read that fails, is cancelled or refused
@@ -33,7 +34,6 @@
 #include <vector>
 
 #include "core/image/RadioImage.h"
-#include "desktop/MessageBoxes.h"
 #include "core/link/SerialPort.h"
 #include "core/link/Timer.h"
 
@@ -87,11 +87,17 @@ struct CloneFailure {
   int expected = 0;  // reply length awaited
   int received = 0;  // bytes that came (a wrong reply: its length; a time-out: those waiting)
   std::vector<std::uint8_t> reply;  // a wrong reply as it came
+  // The port was no longer open when the failure was seen: the device went
+  // away (a cable pulled out), and the port closed itself.
+  bool portLost = false;
+  std::string portError;  // portLost: why, in the system's words (may be empty)
 };
-// "no reply to the read of block 0x64 (address 0x0640) within 500 ms: 19 of 20 bytes came"
+// "no reply to the read of block 0x64 (address 0x0640) within 500 ms: 19 of 20 bytes came";
+// a lost port adds "; the port went away (Input/output error)".
 std::string DescribeFailure(const CloneFailure& failure);
 
-// What the clone asks of its window.
+// What the clone tells its host and asks of it. The desktop's clone window
+// shows message boxes; a clone without a window decides by itself.
 class CloneHost {
  public:
   virtual ~CloneHost() = default;
@@ -102,6 +108,19 @@ class CloneHost {
   virtual void HideCloneWindow() = 0;
   // The clone is over (completed, refused or cancelled); the port is closed.
   virtual void CloseCloneWindow() = 0;
+
+  // Start found the port would not open; no clone runs.
+  virtual void ReportPortNotOpened(const std::string& systemError) = 0;
+  // Every block has gone across; the port is closed and the window hidden
+  // (after a read, the image is in place and shown).
+  virtual void ReportCompleted(CloneDirection direction) = 0;
+  // The radio's ident does not match the image: "E" has gone out, the clone
+  // is refused.
+  virtual void ReportWrongModel() = 0;
+  // An exchange failed. The port is open again, input is closed and the send
+  // tick stopped while the host decides. True starts again from the
+  // handshake; false cancels ("E" goes out and the clone ends).
+  virtual bool RetryAfterFailure(const CloneFailure& failure) = 0;
 };
 
 struct CloneLink {
@@ -113,15 +132,14 @@ struct CloneLink {
 
 class CloneSession {
  public:
-  CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, MessageBoxes& messages, CloneHost& host,
-               int languageIndex);
+  CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, CloneHost& host, int languageIndex);
   ~CloneSession();
   CloneSession(const CloneSession&) = delete;
   CloneSession& operator=(const CloneSession&) = delete;
 
   // What opening the clone window does: open the port, discard its buffers,
   // reset the state and start the send tick. False when the port cannot be
-  // opened (text 1600 shown); no clone runs then.
+  // opened (reported to the host); no clone runs then.
   bool Start();
 
   // The three events. The constructor connects them to the port and the
@@ -141,7 +159,7 @@ class CloneSession {
   float ProgressMaximum() const { return progressMaximum_; }
   std::string Label() const;
   CloneOutcome Outcome() const { return outcome_; }
-  // The failure behind the last Retry/Cancel question.
+  // The failure behind the last question to retry.
   const CloneFailure& LastFailure() const { return failure_; }
 
  private:
@@ -150,14 +168,14 @@ class CloneSession {
   void Complete();
   void RefuseIdent();
   void FailExchange(std::span<const std::uint8_t> reply);
-  void AskRetryOrCancel();
+  void NoteFailure(FailureKind kind, int received, std::span<const std::uint8_t> reply);
+  void AskToRetry();
   void CloseWindow();
   void Send(std::span<const std::uint8_t> bytes);
 
   CloneDirection direction_;
   RadioImage& image_;
   CloneLink link_;
-  MessageBoxes& messages_;
   CloneHost& host_;
   int languageIndex_;
 

@@ -3,7 +3,6 @@
 
 #include "support/FakeLink.h"
 #include "core/link/CloneSession.h"
-#include "support/ScriptedMessageBoxes.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::test {
@@ -31,17 +30,19 @@ class CloneSessionTest : public testing::Test {
   }
 
   CloneSession& Session(CloneDirection direction) {
-    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, clock}, messages, host, kEnglish);
+    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, clock}, host, kEnglish);
     return *session;
   }
   // Runs until the window closes (or a minute of clone time has passed).
   void RunToEnd() {
     clock.Advance(60000, [this] { return host.closed; });
   }
-  std::vector<std::string> ShownTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : messages.shown) texts.push_back(m.text);
-    return texts;
+  // What the host was told and asked, without the window's own moves.
+  std::vector<std::string> Reports() const {
+    std::vector<std::string> reports;
+    for (const std::string& e : host.events)
+      if (e != "hidden" && e != "closed" && e != "read image shown") reports.push_back(e);
+    return reports;
   }
 
   ManualClock clock;
@@ -49,7 +50,6 @@ class CloneSessionTest : public testing::Test {
   ManualTimer timeoutTick{clock};
   ScriptedRadio radio;
   ScriptedPort port{clock, radio};
-  ScriptedMessageBoxes messages;
   RecordingHost host;
   RadioImage image;
   std::optional<CloneSession> session;
@@ -81,12 +81,9 @@ TEST_F(CloneSessionTest, ReadFetchesAllBlocksInOrderAndReplacesTheImageOnlyAtThe
   EXPECT_EQ(image[0xA7F], 0xCF);
   EXPECT_EQ(image.SavedImage(), before) << "the snapshot is the read command's business";
   EXPECT_EQ(host.readImagesShown, 1);
-  EXPECT_TRUE(host.hidden);
   EXPECT_FALSE(port.IsOpen());
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "Reading completed!");
-  EXPECT_EQ(messages.shown[0].title, "QX70");
-  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+  // The window hides, the read image is shown, then the completion is told.
+  EXPECT_EQ(host.events, (std::vector<std::string>{"hidden", "read image shown", "read completed", "closed"}));
   EXPECT_EQ(host.progress.back().label, "Completion percentage: 100%");
   EXPECT_EQ(host.progress.size(), 257u);  // the start, then once per block
 }
@@ -136,7 +133,7 @@ TEST_F(CloneSessionTest, WriteSends244FramesInTheRadiosOrderAndNeverTheUnusedAre
     EXPECT_EQ(radio.memory[static_cast<std::size_t>(a)], written ? image[a] : 0x5A) << std::hex << a;
   }
   EXPECT_EQ(s.Outcome(), CloneOutcome::Completed);
-  ASSERT_EQ(ShownTexts(), std::vector<std::string>{"Writing completed!"});
+  EXPECT_EQ(host.events, (std::vector<std::string>{"hidden", "write completed", "closed"}));
   EXPECT_EQ(host.readImagesShown, 0);
   // Progress moves once per image block, not for the bitmap and band blocks.
   ASSERT_EQ(host.progress.size(), 238u);
@@ -166,7 +163,7 @@ TEST_F(CloneSessionTest, StrayBytesBeforeTheHandshakeAckAreSkippedEachGivingAnot
   CloneSession& s = Session(CloneDirection::Read);
   s.Start();
   clock.Advance(1199);
-  EXPECT_TRUE(messages.shown.empty()) << "each stray byte restarts the time-out";
+  EXPECT_TRUE(host.failures.empty()) << "each stray byte restarts the time-out";
   EXPECT_EQ(s.Step(), 0);
   RunToEnd();
   EXPECT_EQ(s.Outcome(), CloneOutcome::Completed);
@@ -183,21 +180,20 @@ TEST_F(CloneSessionTest, ShortReplyTimesOutAfter500msAndCancelLeavesTheImageAlon
   };
   image[0x10] = 0x42;  // an edit not yet saved
   const ImageBytes before = image.Bytes();
-  messages.replies = {MessageResult::Cancel};
+  host.retries = {false};
   CloneSession& s = Session(CloneDirection::Read);
   s.Start();
   clock.Advance(10000, [&] { return !port.sent.empty() && port.sent.back() == ReadFrameOf(block); });
   const long long sentAt = port.sentAt.back();
   clock.Advance(sentAt + 499 - clock.Now());
-  EXPECT_TRUE(messages.shown.empty()) << "19 of 20 bytes never reach the threshold, so nothing happens before 500 ms";
+  EXPECT_TRUE(host.failures.empty()) << "19 of 20 bytes never reach the threshold, so nothing happens before 500 ms";
   clock.Advance(1);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "Check Connection. Retry or Cancel?");
-  EXPECT_EQ(messages.shown[0].title, "Error");
-  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
-  EXPECT_EQ(messages.shown[0].buttons, MessageButtons::RetryCancel);
-  EXPECT_EQ(DescribeFailure(s.LastFailure()),
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"retry?"});
+  EXPECT_FALSE(host.failures[0].portLost);
+  EXPECT_EQ(DescribeFailure(host.failures[0]),
             "no reply to the read of block 0x05 (address 0x0050) within 500 ms: 19 of 20 bytes came");
+  EXPECT_EQ(DescribeFailure(s.LastFailure()), DescribeFailure(host.failures[0]));
 
   // Cancel: "E" goes out, the window closes, the port is closed, and the
   // image is exactly what it was, unsaved edit included.
@@ -217,12 +213,12 @@ TEST_F(CloneSessionTest, RetryAfterAFailureAtBlock100StartsOverFromTheHandshake)
     failed = true;
     return std::vector<Reply>{};  // silence
   };
-  messages.replies = {MessageResult::Retry};
+  host.retries = {true};
   CloneSession& s = Session(CloneDirection::Read);
   s.Start();
   RunToEnd();
 
-  ASSERT_EQ(ShownTexts(), (std::vector<std::string>{"Check Connection. Retry or Cancel?", "Reading completed!"}));
+  ASSERT_EQ(Reports(), (std::vector<std::string>{"retry?", "read completed"}));
   const auto retryAt = std::find(port.sent.begin() + 1, port.sent.end(), kHandshake);
   ASSERT_NE(retryAt, port.sent.end());
   EXPECT_EQ(*(retryAt - 1), ReadFrameOf(100)) << "the failed read is the last frame before the new handshake";
@@ -241,15 +237,94 @@ TEST_F(CloneSessionTest, RetryAfterAFailureAtBlock100StartsOverFromTheHandshake)
   EXPECT_EQ(image.Bytes(), radio.memory);
 }
 
+TEST_F(CloneSessionTest, APortThatGoesAwayMidReadIsNamedInTheFailureAndRetryOpensItAgain) {
+  // The cable is pulled while block 5's reply is awaited: the port closes
+  // itself, as QSerialPort does on a resource error, and no reply comes.
+  bool pulled = false;
+  radio.fault = [&](int, const Bytes& f) -> std::optional<std::vector<Reply>> {
+    if (pulled || f != ReadFrameOf(5)) return std::nullopt;
+    pulled = true;
+    clock.At(clock.Now() + 1, [&] {
+      port.error = "Input/output error";
+      port.Close();
+    });
+    return std::vector<Reply>{};
+  };
+  host.retries = {true};
+  struct Asked {
+    bool portOpen, inputClosed, sendTickActive;
+  };
+  std::vector<Asked> asked;
+  CloneSession& s = Session(CloneDirection::Read);
+  host.onEvent = [&](const std::string& event) {
+    if (event == "retry?") asked.push_back({port.IsOpen(), s.InputClosed(), sendTick.IsActive()});
+  };
+  s.Start();
+  RunToEnd();
+
+  ASSERT_EQ(host.failures.size(), 1u);
+  const CloneFailure& failure = host.failures[0];
+  EXPECT_TRUE(failure.portLost);
+  EXPECT_EQ(failure.portError, "Input/output error");
+  EXPECT_EQ(DescribeFailure(failure),
+            "no reply to the read of block 0x05 (address 0x0050) within 500 ms: 0 of 20 bytes came; "
+            "the port went away (Input/output error)");
+  // The port is open again before the host is asked; nothing comes in or
+  // goes out while it decides.
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].portOpen);
+  EXPECT_TRUE(asked[0].inputClosed);
+  EXPECT_FALSE(asked[0].sendTickActive);
+  EXPECT_EQ(port.opens, 2);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"retry?", "read completed"}));
+  EXPECT_EQ(image.Bytes(), radio.memory);
+}
+
+TEST(CloneFailureText, ALostPortIsAddedOnlyWhenItApplies) {
+  CloneFailure timeout;
+  timeout.kind = FailureKind::Timeout;
+  timeout.frame = FrameKind::Handshake;
+  timeout.expected = 1;
+  CloneFailure wrong;
+  wrong.kind = FailureKind::WrongReply;
+  wrong.frame = FrameKind::WriteBlock;
+  wrong.address = 0x0FF0;
+  wrong.expected = 1;
+  wrong.received = 3;
+  wrong.reply = {1, 2, 3};
+  CloneFailure lostQuietly = timeout;
+  lostQuietly.portLost = true;
+  CloneFailure errorButNotLost = wrong;
+  errorButNotLost.portError = "Input/output error";
+  struct Case {
+    const CloneFailure& failure;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{timeout, "no reply to the handshake within 500 ms: 0 of 1 bytes came"},
+           Case{lostQuietly, "no reply to the handshake within 500 ms: 0 of 1 bytes came; the port went away"},
+           Case{wrong, "wrong reply to the write of block 0xFF (address 0x0FF0): 3 bytes instead of 1"},
+           Case{errorButNotLost, "wrong reply to the write of block 0xFF (address 0x0FF0): 3 bytes instead of 1"},
+       })
+    EXPECT_EQ(DescribeFailure(c.failure), c.text);
+}
+
 TEST_F(CloneSessionTest, WrongAckIsAFailedExchangeAskedAtOnce) {
   radio.fault = [](int number, const Bytes&) -> std::optional<std::vector<Reply>> {
     if (number != 20) return std::nullopt;
     return std::vector<Reply>{{{0x15}, 2}};
   };
-  messages.replies = {MessageResult::Cancel};
-  Session(CloneDirection::Write).Start();
-  clock.Advance(10000, [&] { return !messages.shown.empty(); });
+  host.retries = {false};
+  CloneSession& s = Session(CloneDirection::Write);
+  bool quietWhileAsked = false;
+  host.onEvent = [&](const std::string& event) {
+    if (event == "retry?") quietWhileAsked = port.IsOpen() && s.InputClosed() && !sendTick.IsActive();
+  };
+  s.Start();
+  clock.Advance(10000, [&] { return !host.failures.empty(); });
   EXPECT_LE(clock.Now() - port.sentAt[20], 4) << "no 500 ms wait after a wrong reply";
+  EXPECT_TRUE(quietWhileAsked);
+  EXPECT_FALSE(host.failures[0].portLost);
   EXPECT_EQ(DescribeFailure(session->LastFailure()),
             "wrong reply to the write of block 0x0E (address 0x00E0): 0x15 instead of ACK");
   EXPECT_EQ(port.sent.back(), kEnd);
@@ -273,7 +348,6 @@ TEST_F(CloneSessionTest, IdentMustMatchTheImageBytesInReverse) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << (direction == CloneDirection::Read ? "read " : "write ") << c.passes);
       port.sent.clear();
-      messages.shown.clear();
       host = RecordingHost();
       for (int i = 0; i < 8; ++i) image[addr::RadioIdent + i] = c.imageIdent[static_cast<std::size_t>(i)];
       image.TakeSnapshot();
@@ -292,11 +366,7 @@ TEST_F(CloneSessionTest, IdentMustMatchTheImageBytesInReverse) {
         continue;
       }
       EXPECT_EQ(s.Outcome(), CloneOutcome::Refused);
-      ASSERT_EQ(messages.shown.size(), 1u) << "refused without the Retry/Cancel question";
-      EXPECT_EQ(messages.shown[0].text, "Model type is wrong.");
-      EXPECT_EQ(messages.shown[0].title, "Error");
-      EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
-      EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+      EXPECT_EQ(Reports(), std::vector<std::string>{"wrong model"}) << "refused without the question to retry";
       EXPECT_EQ(port.sent, (std::vector<Bytes>{kHandshake, kIdentRequest, kEnd}));
       EXPECT_TRUE(host.closed);
       EXPECT_FALSE(port.IsOpen());
@@ -310,10 +380,7 @@ TEST_F(CloneSessionTest, APortThatDoesNotOpenRunsNoClone) {
   CloneSession& s = Session(CloneDirection::Read);
   EXPECT_FALSE(s.Start());
   EXPECT_EQ(s.Outcome(), CloneOutcome::PortFailed);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "Cannot Open Communication Port.");
-  EXPECT_EQ(messages.shown[0].title, "QX70");
-  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+  EXPECT_EQ(host.events, std::vector<std::string>{"port not opened: No such file or directory"});
   clock.Advance(1000);
   EXPECT_TRUE(port.sent.empty());
 }
