@@ -1,14 +1,12 @@
 #include "desktop/CloneCommands.h"
 
 #include "core/editor/ChannelRows.h"
-#include "desktop/ChannelTable.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
 #include "qt/PortChoice.h"
 #include "qt/QtSerialPort.h"
 #include "qt/QtTimers.h"
 #include "desktop/MessageBoxes.h"
-#include "desktop/MainWindow.h"
 
 namespace qx70 {
 
@@ -30,20 +28,6 @@ bool Confirm(const CloneCommandContext& context, int question) {
 }
 
 }  // namespace
-
-CloneCommandContext CloneContextOf(MainWindow& window) {
-  return CloneCommandContext{
-      window.State(),
-      window.Messages(),
-      &window,
-      [&window] {
-        window.ShowImageBand();
-        window.Table().RenderAllRows();
-      },
-      [&window] { window.RefreshTitle(); },
-      [&window] { window.Table().Grid()->setFocus(); },
-  };
-}
 
 CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
   QtSerialPort port(ChosenDevice(context.state));

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's Program > Read from Radio, Program > Write to Radio and
 // Setup > Communication Port commands. The main window's slots commit the
-// pending cell edit and then call these.
+// pending cell edit and then call these with the context it builds.
 
 #include <functional>
 
@@ -12,9 +12,9 @@ class QWidget;
 
 namespace qx70 {
 
-class MainWindow;
 class MessageBoxes;
 
+// The pieces of the main window that the commands use.
 struct CloneCommandContext {
   ProgramState& state;
   MessageBoxes& messages;
@@ -23,9 +23,6 @@ struct CloneCommandContext {
   std::function<void()> refreshTitle;
   std::function<void()> focusTable;
 };
-
-// The pieces of the main window that the commands use.
-CloneCommandContext CloneContextOf(MainWindow& window);
 
 // Trial open, the question, then the clone. A read replaces the image only
 // when the whole image has arrived, and then retakes the snapshot and the

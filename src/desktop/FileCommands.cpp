@@ -8,7 +8,6 @@
 #include "core/files/DataFile.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
-#include "desktop/MainWindow.h"
 
 namespace qx70 {
 
@@ -29,27 +28,27 @@ class LoadingGuard {
 }  // namespace
 
 void FileCommands::New() {
-  ProgramState& state = window_.State();
-  window_.Table().CommitCellEdit();
-  const MessageResult answer = window_.Messages().Show({state.Text(1107), state.Text(1108), MessageIcon::Exclamation,
+  ProgramState& state = context_.state;
+  context_.table.CommitCellEdit();
+  const MessageResult answer = context_.messages.Show({state.Text(1107), state.Text(1108), MessageIcon::Exclamation,
                                                         MessageButtons::OkCancel, MessageResult::Cancel});
   if (answer != MessageResult::Ok) return;
   // The new image keeps the band in use.
   state.image.ReadBandLimits();
   state.image.ClearImage();
-  window_.ShowGeneralLists();
+  context_.showGeneralLists();
   state.image.TakeSnapshot();
-  window_.Table().ClearChannelTable();
+  context_.table.ClearChannelTable();
   state.currentFileName = kUntitled;
-  window_.RefreshTitle();
+  context_.refreshTitle();
 }
 
 void FileCommands::Open() {
-  ProgramState& state = window_.State();
-  window_.Table().CommitCellEdit();
+  ProgramState& state = context_.state;
+  context_.table.CommitCellEdit();
   LoadingGuard loading(state);
   if (state.image.IsImageModified()) {
-    const MessageResult answer = window_.Messages().Show({state.Text(1110), kProductName, MessageIcon::Exclamation,
+    const MessageResult answer = context_.messages.Show({state.Text(1110), kProductName, MessageIcon::Exclamation,
                                                           MessageButtons::YesNoCancel, MessageResult::Yes});
     if (answer == MessageResult::Cancel) return;
     // A cancelled file dialog lets the open go on without saving. A save that
@@ -57,7 +56,7 @@ void FileCommands::Open() {
     // changes the user asked to keep.
     if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return;
   }
-  const auto path = window_.Files().OpenFile({SplitFileFilter(state.Text(1109))});
+  const auto path = context_.files.OpenFile({SplitFileFilter(state.Text(1109))});
   if (!path) return;
 
   // An unreadable or empty file ends the open silently. Anything larger than
@@ -77,26 +76,26 @@ void FileCommands::Open() {
   // Both checks passed: only now is the image touched.
   state.image.Assign(*image);
   state.image.ReadBandLimits();
-  window_.ShowImageBand();
-  window_.Table().RenderAllRows();
-  window_.Table().SetCurrentCell(1, 1);
-  window_.Table().Grid()->setFocus();
+  context_.showImageBand();
+  context_.table.RenderAllRows();
+  context_.table.SetCurrentCell(1, 1);
+  context_.table.Grid()->setFocus();
   state.image.TakeSnapshot();
   state.currentFileName = *path;
-  window_.RefreshTitle();
+  context_.refreshTitle();
 }
 
 SaveOutcome FileCommands::Save() {
-  window_.Table().CommitCellEdit();
-  if (window_.State().currentFileName == kUntitled) return SaveAs();
+  context_.table.CommitCellEdit();
+  if (context_.state.currentFileName == kUntitled) return SaveAs();
   return SaveDataFile() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 SaveOutcome FileCommands::SaveAs() {
-  ProgramState& state = window_.State();
-  window_.Table().CommitCellEdit();
+  ProgramState& state = context_.state;
+  context_.table.CommitCellEdit();
   const std::string start = state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
-  const auto path = window_.Files().SaveFile({start, SplitFileFilter(state.Text(1109)), true});
+  const auto path = context_.files.SaveFile({start, SplitFileFilter(state.Text(1109)), true});
   if (!path) return SaveOutcome::Cancelled;
   const std::string previous = state.currentFileName;
   state.currentFileName = *path;
@@ -107,7 +106,7 @@ SaveOutcome FileCommands::SaveAs() {
 }
 
 bool FileCommands::SaveDataFile() {
-  ProgramState& state = window_.State();
+  ProgramState& state = context_.state;
   StoreFirstProgrammedChannel(state.image);
   const QString path = QString::fromStdString(state.currentFileName);
   bool written = false;
@@ -134,18 +133,18 @@ bool FileCommands::SaveDataFile() {
   if (!written) {
     if (failure.isEmpty()) failure = QStringLiteral("The file cannot be written.");
     const QString text = QDir::toNativeSeparators(path) + "\n" + failure;
-    window_.Messages().Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    context_.messages.Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
     return false;
   }
-  window_.RefreshTitle();
+  context_.refreshTitle();
   // The first-programmed-channel byte just written does not count as a change.
   state.image.TakeSnapshot();
   return true;
 }
 
 void FileCommands::ReportWrongFileType() {
-  const ProgramState& state = window_.State();
-  window_.Messages().Show({state.Text(1112), state.Text(1113), MessageIcon::Critical, MessageButtons::Ok});
+  const ProgramState& state = context_.state;
+  context_.messages.Show({state.Text(1112), state.Text(1113), MessageIcon::Critical, MessageButtons::Ok});
 }
 
 }  // namespace qx70

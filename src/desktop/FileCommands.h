@@ -4,18 +4,34 @@
 // these commands ask the user, move whole images and keep the window, the
 // snapshot and the file name in step.
 
+#include <functional>
 #include <string>
+
+#include "core/program/ProgramState.h"
 
 namespace qx70 {
 
-class MainWindow;
+class ChannelTable;
+class FileDialogs;
+class MessageBoxes;
 
 // How a save ended. A failed save has already shown its message.
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
+// The pieces of the main window that the commands use; the main window builds it.
+struct FileCommandContext {
+  ProgramState& state;
+  MessageBoxes& messages;
+  FileDialogs& files;
+  ChannelTable& table;
+  std::function<void()> showGeneralLists;  // all four general lists from the image
+  std::function<void()> showImageBand;     // the model and band lists from the image
+  std::function<void()> refreshTitle;
+};
+
 class FileCommands {
  public:
-  explicit FileCommands(MainWindow& window) : window_(window) {}
+  explicit FileCommands(FileCommandContext context) : context_(std::move(context)) {}
 
   void New();
   void Open();
@@ -29,7 +45,7 @@ class FileCommands {
 
  private:
   void ReportWrongFileType();
-  MainWindow& window_;
+  FileCommandContext context_;
 };
 
 }  // namespace qx70

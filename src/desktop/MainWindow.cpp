@@ -67,6 +67,21 @@ const char* const kStepTexts[] = {"5K", "10K", "12.5K", "20K", "25K", "30K", "50
 // screenful of channels.
 constexpr int kTableHeightTwips = 5400;
 
+// The pieces of the window that Read from Radio and Write to Radio use.
+CloneCommandContext CloneContextOf(MainWindow& window) {
+  return CloneCommandContext{
+      window.State(),
+      window.Messages(),
+      &window,
+      [&window] {
+        window.ShowImageBand();
+        window.Table().RenderAllRows();
+      },
+      [&window] { window.RefreshTitle(); },
+      [&window] { window.Table().Grid()->setFocus(); },
+  };
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
@@ -76,7 +91,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowIcon(ProgramIcon());
-  fileCommands_ = std::make_unique<FileCommands>(*this);
   try {
     RunStartup();
     startedUp_ = true;
@@ -112,6 +126,15 @@ void MainWindow::RunStartup() {
   fraMemChannel_ = new QGroupBox(backdrop);
   fraMemChannel_->setObjectName(QStringLiteral("fraMemChannel"));
   table_ = new ChannelTable(state_, messages_, fraMemChannel_);
+  fileCommands_ = std::make_unique<FileCommands>(FileCommandContext{
+      state_,
+      messages_,
+      files_,
+      *table_,
+      [this] { ShowGeneralLists(); },
+      [this] { ShowImageBand(); },
+      [this] { RefreshTitle(); },
+  });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
   auto* tableLayout = new QVBoxLayout(fraMemChannel_);
   tableLayout->addWidget(table_);
