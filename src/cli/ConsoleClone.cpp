@@ -18,7 +18,7 @@ namespace qx70 {
 
 namespace {
 
-constexpr int kLanguage = kEnglish;
+constexpr Language kLanguage = Language::English;
 constexpr int kBarWidth = 40;
 
 // Answers the clone's message boxes for a user who is not there.
@@ -84,7 +84,8 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
                                    int retries) {
   QtSerialPort port(QString::fromStdString(device));
   if (!port.Open())
-    return {CloneOutcome::PortFailed, LoadText(1600, kLanguage) + " (" + device + ": " + port.ErrorString() + ")"};
+    return {CloneOutcome::PortFailed,
+            LoadText(TextId::CannotOpenPort, kLanguage) + " (" + device + ": " + port.ErrorString() + ")"};
   const bool terminal = ::isatty(STDERR_FILENO);
   ConsoleMessages messages(retries);
   HeadlessClone clone(direction, image, port, messages, kLanguage,

@@ -12,10 +12,10 @@
 namespace qx70 {
 
 CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-                         int languageIndex, std::function<void()> showReadImage, QWidget* parent)
+                         Language language, std::function<void()> showReadImage, QWidget* parent)
     : QDialog(parent),
       showReadImage_(std::move(showReadImage)),
-      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, messages, *this, languageIndex) {
+      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, messages, *this, language) {
   setObjectName(QStringLiteral("frmClone"));
   tmrSend_.setObjectName(QStringLiteral("tmrSend"));
   tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));
@@ -23,7 +23,8 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);
   setWindowIcon(ProgramIcon());
-  setWindowTitle(QString::fromStdString(LoadText(direction == CloneDirection::Read ? 1633 : 1634, languageIndex)));
+  setWindowTitle(QString::fromStdString(
+      LoadText(direction == CloneDirection::Read ? TextId::ReadWindowTitle : TextId::WriteWindowTitle, language)));
 
   prgClone_ = new QProgressBar(this);
   prgClone_->setObjectName(QStringLiteral("prgClone"));
@@ -40,7 +41,7 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
   layout->addWidget(prgClone_);
   layout->addWidget(lblPercent_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(languageIndex));
+  ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(language));
 }
 
 CloneWindow::~CloneWindow() = default;

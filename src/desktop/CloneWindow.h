@@ -22,7 +22,7 @@ class CloneWindow : public QDialog, public CloneHost {
   // showReadImage runs when a read has put the radio's image in place: the
   // band lists and all 199 rows follow it.
   CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-              int languageIndex, std::function<void()> showReadImage, QWidget* parent = nullptr);
+              Language language, std::function<void()> showReadImage, QWidget* parent = nullptr);
   ~CloneWindow() override;
 
   // Opens the port and runs the clone until the window closes.

@@ -31,8 +31,9 @@ class LoadingGuard {
 void FileCommands::New() {
   ProgramState& state = window_.State();
   window_.Table().CommitCellEdit();
-  const MessageResult answer = window_.Messages().Show({state.Text(1107), state.Text(1108), MessageIcon::Exclamation,
-                                                        MessageButtons::OkCancel, MessageResult::Cancel});
+  const MessageResult answer =
+      window_.Messages().Show({state.Text(TextId::AllDataWillBeCleared), state.Text(TextId::Warning),
+                               MessageIcon::Exclamation, MessageButtons::OkCancel, MessageResult::Cancel});
   if (answer != MessageResult::Ok) return;
   // The new image keeps the band in use.
   state.image.ReadBandLimits();
@@ -49,15 +50,16 @@ void FileCommands::Open() {
   window_.Table().CommitCellEdit();
   LoadingGuard loading(state);
   if (state.image.IsImageModified()) {
-    const MessageResult answer = window_.Messages().Show({state.Text(1110), kProductName, MessageIcon::Exclamation,
-                                                          MessageButtons::YesNoCancel, MessageResult::Yes});
+    const MessageResult answer =
+        window_.Messages().Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
+                                 MessageButtons::YesNoCancel, MessageResult::Yes});
     if (answer == MessageResult::Cancel) return;
     // A cancelled file dialog lets the open go on without saving. A save that
     // failed ends the open: replacing the image now would lose the very
     // changes the user asked to keep.
     if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return;
   }
-  const auto path = window_.Files().OpenFile({SplitFileFilter(state.Text(1109))});
+  const auto path = window_.Files().OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter))});
   if (!path) return;
 
   // An unreadable or empty file ends the open silently. Anything larger than
@@ -96,7 +98,7 @@ SaveOutcome FileCommands::SaveAs() {
   ProgramState& state = window_.State();
   window_.Table().CommitCellEdit();
   const std::string start = state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
-  const auto path = window_.Files().SaveFile({start, SplitFileFilter(state.Text(1109)), true});
+  const auto path = window_.Files().SaveFile({start, SplitFileFilter(state.Text(TextId::DataFileFilter)), true});
   if (!path) return SaveOutcome::Cancelled;
   const std::string previous = state.currentFileName;
   state.currentFileName = *path;
@@ -145,7 +147,8 @@ bool FileCommands::SaveDataFile() {
 
 void FileCommands::ReportWrongFileType() {
   const ProgramState& state = window_.State();
-  window_.Messages().Show({state.Text(1112), state.Text(1113), MessageIcon::Critical, MessageButtons::Ok});
+  window_.Messages().Show(
+      {state.Text(TextId::IncorrectFileType), state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
 }
 
 }  // namespace qx70

@@ -3,9 +3,9 @@
 namespace qx70 {
 
 HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-                             int languageIndex, ProgressFunction progress)
+                             Language language, ProgressFunction progress)
     : progress_(std::move(progress)),
-      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, messages, *this, languageIndex) {}
+      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, messages, *this, language) {}
 
 CloneOutcome HeadlessClone::Run() {
   if (!session_.Start()) return session_.Outcome();

@@ -18,7 +18,7 @@ class HeadlessClone : public CloneHost {
   using ProgressFunction = std::function<void(float value, float maximum, const std::string& label)>;
 
   HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-                int languageIndex, ProgressFunction progress = {});
+                Language language, ProgressFunction progress = {});
 
   // Runs the clone to its end; PortFailed when the port did not open.
   CloneOutcome Run();

@@ -38,7 +38,7 @@ class DesktopCloneTest : public testing::Test {
     dir_ = fs::temp_directory_path() / ("qx70-link-gui-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
-    State().languageIndex = kEnglish;
+    State().language = Language::English;
     window_->RefreshMainFace();
   }
   void TearDown() override {
@@ -107,9 +107,9 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
 }
 
 TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWere) {
-  for (int language : {kEnglish, kChinese}) {
-    SCOPED_TRACE(language);
-    State().languageIndex = language;
+  for (Language language : {Language::English, Language::Chinese}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    State().language = language;
     StartRadio(RadioMemory(), {"--silent-from", "40"});
     EditChannelOne();
     const ImageBytes before = State().image.Bytes();
@@ -120,7 +120,7 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
 
     // While the clone waits for the silent radio (18 of 256 blocks read), look
     // at its window: Esc and closing do nothing.
-    const std::string waiting = LoadText(1604, language) + ": 7%";
+    const std::string waiting = LoadText(TextId::CompletionPercentage, language) + ": 7%";
     bool looked = false;
     QTimer look;
     look.setInterval(5);
@@ -128,21 +128,23 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
       QWidget* clone = CloneWindowShown();
       if (looked || !clone || clone->findChild<QLabel*>("lblPercent")->text().toStdString() != waiting) return;
       looked = true;
-      EXPECT_EQ(clone->windowTitle().toStdString(), LoadText(1633, language));
+      EXPECT_EQ(clone->windowTitle().toStdString(), LoadText(TextId::ReadWindowTitle, language));
       EXPECT_FALSE(clone->windowFlags() & Qt::WindowCloseButtonHint);
       QTest::keyClick(clone, Qt::Key_Escape);
       clone->close();
       EXPECT_TRUE(clone->isVisible());
       if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
-        clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") + QStringLiteral("/frmClone-%1.png").arg(language));
+        clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") +
+                           QStringLiteral("/frmClone-%1.png").arg(static_cast<int>(language)));
     });
     look.start();
     Trigger("mnuProgram_Read");
     EXPECT_TRUE(looked);
 
-    ASSERT_EQ(Shown(), (std::vector<std::string>{LoadText(1601, language) + "\r\n" + LoadText(1602, language),
-                                                 LoadText(1607, language)}));
-    EXPECT_EQ(messages_.shown[1].title, LoadText(1113, language));
+    ASSERT_EQ(Shown(), (std::vector<std::string>{LoadText(TextId::ReadDataFromRadio, language) + "\r\n" +
+                                                     LoadText(TextId::DoYouWishToContinue, language),
+                                                 LoadText(TextId::CheckConnectionRetry, language)}));
+    EXPECT_EQ(messages_.shown[1].title, LoadText(TextId::Error, language));
     EXPECT_EQ(State().image.Bytes(), before);
     EXPECT_EQ(State().image.SavedImage(), saved);
     EXPECT_TRUE(State().image.IsImageModified());

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "core/program/Product.h"
+#include "core/text/TextTable.h"
 #include "desktop/CloneWindow.h"
 #include "qt/HeadlessClone.h"
 #include "support/ScriptedMessageBoxes.h"
-#include "core/text/TextTable.h"
 
 using namespace qx70;
 
@@ -42,7 +43,7 @@ bool throughWindow = false;  // --window: the desktop program's clone window
 
 Run Clone(CloneDirection direction, const std::string& device) {
   RadioImage image;
-  image[addr::BandCode] = 243;
+  image[addr::BandCode] = kFirstRunBandCode;
   image.ClearImage();
   QtSerialPort port(QString::fromStdString(device));
   ScriptedMessageBoxes messages;
@@ -50,10 +51,10 @@ Run Clone(CloneDirection direction, const std::string& device) {
   const auto start = std::chrono::steady_clock::now();
   CloneOutcome outcome;
   if (throughWindow) {
-    CloneWindow window(direction, image, port, messages, kEnglish, nullptr);
+    CloneWindow window(direction, image, port, messages, Language::English, nullptr);
     outcome = window.Run();
   } else {
-    HeadlessClone clone(direction, image, port, messages, kEnglish);
+    HeadlessClone clone(direction, image, port, messages, Language::English);
     outcome = clone.Run();
   }
   const auto end = std::chrono::steady_clock::now();

@@ -79,11 +79,14 @@ int ProgressPercent(float value, float maximum) {
   return static_cast<int>(std::lround(static_cast<double>(value) / maximum * 100.0));
 }
 
-std::string ProgressLabel(float value, float maximum, int languageIndex) {
-  return LoadText(1604, languageIndex) + ": " + std::to_string(ProgressPercent(value, maximum)) + "%";
+std::string ProgressLabel(float value, float maximum, Language language) {
+  return LoadText(TextId::CompletionPercentage, language) + ": " + std::to_string(ProgressPercent(value, maximum)) +
+         "%";
 }
 
-std::string InitialProgressLabel(int languageIndex) { return LoadText(1604, languageIndex) + ":  0%"; }
+std::string InitialProgressLabel(Language language) {
+  return LoadText(TextId::CompletionPercentage, language) + ":  0%";
+}
 
 bool TrialOpen(SerialPort& port, Pause& pause) {
   if (port.IsOpen()) port.Close();
@@ -120,13 +123,13 @@ std::string DescribeFailure(const CloneFailure& failure) {
 }
 
 CloneSession::CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, MessageBoxes& messages,
-                           CloneHost& host, int languageIndex)
+                           CloneHost& host, Language language)
     : direction_(direction),
       image_(image),
       link_(link),
       messages_(messages),
       host_(host),
-      languageIndex_(languageIndex),
+      language_(language),
       finalStep_(direction == CloneDirection::Read ? kReadFinalStep : kWriteFinalStep),
       progressMaximum_(direction == CloneDirection::Read ? kReadProgressMaximum : kWriteProgressMaximum) {
   link_.sendTick.SetHandler([this] { OnSendTick(); });
@@ -145,14 +148,14 @@ CloneSession::~CloneSession() {
 }
 
 std::string CloneSession::Label() const {
-  return progress_ == 0 ? InitialProgressLabel(languageIndex_)
-                        : ProgressLabel(progress_, progressMaximum_, languageIndex_);
+  return progress_ == 0 ? InitialProgressLabel(language_) : ProgressLabel(progress_, progressMaximum_, language_);
 }
 
 bool CloneSession::Start() {
   if (!link_.port.IsOpen() && !link_.port.Open()) {
     outcome_ = CloneOutcome::PortFailed;
-    messages_.Show({LoadText(1600, languageIndex_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+    messages_.Show(
+        {LoadText(TextId::CannotOpenPort, language_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
     return false;
   }
   incoming_ = image_.Bytes();
@@ -207,9 +210,11 @@ void CloneSession::Complete() {
     image_.Assign(incoming_);
     image_.ReadBandLimits();
     host_.ShowReadImage();
-    messages_.Show({LoadText(1608, languageIndex_), kProductName, MessageIcon::Information, MessageButtons::Ok});
+    messages_.Show(
+        {LoadText(TextId::ReadingCompleted, language_), kProductName, MessageIcon::Information, MessageButtons::Ok});
   } else {
-    messages_.Show({LoadText(1609, languageIndex_), kProductName, MessageIcon::Information, MessageButtons::Ok});
+    messages_.Show(
+        {LoadText(TextId::WritingCompleted, language_), kProductName, MessageIcon::Information, MessageButtons::Ok});
   }
   finished_ = true;
   link_.timeoutTick.Start(1);
@@ -284,7 +289,7 @@ void CloneSession::RefuseIdent() {
   finished_ = true;
   outcome_ = CloneOutcome::Refused;
   link_.sendTick.Stop();
-  messages_.Show({LoadText(1638, languageIndex_), LoadText(1113, languageIndex_), MessageIcon::None,
+  messages_.Show({LoadText(TextId::ModelTypeWrong, language_), LoadText(TextId::Error, language_), MessageIcon::None,
                   MessageButtons::Ok});
   link_.timeoutTick.Start(1);
 }
@@ -323,9 +328,9 @@ void CloneSession::AskRetryOrCancel() {
   // has nothing to do either.
   inputClosed_ = true;
   link_.sendTick.Stop();
-  const MessageResult answer = messages_.Show({LoadText(1607, languageIndex_), LoadText(1113, languageIndex_),
-                                               MessageIcon::Critical, MessageButtons::RetryCancel,
-                                               MessageResult::Retry});
+  const MessageResult answer =
+      messages_.Show({LoadText(TextId::CheckConnectionRetry, language_), LoadText(TextId::Error, language_),
+                      MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry});
   inputClosed_ = false;
   if (answer == MessageResult::Retry) {
     Restart();

@@ -36,6 +36,7 @@
 #include "desktop/MessageBoxes.h"
 #include "core/link/SerialPort.h"
 #include "core/link/Timer.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -68,9 +69,9 @@ CloneFrame FrameFor(CloneDirection direction, int step, int ackPhase, const Radi
 // Whole percentage of value / maximum, rounded to the nearest.
 int ProgressPercent(float value, float maximum);
 // "Completion percentage: 25%".
-std::string ProgressLabel(float value, float maximum, int languageIndex);
+std::string ProgressLabel(float value, float maximum, Language language);
 // The label of a clone that has not yet moved: "Completion percentage:  0%".
-std::string InitialProgressLabel(int languageIndex);
+std::string InitialProgressLabel(Language language);
 
 // Opens the port, waits 5 ms and closes it again: is the cable there?
 bool TrialOpen(SerialPort& port, Pause& pause);
@@ -114,14 +115,14 @@ struct CloneLink {
 class CloneSession {
  public:
   CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, MessageBoxes& messages, CloneHost& host,
-               int languageIndex);
+               Language language);
   ~CloneSession();
   CloneSession(const CloneSession&) = delete;
   CloneSession& operator=(const CloneSession&) = delete;
 
   // What opening the clone window does: open the port, discard its buffers,
   // reset the state and start the send tick. False when the port cannot be
-  // opened (text 1600 shown); no clone runs then.
+  // opened (CannotOpenPort shown); no clone runs then.
   bool Start();
 
   // The three events. The constructor connects them to the port and the
@@ -159,7 +160,7 @@ class CloneSession {
   CloneLink link_;
   MessageBoxes& messages_;
   CloneHost& host_;
-  int languageIndex_;
+  Language language_;
 
   int step_ = 0;
   int finalStep_;
