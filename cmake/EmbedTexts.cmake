@@ -1,16 +1,37 @@
-# Turns the translator's texts.tsv (number, English, Chinese; tab-separated,
-# UTF-8) into a C++ table compiled into the core.
-# Usage: cmake -DINPUT=texts.tsv -DOUTPUT=TextTableData.inc -P EmbedTexts.cmake
+# Turns the translator's texts.tsv (number, name, English, Chinese;
+# tab-separated, UTF-8) into a C++ table compiled into the core and the
+# TextId enum that names every text, with the list of all its values.
+# Usage: cmake -DINPUT=texts.tsv -DOUTPUT=TextTableData.inc -DENUM_OUTPUT=TextIdEnum.inc -P EmbedTexts.cmake
 file(STRINGS "${INPUT}" lines ENCODING UTF-8)
 set(body "// Generated from texts.tsv; edit that file instead.\n")
+set(enum "// Generated from texts.tsv; edit that file instead.\nenum class TextId : int {\n")
+set(names "")
+set(all "// Every TextId, ascending.\ninline constexpr TextId kAllTextIds[] = {\n")
 foreach(line IN LISTS lines)
   if(line MATCHES "^#" OR line STREQUAL "")
     continue()
   endif()
-  if(NOT line MATCHES "^([0-9]+)\t([^\t]*)\t([^\t]*)$")
+  if(NOT line MATCHES "^([0-9]+)\t([A-Z][A-Za-z0-9]*)\t([^\t]*)\t([^\t]*)$")
     message(FATAL_ERROR "texts.tsv: malformed line: ${line}")
   endif()
-  string(APPEND body "{${CMAKE_MATCH_1}, R\"qx(${CMAKE_MATCH_2})qx\", R\"qx(${CMAKE_MATCH_3})qx\"},\n")
+  set(number "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  set(english "${CMAKE_MATCH_3}")
+  set(chinese "${CMAKE_MATCH_4}")
+  list(FIND names "${name}" earlier)
+  if(NOT earlier EQUAL -1)
+    message(FATAL_ERROR "texts.tsv: the name ${name} is used twice: ${line}")
+  endif()
+  list(APPEND names "${name}")
+  string(APPEND enum "  ${name} = ${number},\n")
+  string(APPEND all "    TextId::${name},\n")
+  string(APPEND body "{TextId::${name}, R\"qx(${english})qx\", R\"qx(${chinese})qx\"},\n")
 endforeach()
-file(WRITE "${OUTPUT}.tmp" "${body}")
-file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+string(APPEND enum "};\n\n${all}};\n")
+
+function(write_if_changed path content)
+  file(WRITE "${path}.tmp" "${content}")
+  file(COPY_FILE "${path}.tmp" "${path}" ONLY_IF_DIFFERENT)
+endfunction()
+write_if_changed("${OUTPUT}" "${body}")
+write_if_changed("${ENUM_OUTPUT}" "${enum}")

@@ -62,7 +62,7 @@ constexpr const char* kFlagOptions[] = {"--decode-random", "--encode-random", "-
 // read, then checked one by one against the file's band.
 class Options {
  public:
-  Options(Args& args, int languageIndex) : language_(languageIndex) {
+  Options(Args& args, Language language) : language_(language) {
     for (const char* name : kValueOptions)
       if (auto value = args.Option(name)) values_.emplace_back(name, *value);
     for (const char* name : kFlagOptions)
@@ -108,7 +108,8 @@ class Options {
       throw Refusal{name + " is a frequency in MHz (digits and a point, at most 9 characters)"};
     const CheckedText checked = CheckFrequency(*value, limits);
     if (checked.warn)
-      throw Refusal{name + " " + *value + ": " + LoadText(1229, language_) + " (" + BandText(limits) + ")"};
+      throw Refusal{name + " " + *value + ": " + LoadText(TextId::FrequencyOutOfRange, language_) + " (" +
+                    BandText(limits) + ")"};
     Note(name, *value, checked.text, FrequencyUnits(*value) != FrequencyUnits(checked.text));
     return checked.text;
   }
@@ -120,7 +121,7 @@ class Options {
       throw Refusal{name + " is an offset in MHz (digits and a point, at most 9 characters)"};
     const CheckedText checked = CheckOffset(*value, bandSpan);
     if (checked.warn)
-      throw Refusal{name + " " + *value + ": " + LoadText(1229, language_) + " (less than " +
+      throw Refusal{name + " " + *value + ": " + LoadText(TextId::FrequencyOutOfRange, language_) + " (less than " +
                     std::to_string(bandSpan) + " MHz)"};
     Note(name, *value, checked.text, FrequencyUnits(*value) != FrequencyUnits(checked.text));
     return checked.text;
@@ -156,7 +157,7 @@ class Options {
     if (!text.empty() && text[0] == 'd') {
       for (char& ch : text) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
     }
-    for (int language : {kEnglish, kChinese}) {
+    for (Language language : {Language::English, Language::Chinese}) {
       const int index = SignalIndex(text, language);
       if (index >= 0) return index;
     }
@@ -184,7 +185,7 @@ class Options {
     if (changed) std::cerr << "qx70-cli batch: note: " << name << " " << typed << " taken as " << taken << "\n";
   }
 
-  int language_;
+  Language language_;
   std::vector<std::pair<std::string, std::string>> values_;
 };
 
@@ -247,7 +248,8 @@ int RunBatch(Args& args) {
   rules.signalTable = BuildSignalTable(*lang);
 
   const BatchOutcome outcome = ApplyBatch(image, rules);
-  if (outcome.warningDue) std::cerr << "qx70-cli batch: warning: " << LoadText(1229, *lang) << "\n";
+  if (outcome.warningDue)
+    std::cerr << "qx70-cli batch: warning: " << LoadText(TextId::FrequencyOutOfRange, *lang) << "\n";
   // As the dialog redraws the rows it filled, so that the file holds what the
   // desktop program would save.
   for (int row = rules.fromChannel; row <= rules.toChannel; ++row) RenderChannelRow(image, row, *lang);

@@ -69,14 +69,14 @@ int Failure(const std::string& message) {
   return kExitFailure;
 }
 
-std::optional<int> TakeLanguage(Args& args) {
+std::optional<Language> TakeLanguage(Args& args) {
   const auto lang = args.Option("--lang");
-  if (!lang || *lang == "en") return kEnglish;
-  if (*lang == "zh") return kChinese;
+  if (!lang || *lang == "en") return Language::English;
+  if (*lang == "zh") return Language::Chinese;
   return std::nullopt;
 }
 
-std::optional<ImageBytes> ReadDataFile(const std::string& path, int languageIndex) {
+std::optional<ImageBytes> ReadDataFile(const std::string& path, Language language) {
   ByteString bytes;
   const FileResult read = ReadWholeFile(path, bytes, kMaxDataFileBytes);
   if (!read.ok) {
@@ -85,7 +85,7 @@ std::optional<ImageBytes> ReadDataFile(const std::string& path, int languageInde
   }
   auto image = DecodeDataFile(bytes);
   if (!image) {
-    Failure(path + ": " + LoadText(1112, languageIndex));
+    Failure(path + ": " + LoadText(TextId::IncorrectFileType, language));
     return std::nullopt;
   }
   return image;
@@ -106,11 +106,11 @@ bool WriteDataFile(const std::string& path, const ImageBytes& image) {
   return WriteOutput(path, *encoded);
 }
 
-RadioImage OpenedImage(const ImageBytes& bytes, int languageIndex) {
+RadioImage OpenedImage(const ImageBytes& bytes, Language language) {
   RadioImage image;
   image.Assign(bytes);
   image.ReadBandLimits();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, languageIndex);
+  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, language);
   return image;
 }
 

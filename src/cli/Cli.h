@@ -10,6 +10,7 @@
 
 #include "core/files/Eliminator.h"
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70::cli {
 
@@ -58,12 +59,12 @@ int UsageFailure(const Verb& verb, const std::string& problem);
 // Prints a message to stderr and returns kExitFailure.
 int Failure(const std::string& message);
 // --lang en|zh (default en); nullopt on a bad value.
-std::optional<int> TakeLanguage(Args& args);
+std::optional<Language> TakeLanguage(Args& args);
 
 // Reads and decodes a data file. On failure prints the message (the system's
-// for an unreadable file, text 1112 for a file that is not a data file) and
+// for an unreadable file, IncorrectFileType for a file that is not a data file) and
 // returns nullopt.
-std::optional<ImageBytes> ReadDataFile(const std::string& path, int languageIndex);
+std::optional<ImageBytes> ReadDataFile(const std::string& path, Language language);
 // Encodes the image and writes the data file atomically; false (message
 // printed) on failure.
 bool WriteDataFile(const std::string& path, const ImageBytes& image);
@@ -72,6 +73,6 @@ bool WriteOutput(const std::string& path, const ByteString& bytes);
 
 // The image as the desktop program holds it after opening it: band limits read
 // from the image and every row rendered, which erases out-of-band channels.
-RadioImage OpenedImage(const ImageBytes& bytes, int languageIndex);
+RadioImage OpenedImage(const ImageBytes& bytes, Language language);
 
 }  // namespace qx70::cli

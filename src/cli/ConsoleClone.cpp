@@ -18,7 +18,7 @@ namespace qx70 {
 
 namespace {
 
-constexpr int kLanguage = kEnglish;
+constexpr Language kLanguage = Language::English;
 constexpr int kBarWidth = 40;
 
 void EndProgressLine() {
@@ -52,20 +52,21 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
                                    int retries) {
   QtSerialPort port(QString::fromStdString(device));
   if (!port.Open())
-    return {CloneOutcome::PortFailed, LoadText(1600, kLanguage) + " (" + device + ": " + port.ErrorString() + ")"};
+    return {CloneOutcome::PortFailed,
+            LoadText(TextId::CannotOpenPort, kLanguage) + " (" + device + ": " + port.ErrorString() + ")"};
   const bool terminal = ::isatty(STDERR_FILENO);
   // The message the run ends with: what the radio program would have said.
   std::string message;
   int retried = 0;
   CloneDecisions decisions;
   if (terminal) decisions.progress = DrawProgress;
-  decisions.portNotOpened = [&](const std::string&) { message = LoadText(1600, kLanguage); };
+  decisions.portNotOpened = [&](const std::string&) { message = LoadText(TextId::CannotOpenPort, kLanguage); };
   decisions.completed = [&](CloneDirection done) {
-    message = LoadText(done == CloneDirection::Read ? 1608 : 1609, kLanguage);
+    message = LoadText(done == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, kLanguage);
   };
-  decisions.wrongModel = [&] { message = LoadText(1638, kLanguage); };
+  decisions.wrongModel = [&] { message = LoadText(TextId::ModelTypeWrong, kLanguage); };
   decisions.retryAfterFailure = [&](const CloneFailure& failure) {
-    const std::string text = LoadText(1607, kLanguage) + " (" + DescribeFailure(failure) + ")";
+    const std::string text = LoadText(TextId::CheckConnectionRetry, kLanguage) + " (" + DescribeFailure(failure) + ")";
     if (retried < retries) {
       ++retried;
       EndProgressLine();

@@ -2,12 +2,11 @@
 #include <charconv>
 
 #include "cli/Cli.h"
+#include "core/program/Product.h"
 
 namespace qx70::cli {
 
 namespace {
-
-constexpr int kFirstRunBandCode = 243;
 
 // "LOWER-UPPER" in whole MHz within 50..520.
 std::optional<BandLimits> ParseBand(const std::string& text) {

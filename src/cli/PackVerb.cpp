@@ -48,7 +48,7 @@ int RunUnpack(Args& args) {
   const auto operands = args.Operands();
   if (!args.Ok()) return UsageFailure(UnpackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(UnpackVerb(), "a data file and -o IMAGE.bin are needed");
-  const auto image = ReadDataFile(operands[0], 0);
+  const auto image = ReadDataFile(operands[0], Language::English);
   if (!image) return kExitFailure;
   return WriteOutput(*out, ByteString(image->begin(), image->end())) ? kExitOk : kExitFailure;
 }

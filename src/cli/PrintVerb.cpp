@@ -112,7 +112,7 @@ int RunPrint(Args& args) {
   request.from = range.from;
   request.to = range.to;
   request.features = features;
-  request.languageIndex = *lang;
+  request.language = *lang;
   request.bandText = image.BandText();
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(operands[0], ec);
@@ -131,7 +131,7 @@ int RunPrint(Args& args) {
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                                      QPageLayout::Millimeter));
-    writer.setTitle(QString::fromStdString(LoadText(1307, *lang)));
+    writer.setTitle(QString::fromStdString(LoadText(TextId::ReportTitle, *lang)));
     writer.setCreator(QStringLiteral("qx70-cli"));
     QtReportSurface surface(writer);
     printed = surface.Begin() && PrintReport(surface, image, cells, request);

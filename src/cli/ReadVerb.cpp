@@ -6,13 +6,12 @@
 #include "cli/Cli.h"
 #include "core/editor/ChannelRows.h"
 #include "cli/ConsoleClone.h"
+#include "core/program/Product.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::cli {
 
 namespace {
-
-constexpr int kFirstRunBandCode = 243;
 
 int RunRead(Args& args);
 
@@ -44,9 +43,9 @@ int RunRead(Args& args) {
   // The image the read starts from: its ident is what the radio must answer.
   RadioImage image;
   if (from) {
-    const auto bytes = ReadDataFile(*from, kEnglish);
+    const auto bytes = ReadDataFile(*from, Language::English);
     if (!bytes) return kExitFailure;
-    image = OpenedImage(*bytes, kEnglish);
+    image = OpenedImage(*bytes, Language::English);
   } else {
     image[addr::BandCode] = kFirstRunBandCode;
     image[addr::ModelByte] = 0;
@@ -62,7 +61,7 @@ int RunRead(Args& args) {
 
   // The image now holds what the radio sent, with its band limits read.
   const ImageBytes asReceived = image.Bytes();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, kEnglish);
+  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, Language::English);
   StoreFirstProgrammedChannel(image);
   // The data file first: when it cannot be written, nothing is.
   if (!WriteDataFile(*out, image.Bytes())) return kExitFailure;

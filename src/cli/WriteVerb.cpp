@@ -34,9 +34,9 @@ int RunWrite(Args& args) {
   const auto retries = ParseRetryCount(retriesText);
   if (!retries) return UsageFailure(WriteVerb(), "--retries takes a whole number from 0 to 1000");
 
-  const auto bytes = ReadDataFile(operands[0], kEnglish);
+  const auto bytes = ReadDataFile(operands[0], Language::English);
   if (!bytes) return kExitFailure;
-  RadioImage image = OpenedImage(*bytes, kEnglish);
+  RadioImage image = OpenedImage(*bytes, Language::English);
   StoreFirstProgrammedChannel(image);
 
   int argc = 1;

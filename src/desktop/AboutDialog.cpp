@@ -12,27 +12,27 @@
 
 namespace qx70 {
 
-std::vector<std::string> AboutLines(int languageIndex) {
+std::vector<std::string> AboutLines(Language language) {
   const std::string product = kProductName;
   return {
-      product + " " + LoadText(1323, languageIndex),
-      LoadText(1324, languageIndex) + " " + product,
+      product + " " + LoadText(TextId::RadioProgrammingSoftware, language),
+      LoadText(TextId::For, language) + " " + product,
       "",
-      LoadText(1325, languageIndex) + " 1.05",
-      LoadText(1326, languageIndex) + " 8/25/2009",
+      LoadText(TextId::Version, language) + " 1.05",
+      LoadText(TextId::Release, language) + " 8/25/2009",
   };
 }
 
 AboutDialog::AboutDialog(const ProgramState& state, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
-  setWindowTitle(QString::fromStdString(state.Text(1334) + " " + kProductName));
+  setWindowTitle(QString::fromStdString(state.Text(TextId::About) + " " + kProductName));
   const QIcon icon = ProgramIcon();
   setWindowIcon(icon);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
   QStringList lines;
-  for (const std::string& line : AboutLines(state.languageIndex)) lines << QString::fromStdString(line);
+  for (const std::string& line : AboutLines(state.language)) lines << QString::fromStdString(line);
   const QString about = lines.join('\n');
   auto* picture = new QLabel(this);
   picture->setPixmap(icon.pixmap(32, 32));
@@ -47,7 +47,7 @@ AboutDialog::AboutDialog(const ProgramState& state, QWidget* parent) : QDialog(p
   rule->setFrameShadow(QFrame::Sunken);
 
   // OK is both the default and the cancel button: Enter, Esc and a click close the box.
-  auto* cmdOK = new QPushButton(QString::fromStdString(state.Text(1102)), this);
+  auto* cmdOK = new QPushButton(QString::fromStdString(state.Text(TextId::Ok)), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/text/TextTable.h"
+
 namespace qx70 {
 
 struct ProgramState;
 
 // The lines of the about text in a language, top to bottom.
-std::vector<std::string> AboutLines(int languageIndex);
+std::vector<std::string> AboutLines(Language language);
 
 class AboutDialog : public QDialog {
   Q_OBJECT

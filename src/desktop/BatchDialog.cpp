@@ -28,8 +28,6 @@ namespace qx70 {
 
 namespace {
 
-constexpr int kRangeWarningText = 1229;
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QRadioButton* NewOption(QWidget* parent, const char* name) {
@@ -300,7 +298,7 @@ void FrmBatch::BuildControls() {
 
 void FrmBatch::LoadDefaults() {
   // The lists: the signalling copy in table order, the fixed option lists.
-  signalTable_ = BuildSignalTable(state_.languageIndex);
+  signalTable_ = BuildSignalTable(state_.language);
   for (QComboBox* list : cboBatch_) {
     for (const std::string& text : signalTable_) list->addItem(Q(text));
     list->setMaxVisibleItems(16);
@@ -340,55 +338,55 @@ std::string FrmBatch::LowerLimitText() const {
 }
 
 void FrmBatch::RefreshFace() {
-  auto text = [this](int n) { return Q(state_.Text(n)); };
-  setWindowTitle(text(1693));
-  lblBatch1_[0]->setText(text(1681));
-  optBatch1_[0]->setText(text(1682));
-  optBatch1_[1]->setText(text(1683));
-  lblBatch1_[1]->setText(text(1684));
-  lblBatch2_[0]->setText(text(1200) + ":");
-  lblBatch2_[1]->setText(text(1685) + "(Mhz)");
-  lblBatch2_[2]->setText(text(1201) + "(KHz)");
-  optBatch2A_[0]->setText(text(1686));
-  optBatch2A_[1]->setText(text(1687));
-  lblBatch3_[0]->setText(text(1202) + ":");
-  optBatch3_[0]->setText(text(1688));
-  optBatch3_[1]->setText(text(1240) + "(Mhz)");
-  optBatch3A_[0]->setText(text(1242));
-  optBatch3A_[1]->setText(text(1243));
-  optBatch3_[2]->setText(text(1685) + "(MHz)");
-  lblBatch3_[3]->setText(text(1203) + "(KHz)");
-  optBatch3B_[0]->setText(text(1686));
-  optBatch3B_[1]->setText(text(1687));
-  lblBatch4_[0]->setText(text(1211) + ":");
-  lblBatch4_[1]->setText(text(1689));
-  chkBatch4_->setText(text(1691));
-  lblBatch4_[2]->setText(text(1690));
-  optBatch4A_[0]->setText(text(1686));
-  optBatch4A_[1]->setText(text(1687));
-  lblBatch5_[0]->setText(text(1212) + ":");
-  optBatch5_[0]->setText(text(1688));
-  optBatch5_[1]->setText(text(1689));
-  chkBatch5_->setText(text(1691));
-  lblBatch5_[2]->setText(text(1690));
-  optBatch5A_[0]->setText(text(1686));
-  optBatch5A_[1]->setText(text(1687));
-  lblBatch6_[1]->setText(text(1219));
-  lblBatch6_[2]->setText(text(1213));
-  lblBatch6_[3]->setText(text(1227));
-  cboBatch6_[1]->setItemText(0, text(1221));
-  cboBatch6_[1]->setItemText(1, text(1220));
-  cboBatch6_[2]->setItemText(0, text(1215));
-  cboBatch6_[2]->setItemText(1, text(1214));
-  cboBatch6_[3]->setItemText(0, text(1101));
-  cboBatch6_[3]->setItemText(1, text(1226));
-  lblBatch7_->setText(text(1696) + ":");
-  chkCHName_->setText(text(1697));
-  command1_[0]->setText(text(1694));
-  command1_[1]->setText(text(1695));
+  auto text = [this](TextId id) { return Q(state_.Text(id)); };
+  setWindowTitle(text(TextId::BatchChannelEdit));
+  lblBatch1_[0]->setText(text(TextId::RangeLabel));
+  optBatch1_[0]->setText(text(TextId::AllChannels));
+  optBatch1_[1]->setText(text(TextId::FromChannel));
+  lblBatch1_[1]->setText(text(TextId::ToChannel));
+  lblBatch2_[0]->setText(text(TextId::RxFreq) + ":");
+  lblBatch2_[1]->setText(text(TextId::StartFrequency) + "(Mhz)");
+  lblBatch2_[2]->setText(text(TextId::RxStep) + "(KHz)");
+  optBatch2A_[0]->setText(text(TextId::Ascending));
+  optBatch2A_[1]->setText(text(TextId::Descending));
+  lblBatch3_[0]->setText(text(TextId::TxFreq) + ":");
+  optBatch3_[0]->setText(text(TextId::Default));
+  optBatch3_[1]->setText(text(TextId::OffsetFreq) + "(Mhz)");
+  optBatch3A_[0]->setText(text(TextId::Plus));
+  optBatch3A_[1]->setText(text(TextId::Minus));
+  optBatch3_[2]->setText(text(TextId::StartFrequency) + "(MHz)");
+  lblBatch3_[3]->setText(text(TextId::TxStep) + "(KHz)");
+  optBatch3B_[0]->setText(text(TextId::Ascending));
+  optBatch3B_[1]->setText(text(TextId::Descending));
+  lblBatch4_[0]->setText(text(TextId::Decode) + ":");
+  lblBatch4_[1]->setText(text(TextId::StartSignal));
+  chkBatch4_->setText(text(TextId::Random));
+  lblBatch4_[2]->setText(text(TextId::Interval));
+  optBatch4A_[0]->setText(text(TextId::Ascending));
+  optBatch4A_[1]->setText(text(TextId::Descending));
+  lblBatch5_[0]->setText(text(TextId::Encode) + ":");
+  optBatch5_[0]->setText(text(TextId::Default));
+  optBatch5_[1]->setText(text(TextId::StartSignal));
+  chkBatch5_->setText(text(TextId::Random));
+  lblBatch5_[2]->setText(text(TextId::Interval));
+  optBatch5A_[0]->setText(text(TextId::Ascending));
+  optBatch5A_[1]->setText(text(TextId::Descending));
+  lblBatch6_[1]->setText(text(TextId::Scan));
+  lblBatch6_[2]->setText(text(TextId::TxPower));
+  lblBatch6_[3]->setText(text(TextId::Bcl));
+  cboBatch6_[1]->setItemText(0, text(TextId::Add));
+  cboBatch6_[1]->setItemText(1, text(TextId::Del));
+  cboBatch6_[2]->setItemText(0, text(TextId::High));
+  cboBatch6_[2]->setItemText(1, text(TextId::Low));
+  cboBatch6_[3]->setItemText(0, text(TextId::Off));
+  cboBatch6_[3]->setItemText(1, text(TextId::Carrier));
+  lblBatch7_->setText(text(TextId::BatchName) + ":");
+  chkCHName_->setText(text(TextId::NamedByChannel));
+  command1_[0]->setText(text(TextId::Apply));
+  command1_[1]->setText(text(TextId::Close));
   // Entry 0 of the signalling lists; "None" and its Chinese twin both store
   // no signalling, so the copy follows the language as well.
-  signalTable_[0] = state_.Text(1104);
+  signalTable_[0] = state_.Text(TextId::None);
   for (QComboBox* list : cboBatch_) list->setItemText(0, Q(signalTable_[0]));
 }
 
@@ -500,7 +498,7 @@ void FrmBatch::OnBoxChanged(QLineEdit* box) {
 
 void FrmBatch::ShowRangeWarning() {
   MessageRequest request;
-  request.text = state_.Text(kRangeWarningText);
+  request.text = state_.Text(TextId::FrequencyOutOfRange);
   request.title = kProductName;
   request.icon = MessageIcon::Exclamation;
   request.buttons = MessageButtons::Ok;

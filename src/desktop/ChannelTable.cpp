@@ -36,9 +36,6 @@ constexpr double kGestureLeftTwips = 2500;
 constexpr double kGestureRightTwips = 3500;
 constexpr double kGestureBottomTwips = 250;
 
-constexpr int kRangeWarningText = 1229;
-constexpr int kNoneText = 1104;
-
 // Shift states as the channel keys name them.
 constexpr int kShiftOnly = 1;
 constexpr int kCtrlOnly = 2;
@@ -125,7 +122,7 @@ struct ChannelTable::Impl {
 
   Impl(ChannelTable& table, ProgramState& s, MessageBoxes& m) : q(table), state(s), messages(m) {}
 
-  int Lang() const { return state.languageIndex; }
+  Language Lang() const { return state.language; }
   int PxX(double twips) const { return static_cast<int>(std::lround(twips * q.logicalDpiX() / 1440.0)); }
   int PxY(double twips) const { return static_cast<int>(std::lround(twips * q.logicalDpiY() / 1440.0)); }
   QTableWidgetItem* Item(int row, int column) const { return grid->item(row - 1, column); }
@@ -341,7 +338,7 @@ void ChannelTable::Impl::CommitTextEditor() {
   SetRowTexts(editRow, cells);
   text->hide();
   if (warn) {
-    messages.Show({state.Text(kRangeWarningText), kProductName, MessageIcon::Exclamation, MessageButtons::Ok,
+    messages.Show({state.Text(TextId::FrequencyOutOfRange), kProductName, MessageIcon::Exclamation, MessageButtons::Ok,
                    MessageResult::Ok});
   }
 }
@@ -595,7 +592,7 @@ void ChannelTable::RefreshCaptions() {
     d_->grid->horizontalHeaderItem(column)->setText(
         Q(d_->state.Text(kColumnHeaderTexts[static_cast<std::size_t>(column)])));
   const QSignalBlocker block(d_->lists[0]);
-  d_->lists[0]->setItemText(0, Q(d_->state.Text(kNoneText)));
+  d_->lists[0]->setItemText(0, Q(d_->state.Text(TextId::None)));
 }
 
 void ChannelTable::RenderChannelRow(int row) {

@@ -12,18 +12,19 @@ namespace qx70 {
 
 namespace {
 
-// Is the cable there? Text 1600 when the port does not open.
+// Is the cable there? CannotOpenPort when the port does not open.
 bool TrialOpenPort(const CloneCommandContext& context, QtSerialPort& port) {
   SleepPause pause;
   if (TrialOpen(port, pause)) return true;
-  context.messages.Show({context.state.Text(1600), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+  context.messages.Show(
+      {context.state.Text(TextId::CannotOpenPort), kProductName, MessageIcon::Critical, MessageButtons::Ok});
   return false;
 }
 
-bool Confirm(const CloneCommandContext& context, int question) {
+bool Confirm(const CloneCommandContext& context, TextId question) {
   const MessageResult answer =
-      context.messages.Show({context.state.Text(question) + "\r\n" + context.state.Text(1602), kProductName,
-                             MessageIcon::Question, MessageButtons::OkCancel});
+      context.messages.Show({context.state.Text(question) + "\r\n" + context.state.Text(TextId::DoYouWishToContinue),
+                             kProductName, MessageIcon::Question, MessageButtons::OkCancel});
   return answer == MessageResult::Ok;
 }
 
@@ -32,12 +33,12 @@ bool Confirm(const CloneCommandContext& context, int question) {
 CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
   QtSerialPort port(ChosenDevice(context.state));
   if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
-  if (!Confirm(context, 1601)) return CloneOutcome::NotStarted;
+  if (!Confirm(context, TextId::ReadDataFromRadio)) return CloneOutcome::NotStarted;
   context.state.loadingImage = true;
   CloneOutcome outcome;
   {
-    CloneWindow window(CloneDirection::Read, context.state.image, port, context.messages,
-                       context.state.languageIndex, context.showReadImage, context.parent);
+    CloneWindow window(CloneDirection::Read, context.state.image, port, context.messages, context.state.language,
+                       context.showReadImage, context.parent);
     outcome = window.Run();
   }
   if (context.focusTable) context.focusTable();
@@ -55,9 +56,9 @@ CloneOutcome WriteToRadio(const CloneCommandContext& context) {
   StoreFirstProgrammedChannel(context.state.image);
   QtSerialPort port(ChosenDevice(context.state));
   if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
-  if (!Confirm(context, 1603)) return CloneOutcome::NotStarted;
-  CloneWindow window(CloneDirection::Write, context.state.image, port, context.messages,
-                     context.state.languageIndex, nullptr, context.parent);
+  if (!Confirm(context, TextId::WriteDataToRadio)) return CloneOutcome::NotStarted;
+  CloneWindow window(CloneDirection::Write, context.state.image, port, context.messages, context.state.language,
+                     nullptr, context.parent);
   return window.Run();
 }
 

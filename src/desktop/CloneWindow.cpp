@@ -14,12 +14,12 @@
 namespace qx70 {
 
 CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-                         int languageIndex, std::function<void()> showReadImage, QWidget* parent)
+                         Language language, std::function<void()> showReadImage, QWidget* parent)
     : QDialog(parent),
       messages_(messages),
-      languageIndex_(languageIndex),
+      language_(language),
       showReadImage_(std::move(showReadImage)),
-      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, *this, languageIndex) {
+      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, *this, language) {
   setObjectName(QStringLiteral("frmClone"));
   tmrSend_.setObjectName(QStringLiteral("tmrSend"));
   tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));
@@ -27,7 +27,8 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);
   setWindowIcon(ProgramIcon());
-  setWindowTitle(QString::fromStdString(LoadText(direction == CloneDirection::Read ? 1633 : 1634, languageIndex)));
+  setWindowTitle(QString::fromStdString(
+      LoadText(direction == CloneDirection::Read ? TextId::ReadWindowTitle : TextId::WriteWindowTitle, language)));
 
   prgClone_ = new QProgressBar(this);
   prgClone_->setObjectName(QStringLiteral("prgClone"));
@@ -44,7 +45,7 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
   layout->addWidget(prgClone_);
   layout->addWidget(lblPercent_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(languageIndex));
+  ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(language));
 }
 
 CloneWindow::~CloneWindow() = default;
@@ -77,22 +78,22 @@ void CloneWindow::CloseCloneWindow() {
 }
 
 void CloneWindow::ReportPortNotOpened(const std::string&) {
-  messages_.Show({LoadText(1600, languageIndex_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+  messages_.Show({LoadText(TextId::CannotOpenPort, language_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
 }
 
 void CloneWindow::ReportCompleted(CloneDirection direction) {
-  messages_.Show({LoadText(direction == CloneDirection::Read ? 1608 : 1609, languageIndex_), kProductName,
+  messages_.Show({LoadText(direction == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, language_), kProductName,
                   MessageIcon::Information, MessageButtons::Ok});
 }
 
 void CloneWindow::ReportWrongModel() {
   messages_.Show(
-      {LoadText(1638, languageIndex_), LoadText(1113, languageIndex_), MessageIcon::None, MessageButtons::Ok});
+      {LoadText(TextId::ModelTypeWrong, language_), LoadText(TextId::Error, language_), MessageIcon::None, MessageButtons::Ok});
 }
 
 bool CloneWindow::RetryAfterFailure(const CloneFailure&) {
   const MessageResult answer =
-      messages_.Show({LoadText(1607, languageIndex_), LoadText(1113, languageIndex_), MessageIcon::Critical,
+      messages_.Show({LoadText(TextId::CheckConnectionRetry, language_), LoadText(TextId::Error, language_), MessageIcon::Critical,
                       MessageButtons::RetryCancel, MessageResult::Retry});
   return answer == MessageResult::Retry;
 }

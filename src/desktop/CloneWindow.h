@@ -25,7 +25,7 @@ class CloneWindow : public QDialog, public CloneHost {
   // showReadImage runs when a read has put the radio's image in place: the
   // band lists and all 199 rows follow it.
   CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
-              int languageIndex, std::function<void()> showReadImage, QWidget* parent = nullptr);
+              Language language, std::function<void()> showReadImage, QWidget* parent = nullptr);
   ~CloneWindow() override;
 
   // Opens the port and runs the clone until the window closes.
@@ -51,7 +51,7 @@ class CloneWindow : public QDialog, public CloneHost {
   QLabel* lblPercent_ = nullptr;
   QProgressBar* prgClone_ = nullptr;
   MessageBoxes& messages_;
-  int languageIndex_;
+  Language language_;
   std::function<void()> showReadImage_;
   QtTimer tmrSend_;
   QtTimer tmrTimeOut_;

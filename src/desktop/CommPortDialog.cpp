@@ -17,8 +17,7 @@ namespace qx70 {
 
 namespace {
 
-QString Text(const ProgramState& state, int n) { return QString::fromStdString(state.Text(n)); }
-
+QString Text(const ProgramState& state, TextId id) { return QString::fromStdString(state.Text(id)); }
 
 QString Shown(const ListedPort& port) {
   if (port.description.isEmpty()) return port.location;
@@ -30,43 +29,43 @@ QString Shown(const ListedPort& port) {
 CommPortDialog::CommPortDialog(ProgramState& state, std::vector<ListedPort> listed, QWidget* parent)
     : QDialog(parent), state_(state), listed_(std::move(listed)) {
   setObjectName(QStringLiteral("frmCommPort"));
-  setWindowTitle(Text(state_, 1317));
+  setWindowTitle(Text(state_, TextId::CommunicationPort));
   setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  fraPort_ = new QGroupBox(Text(state_, 1317), this);
+  fraPort_ = new QGroupBox(Text(state_, TextId::CommunicationPort), this);
   fraPort_->setObjectName(QStringLiteral("fraPort"));
   auto* grid = new QGridLayout(fraPort_);
   grid->setColumnMinimumWidth(1, TwipsToPixelsX(this, 1800));
   for (int i = 0; i < kCommPortCount; ++i) {
-    optCOM_[i] = new QRadioButton(Text(state_, 1318) + QString::number(i + 1), fraPort_);
+    optCOM_[i] = new QRadioButton(Text(state_, TextId::Com) + QString::number(i + 1), fraPort_);
     optCOM_[i]->setObjectName(QStringLiteral("optCOM%1").arg(i));
     lblCOM_[i] = new QLabel(fraPort_);
     lblCOM_[i]->setObjectName(QStringLiteral("lblCOM%1").arg(i));
     lblCOM_[i]->setEnabled(false);  // a hint in grey, not a control
 #ifndef Q_OS_WIN
     const QString device = DeviceOfCommPort(i + 1, listed_);
-    lblCOM_[i]->setText(device.isEmpty() ? Text(state_, 1699) : device);
+    lblCOM_[i]->setText(device.isEmpty() ? Text(state_, TextId::NotPresent) : device);
 #endif
     grid->addWidget(optCOM_[i], i, 0);
     grid->addWidget(lblCOM_[i], i, 1);
   }
-  optOtherPort_ = new QRadioButton(Text(state_, 1698), fraPort_);
+  optOtherPort_ = new QRadioButton(Text(state_, TextId::OtherPort), fraPort_);
   optOtherPort_->setObjectName(QStringLiteral("optOtherPort"));
   cboOtherPort_ = new QComboBox(fraPort_);
   cboOtherPort_->setObjectName(QStringLiteral("cboOtherPort"));
   cboOtherPort_->setEditable(true);
   cboOtherPort_->setInsertPolicy(QComboBox::NoInsert);
   cboOtherPort_->setMinimumWidth(TwipsToPixelsX(this, 4200));
-  cboOtherPort_->setToolTip(Text(state_, 1700));
+  cboOtherPort_->setToolTip(Text(state_, TextId::PortHint));
   for (const ListedPort& port : listed_) cboOtherPort_->addItem(Shown(port), port.location);
   grid->addWidget(optOtherPort_, kCommPortCount, 0);
   grid->addWidget(cboOtherPort_, kCommPortCount + 1, 0, 1, 2);
 
-  cmdOK_ = new QPushButton(Text(state_, 1102), this);
+  cmdOK_ = new QPushButton(Text(state_, TextId::Ok), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setDefault(true);
-  cmdCancel_ = new QPushButton(Text(state_, 1103), this);
+  cmdCancel_ = new QPushButton(Text(state_, TextId::Cancel), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
   connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // also Esc

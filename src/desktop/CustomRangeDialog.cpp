@@ -33,16 +33,16 @@ CustomRangeTexts CorrectCustomRange(CustomRangeTexts v, bool leavingMax) {
 
 CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), state_(state), messages_(messages) {
-  auto text = [&](int n) { return QString::fromStdString(state_.Text(n)); };
+  auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
   setObjectName(QStringLiteral("frmSetFreqRange"));
-  setWindowTitle(text(1665));
+  setWindowTitle(text(TextId::Custom));
   setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
   auto* frame = new QGroupBox(this);
   auto* grid = new QGridLayout(frame);
-  const int captions[2] = {1663, 1664};
+  const TextId captions[2] = {TextId::LowerLimit, TextId::UpperLimit};
   const char* const starts[2] = {"50", "520"};
   for (int i = 0; i < 2; ++i) {
     auto* label = new QLabel(text(captions[i]) + " (MHz)", frame);
@@ -69,7 +69,7 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
   grid->setHorizontalSpacing(TwipsToPixelsX(this, 150));
 
   auto* buttons = new QHBoxLayout;
-  const int buttonTexts[2] = {1102, 1103};
+  const TextId buttonTexts[2] = {TextId::Ok, TextId::Cancel};
   for (int i = 0; i < 2; ++i) {
     Command1_[i] = new QPushButton(text(buttonTexts[i]), this);
     Command1_[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
@@ -138,8 +138,8 @@ void CustomRangeDialog::OnOk() {
   // as leaving it would.
   for (int i = 0; i < 2; ++i)
     if (TxtFreq_[i]->hasFocus()) LeaveBox(i);
-  const MessageResult answer = messages_.Show({state_.Text(1329), kProductName, MessageIcon::Exclamation,
-                                               MessageButtons::OkCancel, MessageResult::Ok});
+  const MessageResult answer = messages_.Show({state_.Text(TextId::FrequencyDataWillBeCleared), kProductName,
+                                               MessageIcon::Exclamation, MessageButtons::OkCancel, MessageResult::Ok});
   if (answer != MessageResult::Ok) return;
   accept();
 }

@@ -30,7 +30,7 @@ class LoadingGuard {
 void FileCommands::New() {
   ProgramState& state = context_.state;
   context_.table.CommitCellEdit();
-  const MessageResult answer = context_.messages.Show({state.Text(1107), state.Text(1108), MessageIcon::Exclamation,
+  const MessageResult answer = context_.messages.Show({state.Text(TextId::AllDataWillBeCleared), state.Text(TextId::Warning), MessageIcon::Exclamation,
                                                         MessageButtons::OkCancel, MessageResult::Cancel});
   if (answer != MessageResult::Ok) return;
   // The new image keeps the band in use.
@@ -48,7 +48,7 @@ void FileCommands::Open() {
   context_.table.CommitCellEdit();
   LoadingGuard loading(state);
   if (state.image.IsImageModified()) {
-    const MessageResult answer = context_.messages.Show({state.Text(1110), kProductName, MessageIcon::Exclamation,
+    const MessageResult answer = context_.messages.Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
                                                           MessageButtons::YesNoCancel, MessageResult::Yes});
     if (answer == MessageResult::Cancel) return;
     // A cancelled file dialog lets the open go on without saving. A save that
@@ -56,7 +56,7 @@ void FileCommands::Open() {
     // changes the user asked to keep.
     if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return;
   }
-  const auto path = context_.files.OpenFile({SplitFileFilter(state.Text(1109))});
+  const auto path = context_.files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter))});
   if (!path) return;
 
   // An unreadable or empty file ends the open silently. Anything larger than
@@ -95,7 +95,7 @@ SaveOutcome FileCommands::SaveAs() {
   ProgramState& state = context_.state;
   context_.table.CommitCellEdit();
   const std::string start = state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
-  const auto path = context_.files.SaveFile({start, SplitFileFilter(state.Text(1109)), true});
+  const auto path = context_.files.SaveFile({start, SplitFileFilter(state.Text(TextId::DataFileFilter)), true});
   if (!path) return SaveOutcome::Cancelled;
   const std::string previous = state.currentFileName;
   state.currentFileName = *path;
@@ -144,7 +144,7 @@ bool FileCommands::SaveDataFile() {
 
 void FileCommands::ReportWrongFileType() {
   const ProgramState& state = context_.state;
-  context_.messages.Show({state.Text(1112), state.Text(1113), MessageIcon::Critical, MessageButtons::Ok});
+  context_.messages.Show({state.Text(TextId::IncorrectFileType), state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
 }
 
 }  // namespace qx70

@@ -14,27 +14,28 @@
 namespace qx70 {
 
 LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(parent), state_(state) {
-  auto text = [&](int n) { return QString::fromStdString(state_.Text(n)); };
+  auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
   setObjectName(QStringLiteral("frmLanguage"));
-  setWindowTitle(text(1319));
+  setWindowTitle(text(TextId::LanguageSetup));
   setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
-  auto* label = new QLabel(text(1320), this);
+  auto* label = new QLabel(text(TextId::LanguageMode), this);
   label->setObjectName(QStringLiteral("lblLang"));
   cboLang_ = new QComboBox(this);
   cboLang_->setObjectName(QStringLiteral("cboLang"));
-  cboLang_->addItem(text(1321));
-  cboLang_->addItem(text(1322));
-  cboLang_->setCurrentIndex(state_.languageIndex);
+  // The entries in Language order: English, Chinese.
+  cboLang_->addItem(text(TextId::English));
+  cboLang_->addItem(text(TextId::Chinese));
+  cboLang_->setCurrentIndex(state_.language == Language::English ? 0 : 1);
   cboLang_->setMinimumWidth(TwipsToPixelsX(this, 2200));
   label->setBuddy(cboLang_);
 
-  auto* cmdOK = new QPushButton(text(1102), this);
+  auto* cmdOK = new QPushButton(text(TextId::Ok), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
-  auto* cmdCancel = new QPushButton(text(1103), this);
+  auto* cmdCancel = new QPushButton(text(TextId::Cancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setAutoDefault(false);
   connect(cmdOK, &QPushButton::clicked, this, &LanguageDialog::OnOk);
@@ -60,7 +61,7 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
 
 void LanguageDialog::OnOk() {
   const int chosen = cboLang_->currentIndex();
-  if (chosen >= 0 && chosen != state_.languageIndex) state_.languageIndex = chosen;
+  if (chosen >= 0) state_.language = chosen == 0 ? Language::English : Language::Chinese;
   accept();
 }
 

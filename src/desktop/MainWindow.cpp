@@ -113,7 +113,7 @@ void MainWindow::RunStartup() {
   const StartupSettings settings = ReadStartupSettings();
   state_.image[addr::BandCode] = settings.bandCode;
   state_.image[addr::ModelByte] = 0;
-  state_.languageIndex = settings.languageIndex;
+  state_.language = settings.language;
 
   // The window with its general lists and the channel table, which
   // prepares its editors, columns and row numbers itself.
@@ -164,14 +164,14 @@ void MainWindow::RunStartup() {
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
-  auto addMenu = [&](const char* name, int text) {
+  auto addMenu = [&](const char* name, TextId text) {
     QMenu* menu = bar->addMenu(QString());
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     menuItems_.push_back({menu->menuAction(), text});
     return menu;
   };
-  auto addItem = [&](QMenu* menu, const char* name, int text, const char* shortcut, void (MainWindow::*slot)()) {
+  auto addItem = [&](QMenu* menu, const char* name, TextId text, const char* shortcut, void (MainWindow::*slot)()) {
     QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
     if (shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
@@ -182,32 +182,33 @@ void MainWindow::BuildMenus() {
     return action;
   };
 
-  QMenu* file = addMenu("mnuFile", 1000);
-  addItem(file, "mnuFile_New", 1001, "Ctrl+N", &MainWindow::OnFileNew);
-  addItem(file, "mnuFile_Open", 1002, "Ctrl+O", &MainWindow::OnFileOpen);
-  addItem(file, "mnuFile_Save", 1003, "Ctrl+S", &MainWindow::OnFileSave);
-  addItem(file, "mnuFile_SaveAs", 1004, nullptr, &MainWindow::OnFileSaveAs);
+  QMenu* file = addMenu("mnuFile", TextId::FileMenu);
+  addItem(file, "mnuFile_New", TextId::FileNew, "Ctrl+N", &MainWindow::OnFileNew);
+  addItem(file, "mnuFile_Open", TextId::FileOpen, "Ctrl+O", &MainWindow::OnFileOpen);
+  addItem(file, "mnuFile_Save", TextId::FileSave, "Ctrl+S", &MainWindow::OnFileSave);
+  addItem(file, "mnuFile_SaveAs", TextId::FileSaveAs, nullptr, &MainWindow::OnFileSaveAs);
   file->addSeparator();
-  addItem(file, "mnuFile_Print", 1005, "Ctrl+P", &MainWindow::OnFilePrint);
+  addItem(file, "mnuFile_Print", TextId::FilePrint, "Ctrl+P", &MainWindow::OnFilePrint);
   file->addSeparator();
-  addItem(file, "mnuFile_Exit", 1006, nullptr, &MainWindow::OnFileExit);
+  addItem(file, "mnuFile_Exit", TextId::FileExit, nullptr, &MainWindow::OnFileExit);
 
-  QMenu* program = addMenu("mnuProgram", 1015);
-  addItem(program, "mnuProgram_Read", 1016, "Ctrl+R", &MainWindow::OnProgramRead);
+  QMenu* program = addMenu("mnuProgram", TextId::ProgramMenu);
+  addItem(program, "mnuProgram_Read", TextId::ProgramRead, "Ctrl+R", &MainWindow::OnProgramRead);
   program->addSeparator();
-  addItem(program, "mnuProgram_Write", 1017, "Ctrl+W", &MainWindow::OnProgramWrite);
+  addItem(program, "mnuProgram_Write", TextId::ProgramWrite, "Ctrl+W", &MainWindow::OnProgramWrite);
   program->addSeparator();
-  addItem(program, "mnuProgram_Radio", 1036, "Ctrl+D", &MainWindow::OnProgramRadio);
+  addItem(program, "mnuProgram_Radio", TextId::ProgramRadio, "Ctrl+D", &MainWindow::OnProgramRadio);
   program->addSeparator();
-  addItem(program, "mnuProgram_OptFeatures", 1010, nullptr, &MainWindow::OnProgramOptFeatures);
-  addItem(program, "mnuProgram_Batch", 1692, nullptr, &MainWindow::OnProgramBatch);
+  addItem(program, "mnuProgram_OptFeatures", TextId::ProgramOptionalFeatures, nullptr,
+          &MainWindow::OnProgramOptFeatures);
+  addItem(program, "mnuProgram_Batch", TextId::ProgramBatch, nullptr, &MainWindow::OnProgramBatch);
 
-  QMenu* setup = addMenu("mnuSetup", 1021);
-  addItem(setup, "mnuSetup_CommPort", 1022, nullptr, &MainWindow::OnSetupCommPort);
-  addItem(setup, "mnuSetup_Lang", 1023, nullptr, &MainWindow::OnSetupLang);
+  QMenu* setup = addMenu("mnuSetup", TextId::SetupMenu);
+  addItem(setup, "mnuSetup_CommPort", TextId::SetupCommPort, nullptr, &MainWindow::OnSetupCommPort);
+  addItem(setup, "mnuSetup_Lang", TextId::SetupLanguage, nullptr, &MainWindow::OnSetupLang);
 
-  QMenu* help = addMenu("mnuHelp", 1024);
-  addItem(help, "mnuHelp_About", 1026, nullptr, &MainWindow::OnHelpAbout);
+  QMenu* help = addMenu("mnuHelp", TextId::HelpMenu);
+  addItem(help, "mnuHelp_About", TextId::HelpAbout, nullptr, &MainWindow::OnHelpAbout);
 }
 
 void MainWindow::BuildToolBar() {
@@ -218,23 +219,23 @@ void MainWindow::BuildToolBar() {
   tlbActions_->setIconSize(QSize(16, 16));
   tlbActions_->setContextMenuPolicy(Qt::PreventContextMenu);
   tlbActions_->toggleViewAction()->setEnabled(false);
-  auto addButton = [&](const char* key, const char* picture, int tooltip, void (MainWindow::*slot)()) {
+  auto addButton = [&](const char* key, const char* picture, TextId tooltip, void (MainWindow::*slot)()) {
     QAction* action = tlbActions_->addAction(QIcon(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture)), QString());
     action->setObjectName(QStringLiteral("tlbActions_%1").arg(key));
     action->setData(QString::fromLatin1(key));
     connect(action, &QAction::triggered, this, slot);
     toolButtons_.push_back({action, tooltip});
   };
-  addButton("New", "new", 1027, &MainWindow::OnFileNew);
-  addButton("Open", "open", 1028, &MainWindow::OnFileOpen);
-  addButton("Save", "save", 1029, &MainWindow::OnFileSave);
-  addButton("Print", "print", 1030, &MainWindow::OnFilePrint);
+  addButton("New", "new", TextId::NewButton, &MainWindow::OnFileNew);
+  addButton("Open", "open", TextId::OpenButton, &MainWindow::OnFileOpen);
+  addButton("Save", "save", TextId::SaveButton, &MainWindow::OnFileSave);
+  addButton("Print", "print", TextId::PrintButton, &MainWindow::OnFilePrint);
   tlbActions_->addSeparator();
-  addButton("Read", "read", 1031, &MainWindow::OnProgramRead);
-  addButton("Write", "write", 1032, &MainWindow::OnProgramWrite);
+  addButton("Read", "read", TextId::ReadButton, &MainWindow::OnProgramRead);
+  addButton("Write", "write", TextId::WriteButton, &MainWindow::OnProgramWrite);
   tlbActions_->addSeparator();
   // Its tooltip is the menu caption, ampersand included, unlike the plain words of the others.
-  addButton("About", "about", 1026, &MainWindow::OnHelpAbout);
+  addButton("About", "about", TextId::HelpAbout, &MainWindow::OnHelpAbout);
 }
 
 void MainWindow::BuildGeneralFrame() {
@@ -328,21 +329,21 @@ void MainWindow::ShowGeneralLists() {
 void MainWindow::RefreshTitle() { setWindowTitle(QString::fromStdString(BuildMainTitle(state_))); }
 
 void MainWindow::RefreshMainFace() {
-  auto text = [&](int n) { return QString::fromStdString(state_.Text(n)); };
+  auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
   RefreshTitle();
   for (const MenuItem& item : menuItems_) item.action->setText(text(item.text));
   for (const ToolButton& button : toolButtons_) {
     button.action->setText(text(button.tooltip));
     button.action->setToolTip(text(button.tooltip));
   }
-  fraGeneral_->setTitle(text(1250));
-  const int labels[4] = {1251, 1252, 1246, 1254};
+  fraGeneral_->setTitle(text(TextId::General));
+  const TextId labels[4] = {TextId::Model, TextId::FrequencyLabel, TextId::Step, TextId::ManualLabel};
   for (int i = 0; i < 4; ++i) lblGeneral_[i]->setText(text(labels[i]));
   // Replacing an entry's text keeps the selection.
-  cboGenManual_->setItemText(0, text(1115));
-  cboGenManual_->setItemText(1, text(1114));
-  cboGenFreq_->setItemText(kCustomBandIndex, text(1665));
-  fraMemChannel_->setTitle(text(1301));
+  cboGenManual_->setItemText(0, text(TextId::Enable));
+  cboGenManual_->setItemText(1, text(TextId::Disable));
+  cboGenFreq_->setItemText(kCustomBandIndex, text(TextId::Custom));
+  fraMemChannel_->setTitle(text(TextId::MemoryChannel));
   table_->RefreshCaptions();
 }
 
@@ -362,7 +363,8 @@ void MainWindow::OnBandPicked(int index) {
     state_.image.SetBandLimits(BandTable[static_cast<std::size_t>(index)].limits);
     if (state_.loadingImage) return;
     // The change cannot be called off: the warning has only OK.
-    messages_.Show({state_.Text(1329), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    messages_.Show(
+        {state_.Text(TextId::FrequencyDataWillBeCleared), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
   state_.image.ClearImage();
   ShowGeneralLists();
@@ -421,8 +423,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (startedUp_) {
     table_->CommitCellEdit();
     if (state_.image.IsImageModified()) {
-      const MessageResult answer = messages_.Show(
-          {state_.Text(1111), kProductName, MessageIcon::Exclamation, MessageButtons::YesNoCancel, MessageResult::Yes});
+      const MessageResult answer =
+          messages_.Show({state_.Text(TextId::FileNotSavedSaveNow), kProductName, MessageIcon::Exclamation,
+                          MessageButtons::YesNoCancel, MessageResult::Yes});
       if (answer == MessageResult::Cancel) {
         event->ignore();
         return;
@@ -446,7 +449,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::WriteSettingsAtExit() {
   try {
-    WriteExitSettings(state_.image[addr::BandCode], state_.languageIndex);
+    WriteExitSettings(state_.image[addr::BandCode], state_.language);
   } catch (const std::exception& error) {
     messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
@@ -528,11 +531,11 @@ void MainWindow::OnSetupCommPort() {
 }
 
 void MainWindow::OnSetupLang() {
-  const int before = state_.languageIndex;
+  const Language before = state_.language;
   table_->CommitCellEdit();
   LanguageDialog dialog(state_, this);
   dialog.exec();
-  if (state_.languageIndex == before) return;
+  if (state_.language == before) return;
   RefreshMainFace();
   table_->RenderAllRows();
   if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads

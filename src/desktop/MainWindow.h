@@ -111,12 +111,12 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
 
   struct MenuItem {
     QAction* action;
-    int text;
+    TextId text;
   };
   std::vector<MenuItem> menuItems_;  // every menu and item with its caption text
   struct ToolButton {
     QAction* action;
-    int tooltip;
+    TextId tooltip;
   };
   std::vector<ToolButton> toolButtons_;
 };

@@ -53,7 +53,7 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   setObjectName("frmOptFeatures");
   setModal(true);
   setWindowIcon(ProgramIcon());
-  setWindowTitle(Q(state_.Text(1400)));
+  setWindowTitle(Q(state_.Text(TextId::OptionalFeatures)));
   auto* enterMoves = new EnterMovesFocus(this);
 
   auto makeList = [&](const ListPlace& place, QGridLayout* grid, int row, int column) {
@@ -63,14 +63,14 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
     list->setObjectName(place.listName);
     list->setEditable(false);
     list->installEventFilter(enterMoves);
-    FillList(list, FeatureListItems(place.list, state_.languageIndex));
+    FillList(list, FeatureListItems(place.list, state_.language));
     label->setBuddy(list);
     grid->addWidget(label, row, column);
     grid->addWidget(list, row, column + 1);
     lists_[static_cast<std::size_t>(place.list)] = list;
     return list;
   };
-  auto makeCheck = [&](const char* name, int text) {
+  auto makeCheck = [&](const char* name, TextId text) {
     auto* box = new QCheckBox(Q(state_.Text(text)));
     box->setObjectName(name);
     box->installEventFilter(enterMoves);
@@ -78,7 +78,7 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   };
 
   // General settings: two columns of lists over a row of three check boxes.
-  auto* fraGenFunction = new QGroupBox(Q(state_.Text(1456)));
+  auto* fraGenFunction = new QGroupBox(Q(state_.Text(TextId::GeneralSetting)));
   fraGenFunction->setObjectName("fraGenFunction");
   auto* genLayout = new QVBoxLayout(fraGenFunction);
   auto* columns = new QGridLayout;
@@ -97,7 +97,7 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   genLayout->addLayout(checks);
 
   // VOX, lower left.
-  auto* fraVOX = new QGroupBox(Q(state_.Text(1457)));
+  auto* fraVOX = new QGroupBox(Q(state_.Text(TextId::Vox)));
   fraVOX->setObjectName("fraVOX");
   auto* voxLayout = new QGridLayout(fraVOX);
   chkFeatureVox_ = makeCheck("chkFeatureVox", kVoxFunctionText);
@@ -106,11 +106,11 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   makeList({FeatureList::VoxDelay, "cboFeatureVox1", "lblFeatureVox1"}, voxLayout, 2, 0);
 
   // Power-on display, lower right.
-  auto* fraPowerOn = new QGroupBox(Q(state_.Text(1462)));
+  auto* fraPowerOn = new QGroupBox(Q(state_.Text(TextId::PowerOnSetting)));
   fraPowerOn->setObjectName("FraPowerOn");
   auto* powerLayout = new QGridLayout(fraPowerOn);
   makeList({FeatureList::PowerOnDisplay, "cboFeaturePowerOn", "lblFeaturePowerOn0"}, powerLayout, 0, 0);
-  auto* lblMessage = new QLabel(Q(state_.Text(1465)));
+  auto* lblMessage = new QLabel(Q(state_.Text(TextId::PowerOnMessage)));
   lblMessage->setObjectName("lblFeaturePowerOn1");
   TextPowerOn_ = new QLineEdit;
   TextPowerOn_->setObjectName("TextPowerOn");
@@ -122,9 +122,9 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   powerLayout->addWidget(TextPowerOn_, 1, 1);
   powerLayout->setRowStretch(2, 1);
 
-  auto* cmdOK = new QPushButton(Q(state_.Text(1102)));
+  auto* cmdOK = new QPushButton(Q(state_.Text(TextId::Ok)));
   cmdOK->setObjectName("cmdOK");
-  auto* cmdCancel = new QPushButton(Q(state_.Text(1103)));
+  auto* cmdCancel = new QPushButton(Q(state_.Text(TextId::Cancel)));
   cmdCancel->setObjectName("cmdCancel");
   for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(this, 1100));
 

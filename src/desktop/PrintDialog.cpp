@@ -27,21 +27,6 @@ namespace qx70 {
 
 namespace {
 
-// Captions.
-constexpr int kCaptionText = 1300;         // "Print Out List"
-constexpr int kMemoryChannelText = 1301;
-constexpr int kOptionalFeaturesText = 1400;
-constexpr int kFromText = 1335;
-constexpr int kToText = 1336;
-constexpr int kSelectAllText = 1303;
-constexpr int kClearAllText = 1304;
-constexpr int kSetupText = 1021;
-constexpr int kOkText = 1102;
-constexpr int kCancelText = 1103;
-constexpr int kPreviewText = 1710;         // "Pre&view"
-constexpr int kPreviewCaptionText = 1711;  // "Print Preview"
-constexpr int kNothingSelectedText = 1306;  // "Please select printing items."
-
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
@@ -63,7 +48,7 @@ PrintDialog::PrintDialog(const ProgramState& state, MessageBoxes& messages, Chan
   setObjectName("frmPrint");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setWindowTitle(FromUtf8(state_.Text(kCaptionText)));
+  setWindowTitle(FromUtf8(state_.Text(TextId::PrintOutList)));
   setWindowIcon(ProgramIcon());
   BuildControls();
   ApplyRangeState();
@@ -72,16 +57,16 @@ PrintDialog::PrintDialog(const ProgramState& state, MessageBoxes& messages, Chan
 PrintDialog::~PrintDialog() = default;
 
 void PrintDialog::BuildControls() {
-  auto text = [this](int n) { return FromUtf8(state_.Text(n)); };
+  auto text = [this](TextId id) { return FromUtf8(state_.Text(id)); };
 
-  chkPrintItem_[1] = new QCheckBox(text(kMemoryChannelText), this);
+  chkPrintItem_[1] = new QCheckBox(text(TextId::MemoryChannel), this);
   chkPrintItem_[1]->setObjectName("chkPrintItem1");
-  chkPrintItem_[2] = new QCheckBox(text(kOptionalFeaturesText), this);
+  chkPrintItem_[2] = new QCheckBox(text(TextId::OptionalFeatures), this);
   chkPrintItem_[2]->setObjectName("chkPrintItem2");
 
-  lblFrom_ = new QLabel(text(kFromText), this);
+  lblFrom_ = new QLabel(text(TextId::From), this);
   lblFrom_->setObjectName("lblFrom");
-  lblTo_ = new QLabel(text(kToText), this);
+  lblTo_ = new QLabel(text(TextId::To), this);
   lblTo_->setObjectName("lblTo");
   const char* initial[2] = {"1", "199"};
   for (int i = 0; i < 2; ++i) {
@@ -101,17 +86,17 @@ void PrintDialog::BuildControls() {
   lblTo_->setBuddy(txtRange_[1]);
   for (int item : {1, 2}) chkPrintItem_[item]->installEventFilter(this);
 
-  auto button = [this](const char* name, int caption) {
+  auto button = [this](const char* name, TextId caption) {
     QPushButton* b = new QPushButton(FromUtf8(state_.Text(caption)), this);
     b->setObjectName(name);
     return b;
   };
-  cmdSelectAll_ = button("cmdSelectAll", kSelectAllText);
-  cmdClearAll_ = button("cmdClearAll", kClearAllText);
-  cmdSetup_ = button("cmdSetup", kSetupText);
-  cmdPreview_ = button("cmdPreview", kPreviewText);
-  cmdOK_ = button("cmdOK", kOkText);
-  cmdCancel_ = button("cmdCancel", kCancelText);
+  cmdSelectAll_ = button("cmdSelectAll", TextId::SelectAll);
+  cmdClearAll_ = button("cmdClearAll", TextId::ClearAll);
+  cmdSetup_ = button("cmdSetup", TextId::SetupMenu);
+  cmdPreview_ = button("cmdPreview", TextId::Preview);
+  cmdOK_ = button("cmdOK", TextId::Ok);
+  cmdCancel_ = button("cmdCancel", TextId::Cancel);
 
   // The two items one above the other, the range boxes beside the first.
   auto* items = new QGridLayout;
@@ -248,7 +233,7 @@ ReportRequest PrintDialog::Request() const {
   request.from = RangeValue(txtRange_[0]->text().toStdString());
   request.to = RangeValue(txtRange_[1]->text().toStdString());
   request.features = chkPrintItem_[2]->isChecked();
-  request.languageIndex = state_.languageIndex;
+  request.language = state_.language;
   request.bandText = bandText_;
   request.fileName = state_.currentFileName;
   const QDateTime now = QDateTime::currentDateTime();
@@ -260,7 +245,7 @@ ReportRequest PrintDialog::Request() const {
 
 bool PrintDialog::NothingToPrint() {
   if (chkPrintItem_[1]->isChecked() || chkPrintItem_[2]->isChecked()) return false;
-  messages_.Show({state_.Text(kNothingSelectedText), kProductName, MessageIcon::Information, MessageButtons::Ok,
+  messages_.Show({state_.Text(TextId::SelectPrintingItems), kProductName, MessageIcon::Information, MessageButtons::Ok,
                   MessageResult::Ok});
   return true;
 }
@@ -277,10 +262,9 @@ void PrintDialog::OnPreview() {
   ValidateFocusedRange();
   if (NothingToPrint()) return;
   bool lastPrintout = false;
-  const bool printed = printerDialogs_->Preview(printer_, this, FromUtf8(state_.Text(kPreviewCaptionText)),
-                                                [this, &lastPrintout](QPrinter& target) {
-                                                  lastPrintout = PrintOn(target);
-                                                });
+  const bool printed =
+      printerDialogs_->Preview(printer_, this, FromUtf8(state_.Text(TextId::PrintPreview)),
+                               [this, &lastPrintout](QPrinter& target) { lastPrintout = PrintOn(target); });
   // Printing from the preview is a printout like OK's.
   if (printed && lastPrintout) accept();
 }

@@ -41,16 +41,16 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   setObjectName("frmRadio");
   setModal(true);
   setWindowIcon(ProgramIcon());
-  const int lang = state_.languageIndex;
-  setWindowTitle(Q(state_.Text(1656)));
+  const Language lang = state_.language;
+  setWindowTitle(Q(state_.Text(TextId::Radio)));
   auto* enterMoves = new EnterMovesFocus(this);
 
   // The switch.
-  auto* Frame2 = new QGroupBox(Q(state_.Text(1656)));
+  auto* Frame2 = new QGroupBox(Q(state_.Text(TextId::Radio)));
   Frame2->setObjectName("Frame2");
   auto* switchLayout = new QHBoxLayout(Frame2);
   for (int i = 0; i < 2; ++i) {
-    Option1_[static_cast<std::size_t>(i)] = new QRadioButton(Q(state_.Text(i == 0 ? 1101 : 1100)));
+    Option1_[static_cast<std::size_t>(i)] = new QRadioButton(Q(state_.Text(i == 0 ? TextId::Off : TextId::On)));
     Option1_[static_cast<std::size_t>(i)]->setObjectName(i == 0 ? "Option10" : "Option11");
     Option1_[static_cast<std::size_t>(i)]->installEventFilter(enterMoves);
     switchLayout->addWidget(Option1_[static_cast<std::size_t>(i)]);
@@ -155,9 +155,9 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     }
   });
 
-  auto* Command1 = new QPushButton(Q(state_.Text(1102)));
+  auto* Command1 = new QPushButton(Q(state_.Text(TextId::Ok)));
   Command1->setObjectName("Command1");
-  auto* Command2 = new QPushButton(Q(state_.Text(1103)));
+  auto* Command2 = new QPushButton(Q(state_.Text(TextId::Cancel)));
   Command2->setObjectName("Command2");
   for (QPushButton* button : {Command1, Command2}) button->setMinimumWidth(Twips(this, 1100));
 
@@ -237,7 +237,8 @@ void RadioDialog::EndRadioCellEdit() {
   editRow_ = -1;  // a message box below takes the focus; end the edit only once
   const CheckedText checked = CheckRadioFrequency(txtRadio_->text().toStdString());
   if (checked.warn) {
-    messages_.Show({state_.Text(1229), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    messages_.Show(
+        {state_.Text(TextId::FrequencyOutOfRange), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
   MSRadioGrid_->item(row, kFrequencyColumn)->setText(Q(checked.text));
   txtRadio_->clear();

@@ -1,15 +1,16 @@
 // qx70: the desktop programming tool.
 #include <QApplication>
 
-#include "qt/PortChoice.h"
-#include "desktop/QtFileDialogs.h"
-#include "desktop/QtMessageBoxes.h"
+#include "core/program/Product.h"
 #include "desktop/MainWindow.h"
 #include "desktop/ProgramIcon.h"
+#include "desktop/QtFileDialogs.h"
+#include "desktop/QtMessageBoxes.h"
+#include "qt/PortChoice.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("QX70"));
+  QApplication::setApplicationName(QString::fromLatin1(qx70::kProductName));
   qx70::QtMessageBoxes messages;
   qx70::QtFileDialogs files;
   qx70::MainWindow window({messages, files});

@@ -2,10 +2,10 @@
 
 namespace qx70 {
 
-HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, int languageIndex,
+HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, Language language,
                              CloneDecisions decisions)
     : decisions_(std::move(decisions)),
-      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, *this, languageIndex) {}
+      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, *this, language) {}
 
 CloneOutcome HeadlessClone::Run() {
   if (!session_.Start()) return session_.Outcome();

@@ -27,7 +27,7 @@ struct CloneDecisions {
 
 class HeadlessClone : public CloneHost {
  public:
-  HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, int languageIndex,
+  HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, Language language,
                 CloneDecisions decisions = {});
 
   // Runs the clone to its end; PortFailed when the port did not open.

@@ -26,10 +26,11 @@ std::optional<std::int32_t> ReadNumber(const QSettings& settings, const char* na
 
 std::unique_ptr<QSettings> OpenSettingsKey() {
 #ifdef Q_OS_WIN
-  return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\SoftWare\\\\QX70\\BackUp"),
+  return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\SoftWare\\\\") +
+                                         QString::fromLatin1(kProductName) + QStringLiteral("\\BackUp"),
                                      QSettings::NativeFormat);
 #else
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QX70"),
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kProductName),
                                      QStringLiteral("BackUp"));
 #endif
 }
@@ -45,21 +46,21 @@ StartupSettings ReadStartupSettings() {
     settings->setValue(kLanguage, 1);
     settings->sync();
     result.firstRun = true;
-    result.bandCode = kFirstBandCode;
-    result.languageIndex = kChinese;
+    result.bandCode = kFirstRunBandCode;
+    result.language = Language::Chinese;
     return result;
   }
   // LastModel is not used: this program knows one model, ModelByte 0.
   result.bandCode = BandCodeFromSetting(ReadNumber(*settings, kLastFreq));
-  result.languageIndex = LanguageFromSetting(ReadNumber(*settings, kLanguage));
+  result.language = LanguageFromSetting(ReadNumber(*settings, kLanguage));
   return result;
 }
 
-void WriteExitSettings(std::uint8_t bandCode, int languageIndex) {
+void WriteExitSettings(std::uint8_t bandCode, Language language) {
   auto settings = OpenSettingsKey();
   settings->setValue(kLastModel, 0);
   settings->setValue(kLastFreq, static_cast<int>(LastFreqForExit(bandCode)));
-  settings->setValue(kLanguage, languageIndex == kEnglish ? 0 : 1);
+  settings->setValue(kLanguage, static_cast<int>(LanguageSetting(language)));
   settings->sync();
 }
 

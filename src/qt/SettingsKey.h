@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/program/Product.h"
+#include "core/text/TextTable.h"
+
 namespace qx70 {
 
 struct StartupSettings {
-  std::uint8_t bandCode = 243;
-  int languageIndex = 1;
+  std::uint8_t bandCode = kFirstRunBandCode;
+  Language language = Language::Chinese;
   bool firstRun = false;
 };
 
@@ -23,6 +26,6 @@ std::unique_ptr<QSettings> OpenSettingsKey();
 StartupSettings ReadStartupSettings();
 
 // Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
-void WriteExitSettings(std::uint8_t bandCode, int languageIndex);
+void WriteExitSettings(std::uint8_t bandCode, Language language);
 
 }  // namespace qx70

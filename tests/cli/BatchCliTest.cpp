@@ -65,8 +65,8 @@ TEST_F(BatchCliTest, FillsARangeByRule) {
   EXPECT_EQ(DecodeFrequency(image, 2, 0), "145.00000");
   EXPECT_EQ(DecodeFrequency(image, 4, 0), "145.02500");
   EXPECT_EQ(DecodeFrequency(image, 4, 4), "144.42500");
-  EXPECT_EQ(DecodeSignal(image[ChannelRecord(5) + 8], image[ChannelRecord(5) + 9], kEnglish), "77.0");
-  EXPECT_EQ(DecodeSignal(image[ChannelRecord(5) + 10], image[ChannelRecord(5) + 11], kEnglish), "D023N");
+  EXPECT_EQ(DecodeSignal(image[ChannelRecord(5) + 8], image[ChannelRecord(5) + 9], Language::English), "77.0");
+  EXPECT_EQ(DecodeSignal(image[ChannelRecord(5) + 10], image[ChannelRecord(5) + 11], Language::English), "D023N");
   EXPECT_EQ(image[ChannelRecord(5) + 12] & 0x2E, 0x0A);  // scan add, low power, carrier
   EXPECT_EQ(DecodeName(image, 4), "CH005");
   EXPECT_EQ(image[ChannelRecord(2)], 0xFF);

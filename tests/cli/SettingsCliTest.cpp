@@ -34,11 +34,12 @@ TEST(ShowFeatures, PrintsTheSixteenReportLinesInEitherLanguage) {
   ASSERT_TRUE(bytes);
   ASSERT_TRUE(WriteFileAtomically(file.string(), *bytes).ok);
 
-  for (int lang : {kEnglish, kChinese}) {
+  for (Language lang : {Language::English, Language::Chinese}) {
     std::string expected;
     for (const FeatureLine& line : FeatureReportLines(image, lang)) expected += line.label + "\t" + line.value + "\n";
     int status = -1;
-    const std::string out = RunCli("show --features --lang " + std::string(lang ? "zh " : "en ") + file.string(), status);
+    const std::string out = RunCli(
+        "show --features --lang " + std::string(lang == Language::Chinese ? "zh " : "en ") + file.string(), status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, expected);
   }

@@ -190,7 +190,7 @@ TEST_F(Band, OpeningAFileOfAnotherBandSelectsItSilently) {
   image.SetBandLimits({400, 440});
   image.ClearImage();
   ChannelRowTexts cells{};
-  CommitTextCell(image, 2, kColRxFreq, "", "430.12500", cells, kEnglish);
+  CommitTextCell(image, 2, kColRxFreq, "", "430.12500", cells, Language::English);
   const QString path = folder.filePath("uhf.dat");
   WriteFileBytes(path, DataFileOf(image.Bytes()));
 

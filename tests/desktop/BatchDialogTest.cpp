@@ -25,7 +25,7 @@ namespace {
 class BatchDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    state_.languageIndex = kEnglish;
+    state_.language = Language::English;
     SetBand({136, 174});
     Open();
   }
@@ -371,7 +371,7 @@ TEST_F(BatchDialogTest, LanguageChangeKeepsTheSelections) {
   Get<QComboBox>("CboBatch0")->setCurrentIndex(5);
   Get<QComboBox>("CboBatch63")->setCurrentIndex(2);
   Get<QComboBox>("CboBatch61")->setCurrentIndex(1);
-  state_.languageIndex = kChinese;
+  state_.language = Language::Chinese;
   dialog_->RefreshFace();
   EXPECT_EQ(dialog_->windowTitle(), QString::fromUtf8("信道批量编辑"));
   EXPECT_EQ(Get<QComboBox>("CboBatch0")->itemText(0), QString::fromUtf8("无"));
@@ -393,8 +393,8 @@ TEST_F(BatchDialogTest, LanguageChangeKeepsTheSelections) {
 TEST_F(BatchDialogTest, RendersInBothLanguages) {
   // Set QX70_SHOT_DIR to keep the pictures for a look.
   const QString dir = qEnvironmentVariable("QX70_SHOT_DIR");
-  for (int language : {kEnglish, kChinese}) {
-    state_.languageIndex = language;
+  for (Language language : {Language::English, Language::Chinese}) {
+    state_.language = language;
     dialog_->RefreshFace();
     QApplication::processEvents();
     const QPixmap shot = dialog_->grab();
@@ -404,7 +404,7 @@ TEST_F(BatchDialogTest, RendersInBothLanguages) {
         EXPECT_TRUE(dialog_->rect().contains(w->geometry())) << w->objectName().toStdString();
       }
     }
-    if (!dir.isEmpty()) shot.save(dir + (language ? "/batch-zh.png" : "/batch-en.png"));
+    if (!dir.isEmpty()) shot.save(dir + (language == Language::Chinese ? "/batch-zh.png" : "/batch-en.png"));
   }
 }
 
@@ -451,7 +451,7 @@ TEST(BatchFromTheMainWindow, OpensAppliesFollowsTheLanguageAndClosesWithIt) {
 
   test::WithModalDialog([&] { program.Trigger("mnuSetup_Lang"); },
                         [&](QDialog& languages) {
-                          languages.findChild<QComboBox*>("cboLang")->setCurrentIndex(kChinese);
+                          languages.findChild<QComboBox*>("cboLang")->setCurrentIndex(1);  // Chinese
                           QTest::mouseClick(languages.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
                         });
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("信道批量编辑"));

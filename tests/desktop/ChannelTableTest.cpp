@@ -27,7 +27,7 @@ namespace {
 class ChannelTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.languageIndex = kEnglish;
+    state.language = Language::English;
     state.image.SetBandLimits({400, 470});
     state.image.SetBandIndex(4);
     state.image.ClearImage();
@@ -103,7 +103,7 @@ TEST_F(ChannelTableTest, SetUpAndCaptions) {
   EXPECT_EQ(table->Grid()->width(), std::lround(9000 * dpi / 1440.0));
 
   Program(3, "450.00000", "AB");
-  state.languageIndex = kChinese;
+  state.language = Language::Chinese;
   table->RefreshCaptions();
   table->RenderAllRows();
   EXPECT_EQ(table->CellText(0, 1), "接收频率");
@@ -515,18 +515,18 @@ TEST_F(ChannelTableTest, Pictures) {
   state.image[25] = 0x25;
   Program(3, "470.00000", "[+%]-", 0xD9);
   window->resize(table->Grid()->width() + 40, 480);
-  for (int language : {kEnglish, kChinese}) {
-    state.languageIndex = language;
+  for (Language language : {Language::English, Language::Chinese}) {
+    state.language = language;
     table->RefreshCaptions();
     table->RenderAllRows();
     Click(4, 1);
     Type("455.1");
-    table->Grid()->grab().save(QString("%1/table-%2-text.png").arg(folder).arg(language));
+    table->Grid()->grab().save(QString("%1/table-%2-text.png").arg(folder).arg(static_cast<int>(language)));
     Key(Qt::Key_Escape);
     Click(2, 3);
-    table->Grid()->grab().save(QString("%1/table-%2-signal.png").arg(folder).arg(language));
+    table->Grid()->grab().save(QString("%1/table-%2-signal.png").arg(folder).arg(static_cast<int>(language)));
     Click(3, 5);
-    table->Grid()->grab().save(QString("%1/table-%2-choice.png").arg(folder).arg(language));
+    table->Grid()->grab().save(QString("%1/table-%2-choice.png").arg(folder).arg(static_cast<int>(language)));
     table->CommitCellEdit();
   }
 }

@@ -47,7 +47,7 @@ TEST(PortChoice, UsbAdaptersComeFirstInNumericOrder) {
 
 TEST(CommPortDialog, OpensOnThePortInForceAndOkTakesTheSelection) {
   ProgramState state;
-  state.languageIndex = kEnglish;
+  state.language = Language::English;
   state.commPortNumber = 3;
   {
     CommPortDialog dialog(state, Listed());
@@ -80,7 +80,7 @@ TEST(CommPortDialog, OpensOnThePortInForceAndOkTakesTheSelection) {
 
 TEST(CommPortDialog, AnyListedPortOrATypedDeviceHoldsForTheRun) {
   ProgramState state;
-  state.languageIndex = kEnglish;
+  state.language = Language::English;
   {
     CommPortDialog dialog(state, Listed());
     QComboBox* list = Child<QComboBox>(dialog, "cboOtherPort");
@@ -115,17 +115,18 @@ TEST(CommPortDialog, AnyListedPortOrATypedDeviceHoldsForTheRun) {
 }
 
 TEST(CommPortDialog, ShowsInBothLanguages) {
-  for (int language : {kEnglish, kChinese}) {
+  for (Language language : {Language::English, Language::Chinese}) {
     ProgramState state;
-    state.languageIndex = language;
+    state.language = language;
     CommPortDialog dialog(state, Listed());
     dialog.show();
-    EXPECT_EQ(dialog.windowTitle().toStdString(), LoadText(1317, language));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), LoadText(TextId::CommunicationPort, language));
     const QPixmap picture = dialog.grab();
     EXPECT_FALSE(picture.isNull());
     // QX70_PNG_DIR=/tmp/x keeps the pictures for looking at them.
     if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
-      picture.save(qEnvironmentVariable("QX70_PNG_DIR") + QStringLiteral("/frmCommPort-%1.png").arg(language));
+      picture.save(qEnvironmentVariable("QX70_PNG_DIR") +
+                   QStringLiteral("/frmCommPort-%1.png").arg(static_cast<int>(language)));
   }
 }
 

@@ -3,6 +3,8 @@
 // pseudo-terminal; the test answers the message boxes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +42,7 @@ class DesktopCloneTest : public testing::Test {
     dir_ = fs::temp_directory_path() / ("qx70-link-gui-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
-    State().languageIndex = kEnglish;
+    State().language = Language::English;
     window_->RefreshMainFace();
   }
   void TearDown() override {
@@ -109,9 +111,9 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
 }
 
 TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWere) {
-  for (int language : {kEnglish, kChinese}) {
-    SCOPED_TRACE(language);
-    State().languageIndex = language;
+  for (Language language : {Language::English, Language::Chinese}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    State().language = language;
     StartRadio(RadioMemory(), {"--silent-from", "40"});
     EditChannelOne();
     const ImageBytes before = State().image.Bytes();
@@ -122,7 +124,7 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
 
     // While the clone waits for the silent radio (18 of 256 blocks read), look
     // at its window: Esc and closing do nothing.
-    const std::string waiting = LoadText(1604, language) + ": 7%";
+    const std::string waiting = LoadText(TextId::CompletionPercentage, language) + ": 7%";
     bool looked = false;
     QTimer look;
     look.setInterval(5);
@@ -130,21 +132,23 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
       QWidget* clone = CloneWindowShown();
       if (looked || !clone || clone->findChild<QLabel*>("lblPercent")->text().toStdString() != waiting) return;
       looked = true;
-      EXPECT_EQ(clone->windowTitle().toStdString(), LoadText(1633, language));
+      EXPECT_EQ(clone->windowTitle().toStdString(), LoadText(TextId::ReadWindowTitle, language));
       EXPECT_FALSE(clone->windowFlags() & Qt::WindowCloseButtonHint);
       QTest::keyClick(clone, Qt::Key_Escape);
       clone->close();
       EXPECT_TRUE(clone->isVisible());
       if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
-        clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") + QStringLiteral("/frmClone-%1.png").arg(language));
+        clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") +
+                           QStringLiteral("/frmClone-%1.png").arg(static_cast<int>(language)));
     });
     look.start();
     Trigger("mnuProgram_Read");
     EXPECT_TRUE(looked);
 
-    ASSERT_EQ(Shown(), (std::vector<std::string>{LoadText(1601, language) + "\r\n" + LoadText(1602, language),
-                                                 LoadText(1607, language)}));
-    EXPECT_EQ(messages_.shown[1].title, LoadText(1113, language));
+    ASSERT_EQ(Shown(), (std::vector<std::string>{LoadText(TextId::ReadDataFromRadio, language) + "\r\n" +
+                                                     LoadText(TextId::DoYouWishToContinue, language),
+                                                 LoadText(TextId::CheckConnectionRetry, language)}));
+    EXPECT_EQ(messages_.shown[1].title, LoadText(TextId::Error, language));
     EXPECT_EQ(State().image.Bytes(), before);
     EXPECT_EQ(State().image.SavedImage(), saved);
     EXPECT_TRUE(State().image.IsImageModified());
@@ -205,8 +209,8 @@ TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
 // boxes: text, title, icon, buttons and default, in the language in use.
 TEST(CloneWindowBoxes, EachReportShowsItsBox) {
   struct Box {
-    int text;
-    int title;  // 0: the product name
+    TextId text;
+    std::optional<TextId> title;  // none: the product name
     MessageIcon icon;
     MessageButtons buttons;
     MessageResult defaultButton;
@@ -219,23 +223,23 @@ TEST(CloneWindowBoxes, EachReportShowsItsBox) {
   const std::vector<Case> cases{
       {"port not opened",
        [](CloneWindow& w) { w.ReportPortNotOpened("No such file or directory"); },
-       {1600, 0, MessageIcon::Critical, MessageButtons::Ok, MessageResult::Ok}},
+       {TextId::CannotOpenPort, std::nullopt, MessageIcon::Critical, MessageButtons::Ok, MessageResult::Ok}},
       {"read completed",
        [](CloneWindow& w) { w.ReportCompleted(CloneDirection::Read); },
-       {1608, 0, MessageIcon::Information, MessageButtons::Ok, MessageResult::Ok}},
+       {TextId::ReadingCompleted, std::nullopt, MessageIcon::Information, MessageButtons::Ok, MessageResult::Ok}},
       {"write completed",
        [](CloneWindow& w) { w.ReportCompleted(CloneDirection::Write); },
-       {1609, 0, MessageIcon::Information, MessageButtons::Ok, MessageResult::Ok}},
+       {TextId::WritingCompleted, std::nullopt, MessageIcon::Information, MessageButtons::Ok, MessageResult::Ok}},
       {"wrong model",
        [](CloneWindow& w) { w.ReportWrongModel(); },
-       {1638, 1113, MessageIcon::None, MessageButtons::Ok, MessageResult::Ok}},
+       {TextId::ModelTypeWrong, TextId::Error, MessageIcon::None, MessageButtons::Ok, MessageResult::Ok}},
       {"retry?",
        [](CloneWindow& w) { w.RetryAfterFailure(CloneFailure{}); },
-       {1607, 1113, MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry}},
+       {TextId::CheckConnectionRetry, TextId::Error, MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry}},
   };
-  for (int language : {kEnglish, kChinese}) {
+  for (Language language : {Language::English, Language::Chinese}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.report << " " << language);
+      SCOPED_TRACE(testing::Message() << c.report << " " << static_cast<int>(language));
       RadioImage image;
       QtSerialPort port(QString{});
       ScriptedMessageBoxes messages;
@@ -244,7 +248,7 @@ TEST(CloneWindowBoxes, EachReportShowsItsBox) {
       ASSERT_EQ(messages.shown.size(), 1u);
       const MessageRequest& shown = messages.shown[0];
       EXPECT_EQ(shown.text, LoadText(c.box.text, language));
-      EXPECT_EQ(shown.title, c.box.title ? LoadText(c.box.title, language) : std::string(kProductName));
+      EXPECT_EQ(shown.title, c.box.title ? LoadText(*c.box.title, language) : std::string(kProductName));
       EXPECT_EQ(shown.icon, c.box.icon);
       EXPECT_EQ(shown.buttons, c.box.buttons);
       EXPECT_EQ(shown.defaultButton, c.box.defaultButton);
@@ -254,7 +258,7 @@ TEST(CloneWindowBoxes, EachReportShowsItsBox) {
   RadioImage image;
   QtSerialPort port(QString{});
   ScriptedMessageBoxes messages;
-  CloneWindow window(CloneDirection::Write, image, port, messages, kEnglish, nullptr);
+  CloneWindow window(CloneDirection::Write, image, port, messages, Language::English, nullptr);
   messages.replies = {MessageResult::Retry, MessageResult::Cancel};
   EXPECT_TRUE(window.RetryAfterFailure(CloneFailure{}));
   EXPECT_FALSE(window.RetryAfterFailure(CloneFailure{}));
@@ -266,7 +270,7 @@ TEST(CloneWindowBoxes, APortThatDoesNotOpenShowsItsBoxAndRunsNoClone) {
   RadioImage image;
   QtSerialPort port(QString{});
   ScriptedMessageBoxes messages;
-  CloneWindow window(CloneDirection::Read, image, port, messages, kEnglish, nullptr);
+  CloneWindow window(CloneDirection::Read, image, port, messages, Language::English, nullptr);
   EXPECT_EQ(window.Run(), CloneOutcome::PortFailed);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Cannot Open Communication Port.");

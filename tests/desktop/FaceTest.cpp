@@ -19,36 +19,50 @@ class Face : public ::testing::Test {
 };
 
 // Every caption the main window takes from the text table, as it shows them.
-void ExpectCaptions(Program& program, int language) {
-  SCOPED_TRACE(language);
-  auto text = [&](int n) { return Text(n, language); };
-  const std::pair<const char*, int> menus[] = {
-      {"mnuFile", 1000},          {"mnuFile_New", 1001},     {"mnuFile_Open", 1002},
-      {"mnuFile_Save", 1003},     {"mnuFile_SaveAs", 1004},  {"mnuFile_Print", 1005},
-      {"mnuFile_Exit", 1006},     {"mnuProgram", 1015},      {"mnuProgram_Read", 1016},
-      {"mnuProgram_Write", 1017}, {"mnuProgram_Radio", 1036}, {"mnuProgram_OptFeatures", 1010},
-      {"mnuProgram_Batch", 1692}, {"mnuSetup", 1021},        {"mnuSetup_CommPort", 1022},
-      {"mnuSetup_Lang", 1023},    {"mnuHelp", 1024},         {"mnuHelp_About", 1026},
+void ExpectCaptions(Program& program, Language language) {
+  SCOPED_TRACE(static_cast<int>(language));
+  auto text = [&](TextId id) { return Text(id, language); };
+  const std::pair<const char*, TextId> menus[] = {
+      {"mnuFile", TextId::FileMenu},
+      {"mnuFile_New", TextId::FileNew},
+      {"mnuFile_Open", TextId::FileOpen},
+      {"mnuFile_Save", TextId::FileSave},
+      {"mnuFile_SaveAs", TextId::FileSaveAs},
+      {"mnuFile_Print", TextId::FilePrint},
+      {"mnuFile_Exit", TextId::FileExit},
+      {"mnuProgram", TextId::ProgramMenu},
+      {"mnuProgram_Read", TextId::ProgramRead},
+      {"mnuProgram_Write", TextId::ProgramWrite},
+      {"mnuProgram_Radio", TextId::ProgramRadio},
+      {"mnuProgram_OptFeatures", TextId::ProgramOptionalFeatures},
+      {"mnuProgram_Batch", TextId::ProgramBatch},
+      {"mnuSetup", TextId::SetupMenu},
+      {"mnuSetup_CommPort", TextId::SetupCommPort},
+      {"mnuSetup_Lang", TextId::SetupLanguage},
+      {"mnuHelp", TextId::HelpMenu},
+      {"mnuHelp_About", TextId::HelpAbout},
   };
   for (const auto& [name, n] : menus) EXPECT_EQ(program.Find<QAction>(name)->text().toStdString(), text(n)) << name;
-  const std::pair<const char*, int> tips[] = {{"New", 1027},  {"Open", 1028},  {"Save", 1029}, {"Print", 1030},
-                                              {"Read", 1031}, {"Write", 1032}, {"About", 1026}};
+  const std::pair<const char*, TextId> tips[] = {{"New", TextId::NewButton},   {"Open", TextId::OpenButton},
+                                                 {"Save", TextId::SaveButton}, {"Print", TextId::PrintButton},
+                                                 {"Read", TextId::ReadButton}, {"Write", TextId::WriteButton},
+                                                 {"About", TextId::HelpAbout}};
   for (const auto& [key, n] : tips) {
     const std::string name = std::string("tlbActions_") + key;
     EXPECT_EQ(program.Find<QAction>(name.c_str())->toolTip().toStdString(), text(n)) << key;
   }
-  EXPECT_EQ(program.Find<QGroupBox>("fraGeneral")->title().toStdString(), text(1250));
-  EXPECT_EQ(program.Find<QGroupBox>("fraMemChannel")->title().toStdString(), text(1301));
-  const int labels[] = {1251, 1252, 1246, 1254};
+  EXPECT_EQ(program.Find<QGroupBox>("fraGeneral")->title().toStdString(), text(TextId::General));
+  EXPECT_EQ(program.Find<QGroupBox>("fraMemChannel")->title().toStdString(), text(TextId::MemoryChannel));
+  const TextId labels[] = {TextId::Model, TextId::FrequencyLabel, TextId::Step, TextId::ManualLabel};
   for (int i = 0; i < 4; ++i) {
     const std::string name = "lblGeneral" + std::to_string(i);
     EXPECT_EQ(program.Find<QLabel>(name.c_str())->text().toStdString(), text(labels[i]));
   }
   auto* manual = program.Find<QComboBox>("cboGenManual");
-  EXPECT_EQ(manual->itemText(0).toStdString(), text(1115));
-  EXPECT_EQ(manual->itemText(1).toStdString(), text(1114));
+  EXPECT_EQ(manual->itemText(0).toStdString(), text(TextId::Enable));
+  EXPECT_EQ(manual->itemText(1).toStdString(), text(TextId::Disable));
   auto* band = program.Find<QComboBox>("cboGenFreq");
-  EXPECT_EQ(band->itemText(7).toStdString(), text(1665));
+  EXPECT_EQ(band->itemText(7).toStdString(), text(TextId::Custom));
   EXPECT_EQ(band->itemText(4), "400 - 470 MHz");  // the preset texts are the same in both
   QTableWidget* grid = program.Table().Grid();
   for (int column = 0; column < kColumnCount; ++column) {
@@ -56,37 +70,40 @@ void ExpectCaptions(Program& program, int language) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->text().toStdString(), text(kColumnHeaderTexts[static_cast<std::size_t>(column)]));
   }
-  EXPECT_EQ(program.Table().SignalList()->itemText(0).toStdString(), text(1104));
-  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [" + text(1106) + ": Untitled]");
+  EXPECT_EQ(program.Table().SignalList()->itemText(0).toStdString(), text(TextId::None));
+  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [" + text(TextId::FileName) + ": Untitled]");
 }
 
-// Opens the language dialog, picks `entry` and leaves with OK or Cancel.
-void ChooseLanguage(Program& program, int entry, bool ok) {
+// The language list's entry for a language: English first, then Chinese.
+int EntryOf(Language language) { return language == Language::English ? 0 : 1; }
+
+// Opens the language dialog, picks `language` and leaves with OK or Cancel.
+void ChooseLanguage(Program& program, Language language, bool ok) {
   WithModalDialog([&] { program.Trigger("mnuSetup_Lang"); },
                   [&](QDialog& dialog) {
                     EXPECT_EQ(dialog.objectName(), "frmLanguage");
                     auto* list = dialog.findChild<QComboBox*>("cboLang");
-                    EXPECT_EQ(list->currentIndex(), program.State().languageIndex);
-                    list->setCurrentIndex(entry);
+                    EXPECT_EQ(list->currentIndex(), EntryOf(program.State().language));
+                    list->setCurrentIndex(EntryOf(language));
                     QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
                   });
 }
 
 TEST_F(Face, LanguageChangeRedrawsCaptionsAndRows) {
   Program program;
-  ExpectCaptions(program, kEnglish);
+  ExpectCaptions(program, Language::English);
   program.ProgramChannel(1, "146.50000");
   program.ProgramChannel(199, "170.00000");
   ASSERT_EQ(program.Table().CellText(199, 3), "None");
 
-  ChooseLanguage(program, kChinese, true);
-  EXPECT_EQ(program.State().languageIndex, kChinese);
-  ExpectCaptions(program, kChinese);
+  ChooseLanguage(program, Language::Chinese, true);
+  EXPECT_EQ(program.State().language, Language::Chinese);
+  ExpectCaptions(program, Language::Chinese);
   for (int row : {1, 199}) {
-    EXPECT_EQ(program.Table().CellText(row, 3), Text(1104, kChinese));
-    EXPECT_EQ(program.Table().CellText(row, 5), Text(1101, kChinese));
-    EXPECT_EQ(program.Table().CellText(row, 6), Text(1221, kChinese));
-    EXPECT_EQ(program.Table().CellText(row, 7), Text(1215, kChinese));
+    EXPECT_EQ(program.Table().CellText(row, 3), Text(TextId::None, Language::Chinese));
+    EXPECT_EQ(program.Table().CellText(row, 5), Text(TextId::Off, Language::Chinese));
+    EXPECT_EQ(program.Table().CellText(row, 6), Text(TextId::Add, Language::Chinese));
+    EXPECT_EQ(program.Table().CellText(row, 7), Text(TextId::High, Language::Chinese));
   }
   EXPECT_EQ(program.Table().CellText(1, 1), "146.50000");
   // The new language is remembered at exit, not at once.
@@ -101,11 +118,11 @@ TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
   // A channel out of the band that no row has been drawn for: a redraw would erase it.
   EncodeFrequency(program.Image(), 9, 0, "450.00000");
   const ImageBytes before = program.Image().Bytes();
-  ChooseLanguage(program, kEnglish, true);
-  ChooseLanguage(program, kChinese, false);
-  EXPECT_EQ(program.State().languageIndex, kEnglish);
+  ChooseLanguage(program, Language::English, true);
+  ChooseLanguage(program, Language::Chinese, false);
+  EXPECT_EQ(program.State().language, Language::English);
   EXPECT_EQ(program.Image().Bytes(), before);
-  ExpectCaptions(program, kEnglish);
+  ExpectCaptions(program, Language::English);
 }
 
 TEST_F(Face, ToolbarButtonsRunTheirMenuCommands) {
@@ -162,11 +179,11 @@ TEST_F(Face, WindowArrangement) {
 }
 
 TEST_F(Face, AboutBoxLines) {
-  for (int language : {kEnglish, kChinese}) {
+  for (Language language : {Language::English, Language::Chinese}) {
     const std::vector<std::string> lines = AboutLines(language);
     const std::vector<std::string> expected = {
-        "QX70 " + Text(1323, language), Text(1324, language) + " QX70", "", Text(1325, language) + " 1.05",
-        Text(1326, language) + " 8/25/2009"};
+        "QX70 " + Text(TextId::RadioProgrammingSoftware, language), Text(TextId::For, language) + " QX70", "",
+        Text(TextId::Version, language) + " 1.05", Text(TextId::Release, language) + " 8/25/2009"};
     EXPECT_EQ(lines, expected);
   }
   Program program;

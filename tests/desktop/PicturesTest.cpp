@@ -22,8 +22,8 @@ void Save(QWidget& widget, const QString& name) {
 }
 
 TEST(Pictures, DISABLED_ShellWindows) {
-  for (int language : {kEnglish, kChinese}) {
-    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", language}});
+  for (Language language : {Language::English, Language::Chinese}) {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", language == Language::English ? 0 : 1}});
     Program program;
     const char* frequencies[] = {"146.52000", "150.00000", "162.55000", "136.00000", "173.99500"};
     for (int i = 0; i < 5; ++i) program.ProgramChannel(i + 1, frequencies[i]);
@@ -32,9 +32,9 @@ TEST(Pictures, DISABLED_ShellWindows) {
     cells = RenderChannelRow(program.Image(), 3, language);
     CommitTextCell(program.Image(), 3, kColName, "", "REP1", cells, language);
     program.Table().RenderAllRows();
-    const QString suffix = language == kEnglish ? "-en" : "-zh";
+    const QString suffix = language == Language::English ? "-en" : "-zh";
     Save(*program.window, "main" + suffix);
-    if (language == kEnglish) {
+    if (language == Language::English) {
       // The toolbar's pictures, four times their size.
       const QPixmap bar = program.window->findChild<QWidget*>("tlbActions")->grab();
       bar.scaled(bar.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)

@@ -23,7 +23,7 @@ namespace {
 class PrintDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.languageIndex = kEnglish;
+    state.language = Language::English;
     state.image.ClearImage();
     for (int c = 1; c <= 10; ++c) EncodeFrequency(state.image, c - 1, 0, "146.00000");
     printers.pdfPath = dir.filePath("report.pdf");

@@ -51,7 +51,7 @@ std::vector<int> Bytes(const RadioImage& image, int first, int count) {
 class SettingsDialogs : public ::testing::Test {
  protected:
   SettingsDialogs() {
-    state.languageIndex = kEnglish;
+    state.language = Language::English;
     state.image.ClearImage();
   }
   ProgramState state;
@@ -156,13 +156,14 @@ TEST_F(SettingsDialogs, OptFeaturesCancelLeavesTheImage) {
 }
 
 TEST_F(SettingsDialogs, OptFeaturesInChinese) {
-  state.languageIndex = kChinese;
+  state.language = Language::Chinese;
   OptFeaturesDialog dialog(state);
-  EXPECT_EQ(dialog.windowTitle().toStdString(), LoadText(1400, kChinese));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), LoadText(TextId::OptionalFeatures, Language::Chinese));
   EXPECT_EQ(Find<QComboBox>(dialog, "cboFeatureGen4")->itemText(2).toStdString(),
-            LoadText(1239, kChinese) + "+" + LoadText(1252, kChinese));
-  EXPECT_EQ(Find<QLabel>(dialog, "lblFeaturePowerOn1")->text().toStdString(), LoadText(1465, kChinese));
-  EXPECT_EQ(Find<QPushButton>(dialog, "cmdOK")->text().toStdString(), LoadText(1102, kChinese));
+            LoadText(TextId::Ch, Language::Chinese) + "+" + LoadText(TextId::FrequencyLabel, Language::Chinese));
+  EXPECT_EQ(Find<QLabel>(dialog, "lblFeaturePowerOn1")->text().toStdString(),
+            LoadText(TextId::PowerOnMessage, Language::Chinese));
+  EXPECT_EQ(Find<QPushButton>(dialog, "cmdOK")->text().toStdString(), LoadText(TextId::Ok, Language::Chinese));
 }
 
 // ---- broadcast radio ---------------------------------------------------------
@@ -337,11 +338,13 @@ TEST_F(RadioDialogTest, SettingsOutsideTheirListsOpenAsTheFirstItem) {
 }
 
 TEST_F(RadioDialogTest, ChineseCaptions) {
-  state.languageIndex = kChinese;
+  state.language = Language::Chinese;
   OpenDialog();
-  EXPECT_EQ(dialog->windowTitle().toStdString(), LoadText(1656, kChinese));
-  EXPECT_EQ(Find<QComboBox>(*dialog, "cboRadioCh")->itemText(24).toStdString(), LoadText(1239, kChinese) + "25");
-  EXPECT_EQ(grid->horizontalHeaderItem(0)->text().toStdString(), LoadText(1206, kChinese) + "(MHz)");
+  EXPECT_EQ(dialog->windowTitle().toStdString(), LoadText(TextId::Radio, Language::Chinese));
+  EXPECT_EQ(Find<QComboBox>(*dialog, "cboRadioCh")->itemText(24).toStdString(),
+            LoadText(TextId::Ch, Language::Chinese) + "25");
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text().toStdString(),
+            LoadText(TextId::Frequency, Language::Chinese) + "(MHz)");
 }
 
 // ---- memory map --------------------------------------------------------------

@@ -28,7 +28,7 @@ void RightClickAt(ChannelTable& table, double xTwips, double yTwips, Qt::Keyboar
 TEST_F(SettingsMenu, TheGestureNeedsExactlyShiftCtrlAltInsideTheArea) {
   // The table alone: in the main window each request would open the map.
   ProgramState state;
-  state.languageIndex = kEnglish;
+  state.language = Language::English;
   state.image.ClearImage();
   ScriptedMessageBoxes messages;
   ChannelTable table(state, messages);

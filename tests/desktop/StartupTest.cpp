@@ -15,16 +15,17 @@ TEST(Startup, FirstRunCreatesTheSettingsAndStartsInChinese) {
   EXPECT_EQ(SettingValue("LastFreq").toString(), "ED");
   EXPECT_EQ(SettingValue("Language").toString(), "1");
 
-  EXPECT_EQ(program.State().languageIndex, kChinese);
+  EXPECT_EQ(program.State().language, Language::Chinese);
   EXPECT_EQ(program.Image()[0xE0A], 243);
   EXPECT_EQ(program.Image()[0xE0B], 0);
   EXPECT_FALSE(program.Image().IsImageModified());
-  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [" + Text(1106, kChinese) + ": Untitled]");
-  EXPECT_EQ(program.Find<QAction>("mnuFile")->text().toStdString(), Text(1000, kChinese));
-  EXPECT_EQ(program.Find<QAction>("mnuFile_New")->text().toStdString(), Text(1001, kChinese));
-  EXPECT_EQ(program.Find<QGroupBox>("fraMemChannel")->title().toStdString(), Text(1301, kChinese));
+  EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [" + Text(TextId::FileName, Language::Chinese) + ": Untitled]");
+  EXPECT_EQ(program.Find<QAction>("mnuFile")->text().toStdString(), Text(TextId::FileMenu, Language::Chinese));
+  EXPECT_EQ(program.Find<QAction>("mnuFile_New")->text().toStdString(), Text(TextId::FileNew, Language::Chinese));
+  EXPECT_EQ(program.Find<QGroupBox>("fraMemChannel")->title().toStdString(),
+            Text(TextId::MemoryChannel, Language::Chinese));
   EXPECT_EQ(program.Find<QComboBox>("cboGenFreq")->currentIndex(), 0);
-  EXPECT_EQ(program.Find<QComboBox>("cboGenFreq")->itemText(7).toStdString(), Text(1665, kChinese));
+  EXPECT_EQ(program.Find<QComboBox>("cboGenFreq")->itemText(7).toStdString(), Text(TextId::Custom, Language::Chinese));
   EXPECT_EQ(program.State().currentFileName, "Untitled");
   EXPECT_FALSE(program.State().programFolder.empty());
 
@@ -40,19 +41,19 @@ struct Remembered {
   QVariant lastFreq;  // invalid: missing
   QVariant language;
   int bandCode;
-  int languageIndex;
+  Language started;
   int writtenLanguage;
 };
 
 TEST(Startup, RememberedValuesGiveABandCodeAndALanguage) {
   const Remembered cases[] = {
-      {249, 0, 249, kEnglish, 0},
-      {243, 1, 243, kChinese, 1},
-      {250, 7, 243, kChinese, 1},
-      {242, -1, 243, kChinese, 1},
-      {QString("ED"), QString("0"), 243, kEnglish, 0},  // a first run's texts that never reached its exit
-      {QVariant(), QVariant(), 243, kChinese, 1},      // LastModel alone
-      {QString("x"), QString("zh"), 243, kChinese, 1},
+      {249, 0, 249, Language::English, 0},
+      {243, 1, 243, Language::Chinese, 1},
+      {250, 7, 243, Language::Chinese, 1},
+      {242, -1, 243, Language::Chinese, 1},
+      {QString("ED"), QString("0"), 243, Language::English, 0},  // a first run's texts that never reached its exit
+      {QVariant(), QVariant(), 243, Language::Chinese, 1},       // LastModel alone
+      {QString("x"), QString("zh"), 243, Language::Chinese, 1},
   };
   for (const Remembered& c : cases) {
     SCOPED_TRACE(c.lastFreq.toString().toStdString() + " / " + c.language.toString().toStdString());
@@ -62,8 +63,8 @@ TEST(Startup, RememberedValuesGiveABandCodeAndALanguage) {
     ResetSettings(values);
     Program program;
     EXPECT_EQ(program.Image()[0xE0A], c.bandCode);
-    EXPECT_EQ(program.State().languageIndex, c.languageIndex);
-    EXPECT_EQ(program.Find<QAction>("mnuHelp_About")->text().toStdString(), Text(1026, c.languageIndex));
+    EXPECT_EQ(program.State().language, c.started);
+    EXPECT_EQ(program.Find<QAction>("mnuHelp_About")->text().toStdString(), Text(TextId::HelpAbout, c.started));
     // Every blank image made before another image is loaded keeps the code.
     program.messages.replies = {MessageResult::Ok};
     program.Trigger("mnuFile_New");

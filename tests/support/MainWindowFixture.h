@@ -73,7 +73,7 @@ struct Program {
   // Programs channel `row` with a receive frequency, as typing it would, and redraws the table.
   void ProgramChannel(int row, const char* frequency) {
     ChannelRowTexts cells{};
-    CommitTextCell(Image(), row, kColRxFreq, "", frequency, cells, State().languageIndex);
+    CommitTextCell(Image(), row, kColRxFreq, "", frequency, cells, State().language);
     Table().RenderAllRows();
   }
   // Runs a menu command as its menu item does.
@@ -144,6 +144,6 @@ inline QByteArray ToQt(const ByteString& bytes) {
 // A data file of this radio holding `image`.
 inline QByteArray DataFileOf(const ImageBytes& image) { return ToQt(*EncodeDataFile(image)); }
 
-inline std::string Text(int n, int language) { return LoadText(n, language); }
+inline std::string Text(TextId id, Language language) { return LoadText(id, language); }
 
 }  // namespace qx70::test

@@ -34,7 +34,7 @@ inline ImageBytes AsSaved(const ImageBytes& bytes) {
   RadioImage image;
   image.Assign(bytes);
   image.ReadBandLimits();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, kEnglish);
+  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, Language::English);
   StoreFirstProgrammedChannel(image);
   return image.Bytes();
 }

@@ -48,17 +48,17 @@ class CancellingMessages : public MessageBoxes {
 
 Run Clone(CloneDirection direction, const std::string& device) {
   RadioImage image;
-  image[addr::BandCode] = 243;
+  image[addr::BandCode] = kFirstRunBandCode;
   image.ClearImage();
   QtSerialPort port(QString::fromStdString(device));
   CancellingMessages messages;
   const auto start = std::chrono::steady_clock::now();
   CloneOutcome outcome;
   if (throughWindow) {
-    CloneWindow window(direction, image, port, messages, kEnglish, nullptr);
+    CloneWindow window(direction, image, port, messages, Language::English, nullptr);
     outcome = window.Run();
   } else {
-    HeadlessClone clone(direction, image, port, kEnglish);  // without decisions, a failure cancels
+    HeadlessClone clone(direction, image, port, Language::English);  // without decisions, a failure cancels
     outcome = clone.Run();
   }
   const auto end = std::chrono::steady_clock::now();

@@ -21,6 +21,7 @@
 #include "SimulatedRadio.h"
 #include "core/files/FileIo.h"
 #include "core/image/RadioImage.h"
+#include "core/program/Product.h"
 
 using namespace qx70;
 using Clock = std::chrono::steady_clock;
@@ -84,7 +85,7 @@ bool ParseIdent(const std::string& text, std::array<std::uint8_t, 8>& ident) {
 // A blank radio holds what the programming tool's blank image holds.
 sim::Memory BlankMemory() {
   RadioImage image;
-  image[addr::BandCode] = 243;
+  image[addr::BandCode] = kFirstRunBandCode;
   image[addr::ModelByte] = 0;
   image.ClearImage();
   sim::Memory memory;

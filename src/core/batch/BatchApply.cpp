@@ -94,7 +94,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
   std::vector<std::string> ownTable;
   const std::vector<std::string>* table = &rules.signalTable;
   if (table->size() != static_cast<std::size_t>(kSignalCount)) {
-    ownTable = BuildSignalTable(kEnglish);
+    ownTable = BuildSignalTable(Language::English);
     table = &ownTable;
   }
   const auto position = [](int p) { return std::clamp(p, 0, kLastSignalPosition); };

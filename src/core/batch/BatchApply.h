@@ -87,7 +87,7 @@ UniformRandom& ProgramRandom();
 
 struct BatchOutcome {
   bool applied = false;  // false only for a range outside 1 <= from <= to <= 199 (nothing written)
-  // A frequency had to be clamped to the band: the range warning (text 1229)
+  // A frequency had to be clamped to the band: the range warning (FrequencyOutOfRange)
   // is due once for the whole apply. The dialog's validated boxes never cause it.
   bool warningDue = false;
 };

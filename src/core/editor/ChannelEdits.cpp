@@ -11,15 +11,6 @@ namespace qx70 {
 
 namespace {
 
-constexpr int kNoneText = 1104;
-constexpr int kOffText = 1101;
-constexpr int kCarrierText = 1226;
-constexpr int kQtDqtText = 1225;
-constexpr int kAddText = 1221;
-constexpr int kDelText = 1220;
-constexpr int kLowText = 1214;
-constexpr int kHighText = 1215;
-
 // Bits 1 and 2 of the flags: the lockout kinds. A channel made by typing its
 // receive frequency starts from the erased 0xFF with both cleared (Off), which
 // keeps scan Add and power High.
@@ -47,7 +38,7 @@ char FilterTypedCharacter(int column, char typed) {
 }
 
 bool CommitTextCell(RadioImage& image, int row, int column, std::string_view original, std::string_view text,
-                    ChannelRowTexts& cells, int languageIndex) {
+                    ChannelRowTexts& cells, Language language) {
   if (text == original) return false;
   const int c = row - 1;
   const int o = Record(row);
@@ -65,10 +56,10 @@ bool CommitTextCell(RadioImage& image, int row, int column, std::string_view ori
       if (Cell(cells, kColDecode).empty()) {
         // An erased channel becomes a receive-only channel. Its signalling
         // bytes stay 0xFF (None) and its transmit frequency stays erased.
-        Cell(cells, kColDecode) = LoadText(kNoneText, languageIndex);
-        Cell(cells, kColScan) = LoadText(kAddText, languageIndex);
-        Cell(cells, kColPower) = LoadText(kHighText, languageIndex);
-        Cell(cells, kColBcl) = LoadText(kOffText, languageIndex);
+        Cell(cells, kColDecode) = LoadText(TextId::None, language);
+        Cell(cells, kColScan) = LoadText(TextId::Add, language);
+        Cell(cells, kColPower) = LoadText(TextId::High, language);
+        Cell(cells, kColBcl) = LoadText(TextId::Off, language);
         image[o + kFlagsByte] = static_cast<std::uint8_t>(image[o + kFlagsByte] & kNewChannelFlagsMask);
         image.SetBit(addr::InUseBitmap, c, true);
         image.SetBit(addr::ScanBitmap, c, true);
@@ -82,7 +73,7 @@ bool CommitTextCell(RadioImage& image, int row, int column, std::string_view ori
       }
       const CheckedText checked = CheckFrequency(text, image.Limits());
       Cell(cells, kColTxFreq) = checked.text;
-      StoreTxFrequency(image, row, checked.text, cells, languageIndex);
+      StoreTxFrequency(image, row, checked.text, cells, language);
       return checked.warn;
     }
     case kColName:
@@ -98,9 +89,9 @@ bool CommitTextCell(RadioImage& image, int row, int column, std::string_view ori
 }
 
 void StoreTxFrequency(RadioImage& image, int row, std::string_view checkedText, ChannelRowTexts& cells,
-                      int languageIndex) {
+                      Language language) {
   EncodeFrequency(image, row - 1, 4, checkedText);
-  if (Cell(cells, kColEncode).empty()) Cell(cells, kColEncode) = LoadText(kNoneText, languageIndex);
+  if (Cell(cells, kColEncode).empty()) Cell(cells, kColEncode) = LoadText(TextId::None, language);
 }
 
 void ClearTxFrequency(RadioImage& image, int row, ChannelRowTexts& cells) {
@@ -116,35 +107,29 @@ int ListOfColumn(int column) {
   return -1;
 }
 
-std::vector<std::string> ChoiceEntries(int column, int languageIndex) {
-  std::vector<int> numbers;
+std::vector<std::string> ChoiceEntries(int column, Language language) {
+  std::vector<TextId> ids;
   switch (column) {
-    case kColBcl:
-      numbers = {kOffText, kCarrierText, kQtDqtText};
-      break;
-    case kColScan:
-      numbers = {kAddText, kDelText};
-      break;
-    case kColPower:
-      numbers = {kLowText, kHighText};
-      break;
+    case kColBcl: ids = {TextId::Off, TextId::Carrier, TextId::QtDqt}; break;
+    case kColScan: ids = {TextId::Add, TextId::Del}; break;
+    case kColPower: ids = {TextId::Low, TextId::High}; break;
     default:
       break;
   }
   std::vector<std::string> entries;
-  for (int n : numbers) entries.push_back(LoadText(n, languageIndex));
+  for (TextId id : ids) entries.push_back(LoadText(id, language));
   return entries;
 }
 
-int ChoiceSelection(int column, std::string_view cellText, int languageIndex) {
-  const std::vector<std::string> entries = ChoiceEntries(column, languageIndex);
+int ChoiceSelection(int column, std::string_view cellText, Language language) {
+  const std::vector<std::string> entries = ChoiceEntries(column, language);
   if (entries.size() > 2 && cellText == entries[2]) return 2;
   if (entries.size() > 1 && cellText == entries[1]) return 1;
   return 0;
 }
 
 bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view entry, ChannelRowTexts& cells,
-                     int languageIndex) {
+                     Language language) {
   if (ListOfColumn(column) < 0 || Cell(cells, column) == entry) return false;
   Cell(cells, column) = std::string(entry);
   const int c = row - 1;
@@ -158,22 +143,22 @@ bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view en
       break;
     case kColBcl:
       flags |= kBclMask;
-      if (entry == LoadText(kQtDqtText, languageIndex))
+      if (entry == LoadText(TextId::QtDqt, language))
         flags = static_cast<std::uint8_t>(flags & ~kBclCarrier);
-      else if (entry == LoadText(kCarrierText, languageIndex))
+      else if (entry == LoadText(TextId::Carrier, language))
         flags = static_cast<std::uint8_t>(flags & ~kBclQt);
       else
         flags = static_cast<std::uint8_t>(flags & ~kBclMask);
       break;
     case kColScan: {
-      const bool add = entry == LoadText(kAddText, languageIndex);
+      const bool add = entry == LoadText(TextId::Add, language);
       flags = add ? static_cast<std::uint8_t>(flags | kScanFlag) : static_cast<std::uint8_t>(flags & ~kScanFlag);
       image.SetBit(addr::ScanBitmap, c, add);
       break;
     }
     case kColPower:
-      flags = entry == LoadText(kHighText, languageIndex) ? static_cast<std::uint8_t>(flags | kHighPowerFlag)
-                                                          : static_cast<std::uint8_t>(flags & ~kHighPowerFlag);
+      flags = entry == LoadText(TextId::High, language) ? static_cast<std::uint8_t>(flags | kHighPowerFlag)
+                                                        : static_cast<std::uint8_t>(flags & ~kHighPowerFlag);
       break;
     default:
       break;

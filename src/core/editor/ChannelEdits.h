@@ -8,7 +8,7 @@
 // the row shows (an empty Decode cell marks a channel that is being created), and
 // every commit leaves in `cells` what the row must show afterwards. The window
 // copies them back into its cells; nothing here shows anything, a due range
-// warning (text 1229) is returned instead.
+// warning (FrequencyOutOfRange) is returned instead.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "core/editor/ChannelRows.h"
 #include "core/image/NameCodec.h"
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -44,7 +45,7 @@ char FilterTypedCharacter(int column, char typed);
 
 // The commit of the text editor of `column` on `row` (1..199): `original` is the
 // cell text when the editor opened, `text` what it holds now. Nothing happens when
-// they are equal. Returns true when the range warning 1229 is due.
+// they are equal. Returns true when the range warning FrequencyOutOfRange is due.
 //  - RX Freq: a text is checked against the band and stored; a channel whose
 //    Decode cell was empty becomes a new receive-only channel (None, Off, Add,
 //    High; flags AND 0xF9; its bits set in both bitmaps). An empty text erases
@@ -52,12 +53,12 @@ char FilterTypedCharacter(int column, char typed);
 //  - TX Freq: a text is checked and stored (StoreTxFrequency); empty clears it.
 //  - ChName: a text is stored as the name; empty erases the five name bytes.
 bool CommitTextCell(RadioImage& image, int row, int column, std::string_view original, std::string_view text,
-                    ChannelRowTexts& cells, int languageIndex);
+                    ChannelRowTexts& cells, Language language);
 
 // A checked transmit frequency into bytes 4..7; an empty Encode cell becomes None
 // (bytes 10 and 11 of a channel without transmit frequency are 0xFF, which is None).
 void StoreTxFrequency(RadioImage& image, int row, std::string_view checkedText, ChannelRowTexts& cells,
-                      int languageIndex);
+                      Language language);
 // Transmit frequency and transmit signalling erased (bytes 4..7, 10, 11), their cells emptied.
 void ClearTxFrequency(RadioImage& image, int row, ChannelRowTexts& cells);
 
@@ -68,18 +69,18 @@ void ClearTxFrequency(RadioImage& image, int row, ChannelRowTexts& cells);
 int ListOfColumn(int column);
 // The entries of the choice list for column 5, 6 or 7, in list order:
 // BCL Off, Carrier, QT/DQT; Scan Add, Del; TX Power Low, High.
-std::vector<std::string> ChoiceEntries(int column, int languageIndex);
+std::vector<std::string> ChoiceEntries(int column, Language language);
 // The entry the choice list opens on for a cell text: 2 if it is entry 2, else 1
 // if it is entry 1, else 0.
-int ChoiceSelection(int column, std::string_view cellText, int languageIndex);
+int ChoiceSelection(int column, std::string_view cellText, Language language);
 
 // A list entry chosen in `column` of `row`. Nothing happens when the cell already
 // shows `entry`; otherwise the cell shows it and it is written: the signalling
 // field, the BCL bits, the scan flag with the channel's ScanBitmap bit, or the
-// power bit. The entry texts are those of `languageIndex`. Returns true when
+// power bit. The entry texts are those of `language`. Returns true when
 // something was written.
 bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view entry, ChannelRowTexts& cells,
-                     int languageIndex);
+                     Language language);
 
 // --- Whole channels ---------------------------------------------------------
 

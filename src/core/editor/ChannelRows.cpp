@@ -7,14 +7,14 @@
 
 namespace qx70 {
 
-int BclText(std::uint8_t flags) {
-  if ((flags & kBclMask) == 0) return 1101;
-  return (flags & kBclCarrier) ? 1226 : 1225;
+TextId BclText(std::uint8_t flags) {
+  if ((flags & kBclMask) == 0) return TextId::Off;
+  return (flags & kBclCarrier) ? TextId::Carrier : TextId::QtDqt;
 }
-int ScanText(std::uint8_t flags) { return (flags & kScanFlag) ? 1221 : 1220; }
-int PowerText(std::uint8_t flags) { return (flags & kHighPowerFlag) ? 1215 : 1214; }
+TextId ScanText(std::uint8_t flags) { return (flags & kScanFlag) ? TextId::Add : TextId::Del; }
+TextId PowerText(std::uint8_t flags) { return (flags & kHighPowerFlag) ? TextId::High : TextId::Low; }
 
-ChannelRowTexts RenderChannelRow(RadioImage& image, int row, int languageIndex) {
+ChannelRowTexts RenderChannelRow(RadioImage& image, int row, Language language) {
   const int c = row - 1;
   const int o = kBlockSize * c;
   ChannelRowTexts cells;
@@ -26,18 +26,18 @@ ChannelRowTexts RenderChannelRow(RadioImage& image, int row, int languageIndex) 
     return cells;
   }
   cells[kColRxFreq - 1] = rx;
-  cells[kColDecode - 1] = DecodeSignal(image[o + 8], image[o + 9], languageIndex);
+  cells[kColDecode - 1] = DecodeSignal(image[o + 8], image[o + 9], language);
   const std::string tx = DecodeFrequency(image, c, 4);
   if (InBand(tx, image.Limits())) {
     cells[kColTxFreq - 1] = tx;
-    cells[kColEncode - 1] = DecodeSignal(image[o + 10], image[o + 11], languageIndex);
+    cells[kColEncode - 1] = DecodeSignal(image[o + 10], image[o + 11], language);
   } else {
     for (int i : {4, 5, 6, 7, 10, 11}) image[o + i] = 0xFF;
   }
   const std::uint8_t flags = image[o + kFlagsByte];
-  cells[kColBcl - 1] = LoadText(BclText(flags), languageIndex);
-  cells[kColScan - 1] = LoadText(ScanText(flags), languageIndex);
-  cells[kColPower - 1] = LoadText(PowerText(flags), languageIndex);
+  cells[kColBcl - 1] = LoadText(BclText(flags), language);
+  cells[kColScan - 1] = LoadText(ScanText(flags), language);
+  cells[kColPower - 1] = LoadText(PowerText(flags), language);
   cells[kColName - 1] = DecodeName(image, c);
   return cells;
 }

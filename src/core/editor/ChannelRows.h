@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -24,9 +25,10 @@ enum ChannelColumn {
 };
 inline constexpr int kColumnCount = 9;
 
-// Header texts of the columns: 1239, 1200, 1202, 1211, 1212, 1227, 1219, 1213, 1255.
-inline constexpr std::array<int, kColumnCount> kColumnHeaderTexts{1239, 1200, 1202, 1211, 1212,
-                                                                   1227, 1219, 1213, 1255};
+// Header texts of the columns.
+inline constexpr std::array<TextId, kColumnCount> kColumnHeaderTexts{TextId::Ch,     TextId::RxFreq,  TextId::TxFreq,
+                                                                     TextId::Decode, TextId::Encode,  TextId::Bcl,
+                                                                     TextId::Scan,   TextId::TxPower, TextId::ChName};
 
 // Cell texts of columns 1..8 (index 0 is column 1); all empty for an erased channel.
 using ChannelRowTexts = std::array<std::string, 8>;
@@ -40,12 +42,12 @@ inline constexpr std::uint8_t kScanFlag = 0x08;
 inline constexpr std::uint8_t kHighPowerFlag = 0x20;
 
 // Texts of the flag columns.
-int BclText(std::uint8_t flags);    // 1101 Off, 1226 Carrier, 1225 QT/DQT
-int ScanText(std::uint8_t flags);   // 1221 Add, 1220 Del
-int PowerText(std::uint8_t flags);  // 1215 High, 1214 Low
+TextId BclText(std::uint8_t flags);    // Off, Carrier, QtDqt
+TextId ScanText(std::uint8_t flags);   // Add, Del
+TextId PowerText(std::uint8_t flags);  // High, Low
 
 // Texts of row r (1..199); may erase parts of channel r - 1 as described above.
-ChannelRowTexts RenderChannelRow(RadioImage& image, int row, int languageIndex);
+ChannelRowTexts RenderChannelRow(RadioImage& image, int row, Language language);
 
 // Index of the first channel whose receive frequency is in band into 0xE18; left
 // alone when there is none. Rows shown are rendered from the image, so this is the

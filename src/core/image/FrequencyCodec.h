@@ -22,7 +22,7 @@ void EncodeFrequency(RadioImage& image, int block, int offset, std::string_view 
 std::string RoundFrequency(std::string_view text);
 
 // Result of a check: the text to store, and whether the range warning
-// (text 1229, "Frequency is out of range.") must be shown to the user.
+// (FrequencyOutOfRange, "Frequency is out of range.") must be shown to the user.
 struct CheckedText {
   std::string text;
   bool warn = false;

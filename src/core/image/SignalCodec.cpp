@@ -22,8 +22,6 @@ constexpr const char* kCodes[105] = {
     "462", "464", "465", "466", "503", "506", "516", "523", "526", "532", "546", "565", "606", "612", "624",
     "627", "631", "632", "645", "654", "662", "664", "703", "712", "723", "731", "732", "734", "743", "754"};
 
-constexpr int kNoneText = 1104;
-
 std::string ToneText(int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
 
 int DigitValue(char ch) { return ch >= '0' && ch <= '9' ? ch - '0' : 0; }
@@ -41,25 +39,25 @@ const std::vector<std::string>& FixedEntries() {
 
 }  // namespace
 
-std::vector<std::string> BuildSignalTable(int languageIndex) {
+std::vector<std::string> BuildSignalTable(Language language) {
   std::vector<std::string> table;
   table.reserve(kSignalCount);
-  table.push_back(LoadText(kNoneText, languageIndex));
+  table.push_back(LoadText(TextId::None, language));
   const auto& fixed = FixedEntries();
   table.insert(table.end(), fixed.begin(), fixed.end());
   return table;
 }
 
-int SignalIndex(std::string_view text, int languageIndex) {
-  if (text == LoadText(kNoneText, languageIndex)) return 0;
+int SignalIndex(std::string_view text, Language language) {
+  if (text == LoadText(TextId::None, language)) return 0;
   const auto& fixed = FixedEntries();
   for (std::size_t i = 0; i < fixed.size(); ++i)
     if (fixed[i] == text) return static_cast<int>(i) + 1;
   return -1;
 }
 
-std::string DecodeSignal(std::uint8_t low, std::uint8_t high, int languageIndex) {
-  if (high == 0xFF) return LoadText(kNoneText, languageIndex);
+std::string DecodeSignal(std::uint8_t low, std::uint8_t high, Language language) {
+  if (high == 0xFF) return LoadText(TextId::None, language);
   std::string text;
   auto nibble = [](int v) { return static_cast<char>(0x30 + v); };
   switch (high >> 6) {
@@ -80,7 +78,7 @@ std::string DecodeSignal(std::uint8_t low, std::uint8_t high, int languageIndex)
     default:
       break;
   }
-  if (text.empty() || SignalIndex(text, languageIndex) < 0) return LoadText(kNoneText, languageIndex);
+  if (text.empty() || SignalIndex(text, language) < 0) return LoadText(TextId::None, language);
   return text;
 }
 

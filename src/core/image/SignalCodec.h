@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -16,12 +17,12 @@ inline constexpr int kSignalCount = 261;
 inline constexpr int kReceiveSignal = 8;
 inline constexpr int kTransmitSignal = 10;
 
-// The 261 list texts; entry 0 is "None" in the given language (0 English, 1 Chinese).
-std::vector<std::string> BuildSignalTable(int languageIndex);
+// The 261 list texts; entry 0 is "None" in the given language.
+std::vector<std::string> BuildSignalTable(Language language);
 // Index of a text in the table (exact comparison), or -1.
-int SignalIndex(std::string_view text, int languageIndex);
+int SignalIndex(std::string_view text, Language language);
 // Table text of a field; entry 0 for anything the table does not hold.
-std::string DecodeSignal(std::uint8_t low, std::uint8_t high, int languageIndex);
+std::string DecodeSignal(std::uint8_t low, std::uint8_t high, Language language);
 // Writes the field at byte offset f (8 or 10) of the record in block from a table text.
 void EncodeSignal(RadioImage& image, int block, int f, std::string_view text);
 

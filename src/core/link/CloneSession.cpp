@@ -78,11 +78,14 @@ int ProgressPercent(float value, float maximum) {
   return static_cast<int>(std::lround(static_cast<double>(value) / maximum * 100.0));
 }
 
-std::string ProgressLabel(float value, float maximum, int languageIndex) {
-  return LoadText(1604, languageIndex) + ": " + std::to_string(ProgressPercent(value, maximum)) + "%";
+std::string ProgressLabel(float value, float maximum, Language language) {
+  return LoadText(TextId::CompletionPercentage, language) + ": " + std::to_string(ProgressPercent(value, maximum)) +
+         "%";
 }
 
-std::string InitialProgressLabel(int languageIndex) { return LoadText(1604, languageIndex) + ":  0%"; }
+std::string InitialProgressLabel(Language language) {
+  return LoadText(TextId::CompletionPercentage, language) + ":  0%";
+}
 
 bool TrialOpen(SerialPort& port, Pause& pause) {
   if (port.IsOpen()) port.Close();
@@ -127,12 +130,12 @@ std::string DescribeFailure(const CloneFailure& failure) {
 }
 
 CloneSession::CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, CloneHost& host,
-                           int languageIndex)
+                           Language language)
     : direction_(direction),
       image_(image),
       link_(link),
       host_(host),
-      languageIndex_(languageIndex),
+      language_(language),
       finalStep_(direction == CloneDirection::Read ? kReadFinalStep : kWriteFinalStep),
       progressMaximum_(direction == CloneDirection::Read ? kReadProgressMaximum : kWriteProgressMaximum) {
   link_.sendTick.SetHandler([this] { OnSendTick(); });
@@ -151,8 +154,7 @@ CloneSession::~CloneSession() {
 }
 
 std::string CloneSession::Label() const {
-  return progress_ == 0 ? InitialProgressLabel(languageIndex_)
-                        : ProgressLabel(progress_, progressMaximum_, languageIndex_);
+  return progress_ == 0 ? InitialProgressLabel(language_) : ProgressLabel(progress_, progressMaximum_, language_);
 }
 
 bool CloneSession::Start() {

@@ -36,6 +36,7 @@
 #include "core/image/RadioImage.h"
 #include "core/link/SerialPort.h"
 #include "core/link/Timer.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -68,9 +69,9 @@ CloneFrame FrameFor(CloneDirection direction, int step, int ackPhase, const Radi
 // Whole percentage of value / maximum, rounded to the nearest.
 int ProgressPercent(float value, float maximum);
 // "Completion percentage: 25%".
-std::string ProgressLabel(float value, float maximum, int languageIndex);
+std::string ProgressLabel(float value, float maximum, Language language);
 // The label of a clone that has not yet moved: "Completion percentage:  0%".
-std::string InitialProgressLabel(int languageIndex);
+std::string InitialProgressLabel(Language language);
 
 // Opens the port, waits 5 ms and closes it again: is the cable there?
 bool TrialOpen(SerialPort& port, Pause& pause);
@@ -132,7 +133,7 @@ struct CloneLink {
 
 class CloneSession {
  public:
-  CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, CloneHost& host, int languageIndex);
+  CloneSession(CloneDirection direction, RadioImage& image, CloneLink link, CloneHost& host, Language language);
   ~CloneSession();
   CloneSession(const CloneSession&) = delete;
   CloneSession& operator=(const CloneSession&) = delete;
@@ -177,7 +178,7 @@ class CloneSession {
   RadioImage& image_;
   CloneLink link_;
   CloneHost& host_;
-  int languageIndex_;
+  Language language_;
 
   int step_ = 0;
   int finalStep_;

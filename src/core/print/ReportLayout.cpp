@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/editor/ChannelRows.h"
+#include "core/program/Product.h"
 #include "core/settings/OptionalFeatures.h"
-#include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -14,15 +14,6 @@ namespace {
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
-// Text numbers of the report.
-constexpr int kTitleText = 1307;           // "QX70 Radio Programming Information"
-constexpr int kModelTypeText = 1308;       // "Model Type"
-constexpr int kFrequencyText = 1206;       // "Frequency"
-constexpr int kFileNameText = 1106;        // "File Name"
-constexpr int kMemoryChannelText = 1301;   // "Memory Channel"
-constexpr int kOptionalFeaturesText = 1400;
-constexpr int kChannelText = 1205;         // "Channel"
-
 // The heading of pages that list channels is English in both languages; only
 // the page that finds no channel uses the localised text.
 constexpr const char* kChannelPagesHeading = "Memory Channel";
@@ -30,7 +21,7 @@ constexpr const char* kChannelPagesHeading = "Memory Channel";
 // The four label/value pairs under the "Channel n" line of a block: label text,
 // cell column, whether an empty cell prints the empty mark.
 struct BlockPair {
-  int label;
+  TextId label;
   int cell;
   bool markEmpty;
 };
@@ -39,10 +30,10 @@ struct BlockLine {
   BlockPair right;
 };
 constexpr BlockLine kBlockLines[4] = {
-    {{1200, kColRxFreq, false}, {1202, kColTxFreq, true}},    // RX Freq, TX Freq
-    {{1211, kColDecode, false}, {1212, kColEncode, true}},    // Decode, Encode
-    {{1227, kColBcl, false}, {1219, kColScan, false}},        // BCL, Scan
-    {{1213, kColPower, false}, {1255, kColName, false}},      // TX Power, ChName
+    {{TextId::RxFreq, kColRxFreq, false}, {TextId::TxFreq, kColTxFreq, true}},
+    {{TextId::Decode, kColDecode, false}, {TextId::Encode, kColEncode, true}},
+    {{TextId::Bcl, kColBcl, false}, {TextId::Scan, kColScan, false}},
+    {{TextId::TxPower, kColPower, false}, {TextId::ChName, kColName, false}},
 };
 constexpr int kBlockLabelColumn[2] = {6, 70};
 constexpr int kBlockValueColumn[2] = {35, 105};
@@ -67,7 +58,7 @@ class Report {
   }
 
  private:
-  std::string Text(int n) const { return LoadText(n, request_.languageIndex); }
+  std::string Text(TextId id) const { return LoadText(id, request_.language); }
   int ColumnX(int k) const { return units_.margin + k * units_.column; }
   int LineY(int n) const { return units_.top + n * units_.line; }
 
@@ -81,7 +72,7 @@ class Report {
 
   bool PrintPageHeader() {
     if (!surface_.SetFontBold(true) || !surface_.SetFontSize(16)) return false;
-    if (!PrintCentred(units_.top, Text(kTitleText))) return false;
+    if (!PrintCentred(units_.top, Text(TextId::ReportTitle))) return false;
 
     if (!surface_.SetFontSize(11)) return false;
     const std::string stamp = request_.date + "  " + request_.time;
@@ -93,9 +84,9 @@ class Report {
       std::string label;
       std::string value;
     } rows[] = {
-        {4, Text(kModelTypeText), kProductName},
-        {5, Text(kFrequencyText), request_.bandText},
-        {6, Text(kFileNameText), request_.fileName},
+        {4, Text(TextId::ModelType), kProductName},
+        {5, Text(TextId::Frequency), request_.bandText},
+        {6, Text(TextId::FileName), request_.fileName},
     };
     for (const auto& row : rows) {
       if (!PrintAt(ColumnX(4), LineY(row.line), row.label)) return false;
@@ -109,7 +100,7 @@ class Report {
   }
 
   bool PrintChannelBlock(int g, int channel) {
-    const std::string heading = Text(kChannelText) + " " + std::to_string(channel);
+    const std::string heading = Text(TextId::Channel) + " " + std::to_string(channel);
     if (!PrintAt(ColumnX(0), ChannelBlockLineY(units_, g, 0), heading)) return false;
     for (int k = 0; k < 4; ++k) {
       const int y = ChannelBlockLineY(units_, g, k + 1);
@@ -129,7 +120,7 @@ class Report {
   bool PrintChannelPages() {
     const std::vector<int> channels = CollectPrintedChannels(image_, request_.from, request_.to);
     if (channels.empty()) {
-      return PrintPageHeader() && PrintAt(units_.margin, LineY(kHeadingLine), Text(kMemoryChannelText)) &&
+      return PrintPageHeader() && PrintAt(units_.margin, LineY(kHeadingLine), Text(TextId::MemoryChannel)) &&
              PrintPageFooter();
     }
     const std::size_t pages = (channels.size() + kChannelsPerPage - 1) / kChannelsPerPage;
@@ -149,8 +140,8 @@ class Report {
 
   bool PrintFeaturePage() {
     if (!PrintPageHeader()) return false;
-    if (!PrintAt(units_.margin, LineY(kHeadingLine), Text(kOptionalFeaturesText))) return false;
-    const std::vector<FeatureLine> lines = FeatureReportLines(image_, request_.languageIndex);
+    if (!PrintAt(units_.margin, LineY(kHeadingLine), Text(TextId::OptionalFeatures))) return false;
+    const std::vector<FeatureLine> lines = FeatureReportLines(image_, request_.language);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int y = LineY(kFirstBodyLine + static_cast<int>(i));
       if (!PrintAt(ColumnX(kFeatureLabelColumn), y, lines[i].label)) return false;

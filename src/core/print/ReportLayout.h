@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -57,7 +58,7 @@ struct ReportRequest {
   int from = 1;
   int to = kChannelCount;
   bool features = false;       // the optional features page
-  int languageIndex = 0;
+  Language language = Language::English;
   std::string bandText;        // "136 - 174 MHz"
   std::string fileName;        // the data file in use, or "Untitled"
   std::string date;            // the system's short date

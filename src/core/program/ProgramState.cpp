@@ -10,7 +10,8 @@ std::string BuildMainTitle(const ProgramState& state) {
     const std::size_t cut = file.find_last_of("\\/");
     if (cut != std::string::npos) file = file.substr(cut + 1);
   }
-  return std::string(kProductName) + "[" + state.image.BandText() + "]" + " [" + state.Text(1106) + ": " + file + "]";
+  return std::string(kProductName) + "[" + state.image.BandText() + "]" + " [" + state.Text(TextId::FileName) + ": " +
+         file + "]";
 }
 
 }  // namespace qx70

@@ -6,16 +6,14 @@
 #include <string>
 
 #include "core/image/RadioImage.h"
+#include "core/program/Product.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
 
-inline constexpr const char* kUntitled = "Untitled";
-inline constexpr const char* kProductName = "QX70";
-
 struct ProgramState {
   RadioImage image;
-  int languageIndex = kChinese;            // 0 English, 1 Chinese
+  Language language = Language::Chinese;
   std::string currentFileName = kUntitled;  // path of the data file in use, or "Untitled"
   std::string programFolder;                // folder of the program file, with a trailing separator
   bool loadingImage = false;                // raised while Open or a read fills the image
@@ -24,7 +22,7 @@ struct ProgramState {
   int commPortNumber = 1;
   std::string otherPort;
 
-  std::string Text(int n) const { return LoadText(n, languageIndex); }
+  std::string Text(TextId id) const { return LoadText(id, language); }
 };
 
 // "QX70[136 - 174 MHz] [File Name: bank1.dat]"

@@ -61,48 +61,44 @@ Hertz ReadHertz(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> RadioListItems(RadioList list, int languageIndex) {
+std::vector<std::string> RadioListItems(RadioList list, Language language) {
   switch (list) {
-    case RadioList::WorkMode:
-      return {LoadText(1662, languageIndex), LoadText(1239, languageIndex)};
+    case RadioList::WorkMode: return {LoadText(TextId::Vfo, language), LoadText(TextId::Ch, language)};
     case RadioList::Squelch: {
       std::vector<std::string> items;
       for (int i = 0; i <= 9; ++i) items.push_back(std::to_string(i));
       return items;
     }
-    case RadioList::Monitor:
-      return {LoadText(1101, languageIndex), LoadText(1100, languageIndex)};
+    case RadioList::Monitor: return {LoadText(TextId::Off, language), LoadText(TextId::On, language)};
     case RadioList::CurrentChannel: {
       std::vector<std::string> items;
-      for (int c = 1; c <= kRadioChannelCount; ++c) items.push_back(LoadText(1239, languageIndex) + std::to_string(c));
+      for (int c = 1; c <= kRadioChannelCount; ++c) items.push_back(LoadText(TextId::Ch, language) + std::to_string(c));
       return items;
     }
   }
   return {};
 }
 
-int RadioListLabelText(RadioList list) {
+TextId RadioListLabelText(RadioList list) {
   switch (list) {
-    case RadioList::WorkMode:
-      return 1460;
-    case RadioList::Squelch:
-      return 1646;
-    case RadioList::Monitor:
-      return 1660;
-    case RadioList::CurrentChannel:
-      return 1661;
+    case RadioList::WorkMode: return TextId::WorkMode;
+    case RadioList::Squelch: return TextId::SquelchLever;
+    case RadioList::Monitor: return TextId::Monitor;
+    case RadioList::CurrentChannel: return TextId::CurrentChannel;
   }
-  return 0;
+  return TextId::WorkMode;  // not reached: every list is named above
 }
 
-std::string RadioSetupCaption(int languageIndex) { return LoadText(1656, languageIndex) + LoadText(1659, languageIndex); }
-std::string RadioChannelCaption(int languageIndex) {
-  return LoadText(1656, languageIndex) + LoadText(1205, languageIndex);
+std::string RadioSetupCaption(Language language) {
+  return LoadText(TextId::Radio, language) + LoadText(TextId::Setup, language);
 }
-std::string RadioGridChannelHeading(int languageIndex) {
-  return LoadText(1656, languageIndex) + LoadText(1239, languageIndex);
+std::string RadioChannelCaption(Language language) {
+  return LoadText(TextId::Radio, language) + LoadText(TextId::Channel, language);
 }
-std::string RadioGridFrequencyHeading(int languageIndex) { return LoadText(1206, languageIndex) + "(MHz)"; }
+std::string RadioGridChannelHeading(Language language) {
+  return LoadText(TextId::Radio, language) + LoadText(TextId::Ch, language);
+}
+std::string RadioGridFrequencyHeading(Language language) { return LoadText(TextId::Frequency, language) + "(MHz)"; }
 
 std::string DecodeRadioChannel(const RadioImage& image, int channel) {
   const int a = RadioChannelAddress(channel);

@@ -19,6 +19,7 @@
 
 #include "core/image/FrequencyCodec.h"
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -43,14 +44,14 @@ enum class RadioList {
   Monitor,         // CboRadio(2)
   CurrentChannel,  // cboRadioCh
 };
-std::vector<std::string> RadioListItems(RadioList list, int languageIndex);
-int RadioListLabelText(RadioList list);
+std::vector<std::string> RadioListItems(RadioList list, Language language);
+TextId RadioListLabelText(RadioList list);
 
 // Captions built from two texts.
-std::string RadioSetupCaption(int languageIndex);     // Frame3, "RadioSetup"
-std::string RadioChannelCaption(int languageIndex);   // Frame1, "RadioChannel"
-std::string RadioGridChannelHeading(int languageIndex);    // "RadioCH"
-std::string RadioGridFrequencyHeading(int languageIndex);  // "Frequency(MHz)"
+std::string RadioSetupCaption(Language language);          // Frame3, "RadioSetup"
+std::string RadioChannelCaption(Language language);        // Frame1, "RadioChannel"
+std::string RadioGridChannelHeading(Language language);    // "RadioCH"
+std::string RadioGridFrequencyHeading(Language language);  // "Frequency(MHz)"
 
 // RadioAddress of the first byte of receiver channel 1..25.
 constexpr int RadioChannelAddress(int channel) { return addr::BroadcastTable + 4 * (channel - 1); }
@@ -71,7 +72,7 @@ void StoreBroadcastRadio(const BroadcastRadioSettings& settings, RadioImage& ima
 
 // The entry rule of the frequency editor: an empty text stays empty; anything
 // else is read as a decimal number up to the first character that does not
-// continue it, held to 87.5..107.975 MHz (with the range warning, text 1229),
+// continue it, held to 87.5..107.975 MHz (with the range warning FrequencyOutOfRange),
 // rounded to the nearest 5 kHz (halves away from zero) and written with five
 // decimals ("87.50000", "100.00000").
 CheckedText CheckRadioFrequency(std::string_view text);

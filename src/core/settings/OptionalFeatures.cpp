@@ -18,9 +18,6 @@ constexpr int kTimeOutByte = addr::Features + 4;    // 0xE14
 constexpr int kVoxGainByte = addr::Features + 5;    // 0xE15
 constexpr int kVoxDelayByte = addr::Features + 6;   // 0xE16
 
-constexpr int kOn = 1100;
-constexpr int kOff = 1101;
-
 // A field of `width` bits starting at bit `shift`.
 int Field(const RadioImage& image, int address, int shift, int width) {
   return (image[address] >> shift) & ((1 << width) - 1);
@@ -40,9 +37,9 @@ int ByteIndex(const RadioImage& image, int address, int count, int fallback) {
   return value < count ? value : fallback;
 }
 
-std::vector<std::string> Texts(std::initializer_list<int> numbers, int languageIndex) {
+std::vector<std::string> Texts(std::initializer_list<TextId> ids, Language language) {
   std::vector<std::string> items;
-  for (int n : numbers) items.push_back(LoadText(n, languageIndex));
+  for (TextId id : ids) items.push_back(LoadText(id, language));
   return items;
 }
 
@@ -54,10 +51,10 @@ std::vector<std::string> Numbers(int first, int count, int step) {
 
 }  // namespace
 
-std::vector<std::string> FeatureListItems(FeatureList list, int languageIndex) {
+std::vector<std::string> FeatureListItems(FeatureList list, Language language) {
   switch (list) {
     case FeatureList::TimeOutTimer: {
-      std::vector<std::string> items{LoadText(kOff, languageIndex)};
+      std::vector<std::string> items{LoadText(TextId::Off, language)};
       for (std::string& n : Numbers(30, 9, 30)) items.push_back(std::move(n));
       return items;
     }
@@ -65,35 +62,32 @@ std::vector<std::string> FeatureListItems(FeatureList list, int languageIndex) {
       return Numbers(0, 10, 1);
     case FeatureList::Beep:
     case FeatureList::ChannelTeam:
-    case FeatureList::VoicePrompt:
-      return Texts({kOff, kOn}, languageIndex);
-    case FeatureList::KeyLock:
-      return Texts({1467, 1466}, languageIndex);
+    case FeatureList::VoicePrompt: return Texts({TextId::Off, TextId::On}, language);
+    case FeatureList::KeyLock: return Texts({TextId::Manual, TextId::Auto}, language);
     case FeatureList::WorkMode:
-      return {LoadText(1239, languageIndex), LoadText(1252, languageIndex),
-              LoadText(1239, languageIndex) + "+" + LoadText(1252, languageIndex)};
-    case FeatureList::ScanMode:
-      return Texts({1464, 1226, kOff}, languageIndex);
-    case FeatureList::Lamp:
-      return Texts({kOff, 1466, kOn}, languageIndex);
+      return {LoadText(TextId::Ch, language), LoadText(TextId::FrequencyLabel, language),
+              LoadText(TextId::Ch, language) + "+" + LoadText(TextId::FrequencyLabel, language)};
+    case FeatureList::ScanMode: return Texts({TextId::Time, TextId::Carrier, TextId::Off}, language);
+    case FeatureList::Lamp: return Texts({TextId::Off, TextId::Auto, TextId::On}, language);
     case FeatureList::VoxGain:
       return Numbers(1, 9, 1);
     case FeatureList::VoxDelay:
       return {"0.3", "0.5", "1.0", "1.5", "2.0", "3.0"};
-    case FeatureList::PowerOnDisplay:
-      return Texts({kOff, 1468, 1465}, languageIndex);
+    case FeatureList::PowerOnDisplay: return Texts({TextId::Off, TextId::Voltage, TextId::PowerOnMessage}, language);
   }
   return {};
 }
 
-int FeatureListLabelText(FeatureList list) {
-  static constexpr std::array<int, kFeatureListCount> labels{1404, 1408, 1658, 1401, 1460, 1461,
-                                                             1409, 1470, 1657, 1410, 1451, 1463};
+TextId FeatureListLabelText(FeatureList list) {
+  static constexpr std::array<TextId, kFeatureListCount> labels{
+      TextId::TimeOutTimer, TextId::SquelchLevel, TextId::Beep,         TextId::KeyLock,
+      TextId::WorkMode,     TextId::ScanMode,     TextId::Lamp,         TextId::ChannelGroup,
+      TextId::Voice,        TextId::VoxGainLevel, TextId::VoxDelayTime, TextId::DisplayMode};
   return labels[static_cast<std::size_t>(list)];
 }
 
-std::string FeatureListText(FeatureList list, int index, int languageIndex) {
-  const std::vector<std::string> items = FeatureListItems(list, languageIndex);
+std::string FeatureListText(FeatureList list, int index, Language language) {
+  const std::vector<std::string> items = FeatureListItems(list, language);
   if (index < 0 || index >= static_cast<int>(items.size())) return {};
   return items[static_cast<std::size_t>(index)];
 }
@@ -174,14 +168,13 @@ char FilterPowerOnKey(char typed) {
   return NameCode(typed) != kNoCharacter ? typed : '\0';
 }
 
-std::vector<FeatureLine> FeatureReportLines(const RadioImage& image, int languageIndex) {
+std::vector<FeatureLine> FeatureReportLines(const RadioImage& image, Language language) {
   const OptionalFeatures f = LoadOptionalFeatures(image);
   auto list = [&](FeatureList which, int index) {
-    return FeatureLine{LoadText(FeatureListLabelText(which), languageIndex),
-                       FeatureListText(which, index, languageIndex)};
+    return FeatureLine{LoadText(FeatureListLabelText(which), language), FeatureListText(which, index, language)};
   };
-  auto box = [&](int label, bool checked) {
-    return FeatureLine{LoadText(label, languageIndex), LoadText(checked ? 1115 : 1114, languageIndex)};
+  auto box = [&](TextId label, bool checked) {
+    return FeatureLine{LoadText(label, language), LoadText(checked ? TextId::Enable : TextId::Disable, language)};
   };
   return {
       list(FeatureList::TimeOutTimer, f.timeOutTimer),
@@ -199,7 +192,7 @@ std::vector<FeatureLine> FeatureReportLines(const RadioImage& image, int languag
       list(FeatureList::VoxGain, f.voxGain),
       list(FeatureList::VoxDelay, f.voxDelay),
       list(FeatureList::PowerOnDisplay, f.powerOnDisplay),
-      {LoadText(1465, languageIndex), f.powerOnMessage},
+      {LoadText(TextId::PowerOnMessage, language), f.powerOnMessage},
   };
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -74,18 +75,18 @@ inline constexpr int kFeatureListCount = 12;
 // The power-on display index that enables the message box.
 inline constexpr int kPowerOnDisplayMessage = 2;
 
-// The items of a list in list order, in the language 0 English or 1 Chinese.
-std::vector<std::string> FeatureListItems(FeatureList list, int languageIndex);
-// The text number of the label in front of a list.
-int FeatureListLabelText(FeatureList list);
+// The items of a list in list order, in the language.
+std::vector<std::string> FeatureListItems(FeatureList list, Language language);
+// The text of the label in front of a list.
+TextId FeatureListLabelText(FeatureList list);
 // The selected item's text for index (as the dialog shows it).
-std::string FeatureListText(FeatureList list, int index, int languageIndex);
+std::string FeatureListText(FeatureList list, int index, Language language);
 
-// Text numbers of the check boxes chkFeatureGen(0..2) and chkFeatureVox.
-inline constexpr int kShowChannelNameText = 1414;
-inline constexpr int kBatterySaveText = 1415;
-inline constexpr int kInverseFrequencyText = 1459;
-inline constexpr int kVoxFunctionText = 1469;
+// Texts of the check boxes chkFeatureGen(0..2) and chkFeatureVox.
+inline constexpr TextId kShowChannelNameText = TextId::ShowChName;
+inline constexpr TextId kBatterySaveText = TextId::BatterySave;
+inline constexpr TextId kInverseFrequencyText = TextId::InverseFrequency;
+inline constexpr TextId kVoxFunctionText = TextId::VoxFunction;
 
 // Decodes block 225; values no list item stands for open as the fallback item
 // (time-out above 9 as "60", squelch above 9 as "3", work and scan mode 3 as
@@ -113,6 +114,6 @@ struct FeatureLine {
 };
 // The sixteen lines of the printed report, labels and values exactly as the
 // optional-features dialog shows them for this image, in that language.
-std::vector<FeatureLine> FeatureReportLines(const RadioImage& image, int languageIndex);
+std::vector<FeatureLine> FeatureReportLines(const RadioImage& image, Language language);
 
 }  // namespace qx70

@@ -8,7 +8,7 @@ namespace qx70 {
 namespace {
 
 struct TextEntry {
-  int number;
+  TextId id;
   const char* english;
   const char* chinese;
 };
@@ -19,34 +19,34 @@ constexpr TextEntry kTexts[] = {
 
 constexpr bool Ascending() {
   for (std::size_t i = 1; i < std::size(kTexts); ++i)
-    if (kTexts[i - 1].number >= kTexts[i].number) return false;
+    if (TextNumber(kTexts[i - 1].id) >= TextNumber(kTexts[i].id)) return false;
   return true;
 }
 static_assert(Ascending(), "texts.tsv must list its numbers in ascending order");
 
-const TextEntry* Find(int n) {
-  auto it = std::lower_bound(std::begin(kTexts), std::end(kTexts), n,
-                             [](const TextEntry& e, int number) { return e.number < number; });
-  return it != std::end(kTexts) && it->number == n ? it : nullptr;
+const TextEntry* Find(TextId id) {
+  auto it = std::lower_bound(std::begin(kTexts), std::end(kTexts), TextNumber(id),
+                             [](const TextEntry& e, int number) { return TextNumber(e.id) < number; });
+  return it != std::end(kTexts) && it->id == id ? it : nullptr;
 }
 
 }  // namespace
 
-std::string LoadText(int n, int languageIndex) {
-  const TextEntry* e = Find(n);
-  if (!e) return "#" + std::to_string(n);
-  return languageIndex == kEnglish ? e->english : e->chinese;
+std::string LoadText(TextId id, Language language) {
+  const TextEntry* e = Find(id);
+  if (!e) return "#" + std::to_string(TextNumber(id));
+  return language == Language::English ? e->english : e->chinese;
 }
 
-bool HasText(int n, int languageIndex) {
-  const TextEntry* e = Find(n);
-  return e && *(languageIndex == kEnglish ? e->english : e->chinese) != '\0';
+bool HasText(TextId id, Language language) {
+  const TextEntry* e = Find(id);
+  return e && *(language == Language::English ? e->english : e->chinese) != '\0';
 }
 
-std::vector<int> TextNumbers() {
-  std::vector<int> numbers;
-  for (const TextEntry& e : kTexts) numbers.push_back(e.number);
-  return numbers;
+std::vector<TextId> TextIds() {
+  std::vector<TextId> ids;
+  for (const TextEntry& e : kTexts) ids.push_back(e.id);
+  return ids;
 }
 
 }  // namespace qx70

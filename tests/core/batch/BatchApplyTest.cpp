@@ -25,7 +25,7 @@ std::string Rx(const RadioImage& image, int channel) { return DecodeFrequency(im
 std::string Tx(const RadioImage& image, int channel) { return DecodeFrequency(image, channel - 1, 4); }
 int SignalAt(const RadioImage& image, int channel, int f) {
   const int o = ChannelRecord(channel) + f;
-  return SignalIndex(DecodeSignal(image[o], image[o + 1], kEnglish), kEnglish);
+  return SignalIndex(DecodeSignal(image[o], image[o + 1], Language::English), Language::English);
 }
 
 // One row of the table: the band, how the rules differ from the defaults, and
@@ -260,7 +260,7 @@ TEST(ApplyBatch, RefusesAnInvalidRangeAndClampsAStaleStart) {
   for (int ch = 1; ch <= 3; ++ch) {
     EXPECT_EQ(Rx(uhf, ch), "400.00000");
     EXPECT_EQ(Tx(uhf, ch), "400.00000");
-    EXPECT_EQ(RenderChannelRow(uhf, ch, kEnglish)[0], "400.00000");  // the row stays programmed
+    EXPECT_EQ(RenderChannelRow(uhf, ch, Language::English)[0], "400.00000");  // the row stays programmed
   }
 }
 

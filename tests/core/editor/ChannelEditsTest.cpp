@@ -28,7 +28,7 @@ void Program(RadioImage& image, int row, const char* rx, const char* name, std::
   image.SetBit(addr::ScanBitmap, c, (flags & 0x08) != 0);
 }
 
-ChannelRowTexts Row(RadioImage& image, int row) { return RenderChannelRow(image, row, kEnglish); }
+ChannelRowTexts Row(RadioImage& image, int row) { return RenderChannelRow(image, row, Language::English); }
 
 std::array<std::uint8_t, 18> WholeChannel(const RadioImage& image, int row) {
   std::array<std::uint8_t, 18> bytes{};
@@ -44,7 +44,7 @@ bool InScan(const RadioImage& image, int row) { return image.Bit(addr::ScanBitma
 TEST(ChannelEdits, ReceiveFrequencyMakesNewChannel) {
   RadioImage image = Blank({400, 470});
   ChannelRowTexts cells = Row(image, 3);
-  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "", "462.5", cells, kEnglish));
+  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "", "462.5", cells, Language::English));
   EXPECT_EQ(cells, (ChannelRowTexts{"462.50000", "", "None", "", "Off", "Add", "High", ""}));
   EXPECT_EQ(cells, Row(image, 3));  // the row drawn afresh shows the same
   const std::array<std::uint8_t, 16> record{0x00, 0x00, 0x25, 0x46, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -57,7 +57,7 @@ TEST(ChannelEdits, ReceiveFrequencyMakesNewChannel) {
   image[addr::ScanBitmap] = 0x00;
   cells[kColScan - 1] = "Del";
   image[32 + 12] = 0xF1;
-  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "462.50000", "440.0125", cells, kEnglish));
+  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "462.50000", "440.0125", cells, Language::English));
   EXPECT_EQ(cells[0], "440.01250");
   EXPECT_EQ(image[32], 0x50);
   EXPECT_EQ(image[35], 0x44);
@@ -83,7 +83,7 @@ TEST(ChannelEdits, FrequenciesAreCheckedAgainstTheBand) {
     Program(image, 1, "450.00000", "");
     ChannelRowTexts cells = Row(image, 1);
     EXPECT_EQ(CommitTextCell(image, 1, k.column, cells[static_cast<std::size_t>(k.column - 1)], k.typed, cells,
-                             kEnglish),
+                             Language::English),
               k.warn)
         << k.typed;
     EXPECT_EQ(cells[static_cast<std::size_t>(k.column - 1)], k.stored) << k.typed;
@@ -96,7 +96,7 @@ TEST(ChannelEdits, DeletedReceiveFrequencyErasesOnlyThatChannel) {
   for (int row = 145; row <= 152; ++row) Program(image, row, "150.00000", "AB", 0xFF);
   const std::uint8_t inUse = image[addr::InUseBitmap + 149 / 8];
   ChannelRowTexts cells = Row(image, 150);
-  EXPECT_FALSE(CommitTextCell(image, 150, kColRxFreq, cells[0], "", cells, kEnglish));
+  EXPECT_FALSE(CommitTextCell(image, 150, kColRxFreq, cells[0], "", cells, Language::English));
   EXPECT_EQ(cells, ChannelRowTexts{});
   const std::array<std::uint8_t, 18> erased{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -111,7 +111,7 @@ TEST(ChannelEdits, TransmitFrequencyStoredAndCleared) {
   RadioImage image = Blank({136, 174});
   Program(image, 2, "145.00000", "");
   ChannelRowTexts cells = Row(image, 2);
-  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "", "145.6", cells, kEnglish));
+  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "", "145.6", cells, Language::English));
   EXPECT_EQ(cells[kColTxFreq - 1], "145.60000");
   EXPECT_EQ(cells[kColEncode - 1], "None");
   EXPECT_EQ(cells, Row(image, 2));
@@ -119,12 +119,12 @@ TEST(ChannelEdits, TransmitFrequencyStoredAndCleared) {
   image[16 + 10] = 0x70;
   image[16 + 11] = 0x06;
   cells[kColEncode - 1] = "67.0";
-  StoreTxFrequency(image, 2, "146.00000", cells, kEnglish);
+  StoreTxFrequency(image, 2, "146.00000", cells, Language::English);
   EXPECT_EQ(cells[kColEncode - 1], "67.0");
   EXPECT_EQ(DecodeFrequency(image, 1, 4), "146.00000");
 
   const std::uint8_t flags = image[16 + 12];
-  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "146.00000", "", cells, kEnglish));
+  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "146.00000", "", cells, Language::English));
   EXPECT_EQ(cells[kColTxFreq - 1], "");
   EXPECT_EQ(cells[kColEncode - 1], "");
   for (int i : {4, 5, 6, 7, 10, 11}) EXPECT_EQ(image[16 + i], 0xFF) << i;
@@ -136,16 +136,16 @@ TEST(ChannelEdits, NameStoredAndCleared) {
   RadioImage image = Blank({136, 174});
   Program(image, 199, "150.00000", "");
   ChannelRowTexts cells = Row(image, 199);
-  CommitTextCell(image, 199, kColName, "", "AB1", cells, kEnglish);
+  CommitTextCell(image, 199, kColName, "", "AB1", cells, Language::English);
   EXPECT_EQ(cells[kColName - 1], "AB1");
   EXPECT_EQ(image[0xC60 + 13], 10);
   EXPECT_EQ(image[0xC60 + 14], 11);
   EXPECT_EQ(image[0xC60 + 15], 1);
   EXPECT_EQ(image[0xDFC], 0xFF);
-  CommitTextCell(image, 199, kColName, "AB1", "CH-01", cells, kEnglish);
+  CommitTextCell(image, 199, kColName, "AB1", "CH-01", cells, Language::English);
   EXPECT_EQ(image[0xDFC], 0);
   EXPECT_EQ(image[0xDFD], 1);
-  CommitTextCell(image, 199, kColName, "CH-01", "", cells, kEnglish);
+  CommitTextCell(image, 199, kColName, "CH-01", "", cells, Language::English);
   EXPECT_EQ(cells[kColName - 1], "");
   for (int p = 1; p <= 5; ++p) EXPECT_EQ(image[NameByteAddress(198, p)], 0xFF);
 }
@@ -158,12 +158,12 @@ TEST(ChannelEdits, SameTextWritesNothing) {
   for (int column : {kColRxFreq, kColTxFreq, kColName}) {
     ChannelRowTexts cells = before;
     const std::string& same = before[static_cast<std::size_t>(column - 1)];
-    EXPECT_FALSE(CommitTextCell(image, 4, column, same, same, cells, kEnglish));
+    EXPECT_FALSE(CommitTextCell(image, 4, column, same, same, cells, Language::English));
     EXPECT_EQ(cells, before);
   }
   ChannelRowTexts cells = before;
-  EXPECT_FALSE(ChooseListEntry(image, 4, kColScan, "Add", cells, kEnglish));
-  EXPECT_FALSE(ChooseListEntry(image, 4, kColDecode, "None", cells, kEnglish));
+  EXPECT_FALSE(ChooseListEntry(image, 4, kColScan, "Add", cells, Language::English));
+  EXPECT_FALSE(ChooseListEntry(image, 4, kColDecode, "None", cells, Language::English));
   EXPECT_FALSE(image.IsImageModified());
 }
 
@@ -189,15 +189,15 @@ TEST(ChannelEdits, ListChoicesWriteFlagsAndScanBit) {
     std::uint8_t before;
     const char* entry;
     std::uint8_t after;
-    int language;
+    Language language;
   };
   const Case cases[] = {
-      {kColBcl, 0xF9, "QT/DQT", 0xFD, kEnglish},   {kColBcl, 0xF9, "Carrier", 0xFB, kEnglish},
-      {kColBcl, 0xFF, "Off", 0xF9, kEnglish},      {kColBcl, 0x02, "QT/DQT", 0x04, kEnglish},
-      {kColBcl, 0xF9, "载波", 0xFB, kChinese},      {kColScan, 0xFF, "Del", 0xF7, kEnglish},
-      {kColScan, 0x00, "Add", 0x08, kEnglish},     {kColScan, 0xFF, "删除", 0xF7, kChinese},
-      {kColPower, 0xFF, "Low", 0xDF, kEnglish},    {kColPower, 0x00, "High", 0x20, kEnglish},
-      {kColPower, 0x00, "高", 0x20, kChinese},
+      {kColBcl, 0xF9, "QT/DQT", 0xFD, Language::English}, {kColBcl, 0xF9, "Carrier", 0xFB, Language::English},
+      {kColBcl, 0xFF, "Off", 0xF9, Language::English},    {kColBcl, 0x02, "QT/DQT", 0x04, Language::English},
+      {kColBcl, 0xF9, "载波", 0xFB, Language::Chinese},   {kColScan, 0xFF, "Del", 0xF7, Language::English},
+      {kColScan, 0x00, "Add", 0x08, Language::English},   {kColScan, 0xFF, "删除", 0xF7, Language::Chinese},
+      {kColPower, 0xFF, "Low", 0xDF, Language::English},  {kColPower, 0x00, "High", 0x20, Language::English},
+      {kColPower, 0x00, "高", 0x20, Language::Chinese},
   };
   for (const Case& k : cases) {
     RadioImage image = Blank({136, 174});
@@ -216,27 +216,27 @@ TEST(ChannelEdits, SignallingChoices) {
   RadioImage image = Blank({136, 174});
   Program(image, 1, "150.00000", "");
   ChannelRowTexts cells = Row(image, 1);
-  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "67.0", cells, kEnglish));
+  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "67.0", cells, Language::English));
   EXPECT_EQ(image[8], 0x70);
   EXPECT_EQ(image[9], 0x06);
   cells[kColEncode - 1] = "None";
-  EXPECT_TRUE(ChooseListEntry(image, 1, kColEncode, "D754I", cells, kEnglish));
+  EXPECT_TRUE(ChooseListEntry(image, 1, kColEncode, "D754I", cells, Language::English));
   EXPECT_EQ(image[10], 0x54);
   EXPECT_EQ(image[11], 0xC7);
-  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "无", cells, kChinese));
+  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "无", cells, Language::Chinese));
   EXPECT_EQ(image[8], 0xFF);
   EXPECT_EQ(image[9], 0xFF);
 }
 
 TEST(ChannelEdits, ChoiceListEntries) {
-  EXPECT_EQ(ChoiceEntries(kColBcl, kEnglish), (std::vector<std::string>{"Off", "Carrier", "QT/DQT"}));
-  EXPECT_EQ(ChoiceEntries(kColScan, kEnglish), (std::vector<std::string>{"Add", "Del"}));
-  EXPECT_EQ(ChoiceEntries(kColPower, kChinese), (std::vector<std::string>{"低", "高"}));
-  EXPECT_EQ(ChoiceSelection(kColBcl, "QT/DQT", kEnglish), 2);
-  EXPECT_EQ(ChoiceSelection(kColBcl, "Carrier", kEnglish), 1);
-  EXPECT_EQ(ChoiceSelection(kColPower, "High", kEnglish), 1);
-  EXPECT_EQ(ChoiceSelection(kColScan, "Add", kEnglish), 0);
-  EXPECT_EQ(ChoiceSelection(kColScan, "", kEnglish), 0);
+  EXPECT_EQ(ChoiceEntries(kColBcl, Language::English), (std::vector<std::string>{"Off", "Carrier", "QT/DQT"}));
+  EXPECT_EQ(ChoiceEntries(kColScan, Language::English), (std::vector<std::string>{"Add", "Del"}));
+  EXPECT_EQ(ChoiceEntries(kColPower, Language::Chinese), (std::vector<std::string>{"低", "高"}));
+  EXPECT_EQ(ChoiceSelection(kColBcl, "QT/DQT", Language::English), 2);
+  EXPECT_EQ(ChoiceSelection(kColBcl, "Carrier", Language::English), 1);
+  EXPECT_EQ(ChoiceSelection(kColPower, "High", Language::English), 1);
+  EXPECT_EQ(ChoiceSelection(kColScan, "Add", Language::English), 0);
+  EXPECT_EQ(ChoiceSelection(kColScan, "", Language::English), 0);
   EXPECT_EQ(ListOfColumn(kColEncode), 0);
   EXPECT_EQ(ListOfColumn(kColPower), 1);
   EXPECT_EQ(ListOfColumn(kColName), -1);

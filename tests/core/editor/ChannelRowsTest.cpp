@@ -26,7 +26,7 @@ TEST(ChannelRows, BlankImageRendersEmptyRowsAndStaysUnchanged) {
   RadioImage image = Blank();
   image.TakeSnapshot();
   for (int row = 1; row <= kChannelCount; ++row)
-    for (const std::string& cell : RenderChannelRow(image, row, kEnglish)) EXPECT_EQ(cell, "");
+    for (const std::string& cell : RenderChannelRow(image, row, Language::English)) EXPECT_EQ(cell, "");
   EXPECT_FALSE(image.IsImageModified());
 }
 
@@ -40,9 +40,9 @@ TEST(ChannelRows, ProgrammedRowTexts) {
   image[16 * 4 + 13] = 0x0A;
   image[16 * 4 + 14] = 0xFF;
   image[16 * 4 + 15] = 0x0B;
-  const ChannelRowTexts en = RenderChannelRow(image, 5, kEnglish);
+  const ChannelRowTexts en = RenderChannelRow(image, 5, Language::English);
   EXPECT_EQ(en, (ChannelRowTexts{"145.00000", "146.52500", "67.0", "D023I", "Carrier", "Add", "High", "AB"}));
-  const ChannelRowTexts zh = RenderChannelRow(image, 5, kChinese);
+  const ChannelRowTexts zh = RenderChannelRow(image, 5, Language::Chinese);
   EXPECT_EQ(zh[kColBcl - 1], "载波");
   EXPECT_EQ(zh[kColRxFreq - 1], "145.00000");
 }
@@ -59,7 +59,7 @@ TEST(ChannelRows, FlagTexts) {
   for (const Case& k : cases) {
     RadioImage image = Blank();
     Program(image, 1, "150.00000", nullptr, k.flags);
-    const ChannelRowTexts cells = RenderChannelRow(image, 1, kEnglish);
+    const ChannelRowTexts cells = RenderChannelRow(image, 1, Language::English);
     EXPECT_EQ(cells[kColBcl - 1], k.bcl);
     EXPECT_EQ(cells[kColScan - 1], k.scan);
     EXPECT_EQ(cells[kColPower - 1], k.power);
@@ -79,10 +79,10 @@ TEST(ChannelRows, BandEdgesAndOutOfBandErasure) {
   for (int row : {3, 4}) image[NameExtension(row - 1)] = 0x01;
   image.SetBit(addr::InUseBitmap, 2, true);
   image.SetBit(addr::ScanBitmap, 2, true);
-  EXPECT_EQ(RenderChannelRow(image, 1, kEnglish)[0], "136.00000");
-  EXPECT_EQ(RenderChannelRow(image, 2, kEnglish)[0], "174.00000");
+  EXPECT_EQ(RenderChannelRow(image, 1, Language::English)[0], "136.00000");
+  EXPECT_EQ(RenderChannelRow(image, 2, Language::English)[0], "174.00000");
   for (int row : {3, 4}) {
-    EXPECT_EQ(RenderChannelRow(image, row, kEnglish)[0], "");
+    EXPECT_EQ(RenderChannelRow(image, row, Language::English)[0], "");
     for (int i = 0; i < 16; ++i) EXPECT_EQ(image[16 * (row - 1) + i], 0xFF);
     EXPECT_EQ(image[NameExtension(row - 1)], 0xFF);
   }
@@ -97,7 +97,7 @@ TEST(ChannelRows, OutOfBandTransmitErasesOnlyTransmitBytes) {
   image[16 * 6 + 10] = 0x23;
   image[16 * 6 + 11] = 0x80;
   image[16 * 6 + 13] = 0x01;
-  const ChannelRowTexts cells = RenderChannelRow(image, 7, kEnglish);
+  const ChannelRowTexts cells = RenderChannelRow(image, 7, Language::English);
   EXPECT_EQ(cells[kColRxFreq - 1], "462.50000");
   EXPECT_EQ(cells[kColTxFreq - 1], "");
   EXPECT_EQ(cells[kColEncode - 1], "");

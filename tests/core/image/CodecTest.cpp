@@ -87,8 +87,8 @@ TEST(FrequencyCodec, CheckOffsetStaysBelowTheSpan) {
 }
 
 TEST(SignalCodec, TableHasItsEntriesInOrder) {
-  const auto en = BuildSignalTable(kEnglish);
-  const auto zh = BuildSignalTable(kChinese);
+  const auto en = BuildSignalTable(Language::English);
+  const auto zh = BuildSignalTable(Language::Chinese);
   ASSERT_EQ(en.size(), 261u);
   EXPECT_EQ(en[0], "None");
   EXPECT_EQ(zh[0], "无");
@@ -113,8 +113,8 @@ TEST(SignalCodec, Decode) {
       {0x23, 0xA0, "D023N"}, {0x23, 0xB0, "D023N"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DecodeSignal(c.low, c.high, kEnglish), c.text) << std::hex << int(c.low) << " " << int(c.high);
-  EXPECT_EQ(DecodeSignal(0xFF, 0xFF, kChinese), "无");
+    EXPECT_EQ(DecodeSignal(c.low, c.high, Language::English), c.text) << std::hex << int(c.low) << " " << int(c.high);
+  EXPECT_EQ(DecodeSignal(0xFF, 0xFF, Language::Chinese), "无");
 }
 
 TEST(SignalCodec, EncodeAndEveryEntryRoundTrips) {
@@ -129,7 +129,7 @@ TEST(SignalCodec, EncodeAndEveryEntryRoundTrips) {
     EXPECT_EQ(image[0x08], bytes.first) << text;
     EXPECT_EQ(image[0x09], bytes.second) << text;
   }
-  for (int lang : {kEnglish, kChinese}) {
+  for (Language lang : {Language::English, Language::Chinese}) {
     for (const std::string& entry : BuildSignalTable(lang)) {
       EncodeSignal(image, 3, kTransmitSignal, entry);
       EXPECT_EQ(DecodeSignal(image[0x3A], image[0x3B], lang), entry);

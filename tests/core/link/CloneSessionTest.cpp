@@ -30,7 +30,7 @@ class CloneSessionTest : public testing::Test {
   }
 
   CloneSession& Session(CloneDirection direction) {
-    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, clock}, host, kEnglish);
+    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, clock}, host, Language::English);
     return *session;
   }
   // Runs until the window closes (or a minute of clone time has passed).
@@ -150,9 +150,10 @@ TEST(CloneProgress, LabelsRoundToTheNearestPercent) {
   for (const Case& c : {Case{1, 256, "Completion percentage: 0%"}, Case{64, 256, "Completion percentage: 25%"},
                         Case{256, 256, "Completion percentage: 100%"}, Case{1, 237, "Completion percentage: 0%"},
                         Case{2, 237, "Completion percentage: 1%"}, Case{237, 237, "Completion percentage: 100%"}})
-    EXPECT_EQ(ProgressLabel(c.value, c.maximum, kEnglish), c.label) << c.value << "/" << c.maximum;
-  EXPECT_EQ(InitialProgressLabel(kEnglish), "Completion percentage:  0%");
-  EXPECT_EQ(InitialProgressLabel(kChinese), LoadText(1604, kChinese) + ":  0%");
+    EXPECT_EQ(ProgressLabel(c.value, c.maximum, Language::English), c.label) << c.value << "/" << c.maximum;
+  EXPECT_EQ(InitialProgressLabel(Language::English), "Completion percentage:  0%");
+  EXPECT_EQ(InitialProgressLabel(Language::Chinese),
+            LoadText(TextId::CompletionPercentage, Language::Chinese) + ":  0%");
 }
 
 TEST_F(CloneSessionTest, StrayBytesBeforeTheHandshakeAckAreSkippedEachGivingAnother500ms) {

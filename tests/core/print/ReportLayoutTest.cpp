@@ -25,7 +25,7 @@ struct Fixture {
   RadioImage image;
   std::array<ChannelRowTexts, kChannelCount + 1> rows{};
 
-  explicit Fixture(std::initializer_list<int> channels = {}, int languageIndex = kEnglish) {
+  explicit Fixture(std::initializer_list<int> channels = {}, Language language = Language::English) {
     image.ClearImage();
     for (int c : channels) {
       EncodeFrequency(image, c - 1, 0, "145.00000");
@@ -37,22 +37,22 @@ struct Fixture {
       image[ChannelRecord(c) + kFlagsByte] = 0x28;  // scan add, high power
       EncodeName(image, c - 1, "CH" + std::to_string(c));
     }
-    Render(languageIndex);
+    Render(language);
   }
-  void Render(int languageIndex) {
+  void Render(Language language) {
     RadioImage shown = image;
-    for (int r = 1; r <= kChannelCount; ++r) rows[r] = RenderChannelRow(shown, r, languageIndex);
+    for (int r = 1; r <= kChannelCount; ++r) rows[r] = RenderChannelRow(shown, r, language);
   }
   ChannelCellSource Cells() const {
     return [this](int row, int column) { return rows[row][column - 1]; };
   }
 };
 
-ReportRequest Request(bool channels, bool features, int languageIndex = kEnglish) {
+ReportRequest Request(bool channels, bool features, Language language = Language::English) {
   ReportRequest r;
   r.channels = channels;
   r.features = features;
-  r.languageIndex = languageIndex;
+  r.language = language;
   r.bandText = "136 - 174 MHz";
   r.fileName = "/home/op/bank1.dat";
   r.date = "3/14/24";
@@ -107,7 +107,7 @@ TEST(ReportUnitsTest, RoundToWholeUnits) {
 TEST_F(ReportLayout, PageHeaderPositionsAndFonts) {
   Fixture f;
   ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(false, true)));
-  const std::string title = LoadText(1307, kEnglish);
+  const std::string title = LoadText(TextId::ReportTitle, Language::English);
   ExpectAt(title, 1, 2400 - RecordingSurface::Width(title, 16) / 2, u.top);
   EXPECT_EQ(surface.Find(title)->size, 16);
   EXPECT_TRUE(surface.Find(title)->bold);
@@ -135,7 +135,7 @@ TEST_F(ReportLayout, TenChannelsFillTwoPagesThenTheFeaturesPage) {
   EXPECT_EQ(surface.Pages(), 3);
   for (int page = 1; page <= 3; ++page) {
     ExpectFooter(page);
-    EXPECT_NE(surface.Find(LoadText(1307, kEnglish), page), nullptr);
+    EXPECT_NE(surface.Find(LoadText(TextId::ReportTitle, Language::English), page), nullptr);
     EXPECT_NE(surface.Find("/home/op/bank1.dat", page), nullptr);
   }
   for (int c = 1; c <= 9; ++c) EXPECT_NE(surface.Find("Channel " + std::to_string(c), 1), nullptr) << c;
@@ -193,9 +193,10 @@ TEST_F(ReportLayout, BlankImagePrintsTheHeadingAloneOnOnePage) {
   ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
   EXPECT_TRUE(surface.ended);
   EXPECT_EQ(surface.Pages(), 1);
-  EXPECT_EQ(TextsOn(1), (std::vector<std::string>{LoadText(1307, kEnglish), "3/14/24  9:05:12 AM", "Model Type",
-                                                  "QX70", "Frequency", "136 - 174 MHz", "File Name",
-                                                  "/home/op/bank1.dat", "Memory Channel", "- 1 -"}));
+  EXPECT_EQ(TextsOn(1),
+            (std::vector<std::string>{LoadText(TextId::ReportTitle, Language::English), "3/14/24  9:05:12 AM",
+                                      "Model Type", "QX70", "Frequency", "136 - 174 MHz", "File Name",
+                                      "/home/op/bank1.dat", "Memory Channel", "- 1 -"}));
   ExpectAt("Memory Channel", 1, u.margin, Line(9));
   ExpectFooter(1);
 }
@@ -219,7 +220,7 @@ TEST_F(ReportLayout, EmptyTransmitCellsPrintTheMarkAndEmptyNamesNothing) {
   f.image[ChannelRecord(1) + 8] = 0x00;
   f.image[ChannelRecord(1) + 9] = 0x00;
   f.image[ChannelRecord(1) + kFlagsByte] = 0x00;
-  f.Render(kEnglish);
+  f.Render(Language::English);
   ASSERT_TRUE(f.rows[1][kColTxFreq - 1].empty());
   ASSERT_TRUE(f.rows[1][kColName - 1].empty());
   ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
@@ -241,7 +242,7 @@ TEST_F(ReportLayout, OnlyFeaturesIsOnePageNumberedOne) {
   EXPECT_EQ(surface.Pages(), 1);
   ExpectFooter(1);
   EXPECT_EQ(surface.Find("Channel 1"), nullptr);
-  const std::vector<FeatureLine> lines = FeatureReportLines(f.image, kEnglish);
+  const std::vector<FeatureLine> lines = FeatureReportLines(f.image, Language::English);
   ASSERT_EQ(lines.size(), 16u);
   const auto page = surface.OnPage(1);
   // Header (8 texts), heading, 16 label/value pairs, footer.
@@ -261,18 +262,18 @@ TEST_F(ReportLayout, OnlyFeaturesIsOnePageNumberedOne) {
 }
 
 TEST_F(ReportLayout, ChineseKeepsTheEnglishHeadingOnChannelPages) {
-  Fixture programmed({5}, kChinese);
-  ASSERT_TRUE(PrintReport(surface, programmed.image, programmed.Cells(), Request(true, false, kChinese)));
+  Fixture programmed({5}, Language::Chinese);
+  ASSERT_TRUE(PrintReport(surface, programmed.image, programmed.Cells(), Request(true, false, Language::Chinese)));
   ExpectAt("Memory Channel", 1, u.margin, Line(9));
-  ExpectAt(LoadText(1205, kChinese) + " 5", 1, Column(0), Line(11));
-  EXPECT_NE(surface.Find(LoadText(1307, kChinese)), nullptr);
-  EXPECT_NE(surface.Find(LoadText(1200, kChinese)), nullptr);
+  ExpectAt(LoadText(TextId::Channel, Language::Chinese) + " 5", 1, Column(0), Line(11));
+  EXPECT_NE(surface.Find(LoadText(TextId::ReportTitle, Language::Chinese)), nullptr);
+  EXPECT_NE(surface.Find(LoadText(TextId::RxFreq, Language::Chinese)), nullptr);
 
   RecordingSurface blank;
-  Fixture empty({}, kChinese);
-  ASSERT_TRUE(PrintReport(blank, empty.image, empty.Cells(), Request(true, false, kChinese)));
-  ASSERT_NE(LoadText(1301, kChinese), "Memory Channel");
-  EXPECT_NE(blank.Find(LoadText(1301, kChinese)), nullptr);
+  Fixture empty({}, Language::Chinese);
+  ASSERT_TRUE(PrintReport(blank, empty.image, empty.Cells(), Request(true, false, Language::Chinese)));
+  ASSERT_NE(LoadText(TextId::MemoryChannel, Language::Chinese), "Memory Channel");
+  EXPECT_NE(blank.Find(LoadText(TextId::MemoryChannel, Language::Chinese)), nullptr);
   EXPECT_EQ(blank.Find("Memory Channel"), nullptr);
 }
 

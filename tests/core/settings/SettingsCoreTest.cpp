@@ -29,7 +29,7 @@ std::vector<int> Bytes(const RadioImage& image, int first, int count) {
 TEST(OptionalFeatures, BlankImageReadsAsTheDialogListsIt) {
   const RadioImage image = BlankImage();
   std::vector<std::string> values;
-  for (const FeatureLine& line : FeatureReportLines(image, kEnglish)) values.push_back(line.value);
+  for (const FeatureLine& line : FeatureReportLines(image, Language::English)) values.push_back(line.value);
   const std::vector<std::string> expected{"60",      "3",       "Off",     "Manual",  "Frequency", "Time",
                                           "Auto",    "Off",     "Disable", "Enable",  "Disable",   "Disable",
                                           "3",       "1.0",     "Off",     ""};
@@ -40,15 +40,16 @@ TEST(OptionalFeatures, BlankImageReadsAsTheDialogListsIt) {
 TEST(OptionalFeatures, ReportLabelsFollowTheLanguage) {
   RadioImage image = BlankImage();
   image[0xE10] = 0x86;  // work mode 2
-  const auto en = FeatureReportLines(image, kEnglish);
-  const auto zh = FeatureReportLines(image, kChinese);
+  const auto en = FeatureReportLines(image, Language::English);
+  const auto zh = FeatureReportLines(image, Language::Chinese);
   ASSERT_EQ(en.size(), 16u);
   ASSERT_EQ(zh.size(), 16u);
   EXPECT_EQ(en[0].label, "Time Out Timer[s]");
   EXPECT_EQ(en[4].value, "CH+Frequency");
-  EXPECT_EQ(zh[4].value, LoadText(1239, kChinese) + "+" + LoadText(1252, kChinese));
+  EXPECT_EQ(zh[4].value,
+            LoadText(TextId::Ch, Language::Chinese) + "+" + LoadText(TextId::FrequencyLabel, Language::Chinese));
   EXPECT_EQ(en[15].label, "PowerOn Msg");
-  EXPECT_EQ(zh[15].label, LoadText(1465, kChinese));
+  EXPECT_EQ(zh[15].label, LoadText(TextId::PowerOnMessage, Language::Chinese));
   EXPECT_EQ(zh[13].value, "1.0");  // VOX delays are the same in both languages
 }
 
@@ -86,9 +87,9 @@ TEST(OptionalFeatures, ValuesWithoutAListItemFallBackAndAreStoredAsShown) {
   }
   RadioImage image = BlankImage();
   image[0xE14] = 0x0C;
-  EXPECT_EQ(FeatureReportLines(image, kEnglish)[0].value, "60");
+  EXPECT_EQ(FeatureReportLines(image, Language::English)[0].value, "60");
   image[0xE11] = 0x38;
-  EXPECT_EQ(FeatureReportLines(image, kEnglish)[6].value, "Auto");
+  EXPECT_EQ(FeatureReportLines(image, Language::English)[6].value, "Auto");
 }
 
 TEST(OptionalFeatures, UnownedAndBroadcastBitsSurviveEveryStore) {
@@ -286,16 +287,16 @@ TEST(BroadcastRadio, StoreWritesOnlyItsBitsAndTheTable) {
 }
 
 TEST(BroadcastRadio, ListTexts) {
-  const auto channels = RadioListItems(RadioList::CurrentChannel, kEnglish);
+  const auto channels = RadioListItems(RadioList::CurrentChannel, Language::English);
   ASSERT_EQ(channels.size(), 25u);
   EXPECT_EQ(channels.front(), "CH1");
   EXPECT_EQ(channels.back(), "CH25");
-  EXPECT_EQ(RadioListItems(RadioList::WorkMode, kEnglish), (std::vector<std::string>{"VFO", "CH"}));
-  EXPECT_EQ(RadioListItems(RadioList::Squelch, kChinese).size(), 10u);
-  EXPECT_EQ(RadioGridChannelHeading(kEnglish), "RadioCH");
-  EXPECT_EQ(RadioGridFrequencyHeading(kEnglish), "Frequency(MHz)");
-  EXPECT_EQ(RadioSetupCaption(kEnglish), "RadioSetup");
-  EXPECT_EQ(RadioChannelCaption(kEnglish), "RadioChannel");
+  EXPECT_EQ(RadioListItems(RadioList::WorkMode, Language::English), (std::vector<std::string>{"VFO", "CH"}));
+  EXPECT_EQ(RadioListItems(RadioList::Squelch, Language::Chinese).size(), 10u);
+  EXPECT_EQ(RadioGridChannelHeading(Language::English), "RadioCH");
+  EXPECT_EQ(RadioGridFrequencyHeading(Language::English), "Frequency(MHz)");
+  EXPECT_EQ(RadioSetupCaption(Language::English), "RadioSetup");
+  EXPECT_EQ(RadioChannelCaption(Language::English), "RadioChannel");
 }
 
 // ---- memory map --------------------------------------------------------------
