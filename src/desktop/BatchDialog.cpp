@@ -68,7 +68,7 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 }  // namespace
 
-FrmBatch::FrmBatch(ProgramState& state, MessageBoxes& messages, QWidget* parent)
+BatchDialog::BatchDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       state_(state),
@@ -81,9 +81,9 @@ FrmBatch::FrmBatch(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   LoadDefaults();
 }
 
-FrmBatch::~FrmBatch() = default;
+BatchDialog::~BatchDialog() = default;
 
-QLineEdit* FrmBatch::NewBox(const char* name, BoxKind kind, int maxLength, Qt::Alignment alignment) {
+QLineEdit* BatchDialog::NewBox(const char* name, BoxKind kind, int maxLength, Qt::Alignment alignment) {
   auto* box = new QLineEdit(this);
   box->setObjectName(name);
   box->setMaxLength(maxLength);
@@ -100,7 +100,7 @@ QLineEdit* FrmBatch::NewBox(const char* name, BoxKind kind, int maxLength, Qt::A
   return box;
 }
 
-void FrmBatch::BuildControls() {
+void BatchDialog::BuildControls() {
   // Created in the order Tab moves through them: range, receive frequency,
   // transmit frequency, receive signalling, transmit signalling, options,
   // name, buttons.
@@ -110,119 +110,119 @@ void FrmBatch::BuildControls() {
   int row = 0;
 
   // Range.
-  lblBatch1_[0] = NewLabel(this, "lblBatch10");
-  optBatch1_[0] = NewOption(this, "OptBatch10");
-  optBatch1_[1] = NewOption(this, "OptBatch11");
-  txtBatch0_[0] = NewBox("TxtBatch00", BoxKind::Range, kChannelBoxLength, Qt::AlignCenter);
-  lblBatch1_[1] = NewLabel(this, "lblBatch11");
-  txtBatch0_[1] = NewBox("TxtBatch01", BoxKind::Range, kChannelBoxLength, Qt::AlignCenter);
-  Group(this, {optBatch1_[0], optBatch1_[1]});
-  grid->addWidget(lblBatch1_[0], row, 0);
-  grid->addWidget(optBatch1_[0], row, 1, 1, 3);
+  rangeLabel_ = NewLabel(this, "lblBatch10");
+  allChannelsOption_ = NewOption(this, "OptBatch10");
+  fromChannelOption_ = NewOption(this, "OptBatch11");
+  fromBox_ = NewBox("TxtBatch00", BoxKind::Range, kChannelBoxLength, Qt::AlignCenter);
+  toLabel_ = NewLabel(this, "lblBatch11");
+  toBox_ = NewBox("TxtBatch01", BoxKind::Range, kChannelBoxLength, Qt::AlignCenter);
+  Group(this, {allChannelsOption_, fromChannelOption_});
+  grid->addWidget(rangeLabel_, row, 0);
+  grid->addWidget(allChannelsOption_, row, 1, 1, 3);
   ++row;
-  grid->addWidget(optBatch1_[1], row, 1);
-  grid->addWidget(txtBatch0_[0], row, 2);
-  grid->addWidget(lblBatch1_[1], row, 3);
-  grid->addWidget(txtBatch0_[1], row, 4);
+  grid->addWidget(fromChannelOption_, row, 1);
+  grid->addWidget(fromBox_, row, 2);
+  grid->addWidget(toLabel_, row, 3);
+  grid->addWidget(toBox_, row, 4);
   ++row;
 
   // Receive frequency.
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  lblBatch2_[0] = NewLabel(this, "lblBatch20");
-  lblBatch2_[1] = NewLabel(this, "lblBatch21");
-  txtBatch1_[1] = NewBox("TxtBatch11", BoxKind::Frequency, kFrequencyBoxLength, right);
-  lblBatch2_[2] = NewLabel(this, "lblBatch22");
-  txtBatch2_[1] = NewBox("TxtBatch21", BoxKind::Step, kStepBoxLength, right);
-  optBatch2A_[0] = NewOption(this, "OptBatch2A0");
-  optBatch2A_[1] = NewOption(this, "OptBatch2A1");
-  Group(this, {optBatch2A_[0], optBatch2A_[1]});
-  grid->addWidget(lblBatch2_[0], row, 0);
-  grid->addWidget(lblBatch2_[1], row, 1);
-  grid->addWidget(txtBatch1_[1], row, 2);
-  grid->addWidget(lblBatch2_[2], row, 3);
-  grid->addWidget(txtBatch2_[1], row, 4);
-  grid->addWidget(optBatch2A_[0], row, 5);
-  grid->addWidget(optBatch2A_[1], row, 6);
+  receiveLabel_ = NewLabel(this, "lblBatch20");
+  receiveStartLabel_ = NewLabel(this, "lblBatch21");
+  receiveStartBox_ = NewBox("TxtBatch11", BoxKind::Frequency, kFrequencyBoxLength, right);
+  receiveStepLabel_ = NewLabel(this, "lblBatch22");
+  receiveStepBox_ = NewBox("TxtBatch21", BoxKind::Step, kStepBoxLength, right);
+  receiveAscending_ = NewOption(this, "OptBatch2A0");
+  receiveDescending_ = NewOption(this, "OptBatch2A1");
+  Group(this, {receiveAscending_, receiveDescending_});
+  grid->addWidget(receiveLabel_, row, 0);
+  grid->addWidget(receiveStartLabel_, row, 1);
+  grid->addWidget(receiveStartBox_, row, 2);
+  grid->addWidget(receiveStepLabel_, row, 3);
+  grid->addWidget(receiveStepBox_, row, 4);
+  grid->addWidget(receiveAscending_, row, 5);
+  grid->addWidget(receiveDescending_, row, 6);
   ++row;
 
   // Transmit frequency.
-  lblBatch3_[0] = NewLabel(this, "lblBatch30");
-  optBatch3_[0] = NewOption(this, "OptBatch30");
-  optBatch3_[1] = NewOption(this, "OptBatch31");
-  txtBatch1_[2] = NewBox("TxtBatch12", BoxKind::Offset, kFrequencyBoxLength, right);
-  optBatch3A_[0] = NewOption(this, "OptBatch3A0");
-  optBatch3A_[1] = NewOption(this, "OptBatch3A1");
-  optBatch3_[2] = NewOption(this, "OptBatch32");
-  txtBatch1_[3] = NewBox("TxtBatch13", BoxKind::Frequency, kFrequencyBoxLength, right);
-  lblBatch3_[3] = NewLabel(this, "lblBatch33");
-  txtBatch2_[2] = NewBox("TxtBatch22", BoxKind::Step, kStepBoxLength, right);
-  optBatch3B_[0] = NewOption(this, "OptBatch3B0");
-  optBatch3B_[1] = NewOption(this, "OptBatch3B1");
-  Group(this, {optBatch3_[0], optBatch3_[1], optBatch3_[2]});
-  Group(this, {optBatch3A_[0], optBatch3A_[1]});
-  Group(this, {optBatch3B_[0], optBatch3B_[1]});
-  grid->addWidget(lblBatch3_[0], row, 0);
-  grid->addWidget(optBatch3_[0], row, 1);
+  transmitLabel_ = NewLabel(this, "lblBatch30");
+  transmitDefaultOption_ = NewOption(this, "OptBatch30");
+  offsetOption_ = NewOption(this, "OptBatch31");
+  offsetBox_ = NewBox("TxtBatch12", BoxKind::Offset, kFrequencyBoxLength, right);
+  offsetPlus_ = NewOption(this, "OptBatch3A0");
+  offsetMinus_ = NewOption(this, "OptBatch3A1");
+  transmitStartOption_ = NewOption(this, "OptBatch32");
+  transmitStartBox_ = NewBox("TxtBatch13", BoxKind::Frequency, kFrequencyBoxLength, right);
+  transmitStepLabel_ = NewLabel(this, "lblBatch33");
+  transmitStepBox_ = NewBox("TxtBatch22", BoxKind::Step, kStepBoxLength, right);
+  transmitAscending_ = NewOption(this, "OptBatch3B0");
+  transmitDescending_ = NewOption(this, "OptBatch3B1");
+  Group(this, {transmitDefaultOption_, offsetOption_, transmitStartOption_});
+  Group(this, {offsetPlus_, offsetMinus_});
+  Group(this, {transmitAscending_, transmitDescending_});
+  grid->addWidget(transmitLabel_, row, 0);
+  grid->addWidget(transmitDefaultOption_, row, 1);
   ++row;
-  grid->addWidget(optBatch3_[1], row, 1);
-  grid->addWidget(txtBatch1_[2], row, 2);
-  grid->addWidget(optBatch3A_[0], row, 5);
-  grid->addWidget(optBatch3A_[1], row, 6);
+  grid->addWidget(offsetOption_, row, 1);
+  grid->addWidget(offsetBox_, row, 2);
+  grid->addWidget(offsetPlus_, row, 5);
+  grid->addWidget(offsetMinus_, row, 6);
   ++row;
-  grid->addWidget(optBatch3_[2], row, 1);
-  grid->addWidget(txtBatch1_[3], row, 2);
-  grid->addWidget(lblBatch3_[3], row, 3);
-  grid->addWidget(txtBatch2_[2], row, 4);
-  grid->addWidget(optBatch3B_[0], row, 5);
-  grid->addWidget(optBatch3B_[1], row, 6);
+  grid->addWidget(transmitStartOption_, row, 1);
+  grid->addWidget(transmitStartBox_, row, 2);
+  grid->addWidget(transmitStepLabel_, row, 3);
+  grid->addWidget(transmitStepBox_, row, 4);
+  grid->addWidget(transmitAscending_, row, 5);
+  grid->addWidget(transmitDescending_, row, 6);
   ++row;
 
   grid->addWidget(NewLine(this), row++, 0, 1, 8);
 
   // Receive signalling.
-  lblBatch4_[0] = NewLabel(this, "lblBatch40");
-  lblBatch4_[1] = NewLabel(this, "lblBatch41");
-  cboBatch_[0] = NewList(this, "CboBatch0");
-  lblBatch4_[2] = NewLabel(this, "lblBatch42");
-  txtBatch3_[1] = NewBox("TxtBatch31", BoxKind::Interval, kIntervalBoxLength, right);
-  optBatch4A_[0] = NewOption(this, "OptBatch4A0");
-  optBatch4A_[1] = NewOption(this, "OptBatch4A1");
-  chkBatch4_ = new QCheckBox(this);
-  chkBatch4_->setObjectName("ChkBatch4");
-  Group(this, {optBatch4A_[0], optBatch4A_[1]});
-  grid->addWidget(lblBatch4_[0], row, 0);
-  grid->addWidget(lblBatch4_[1], row, 1);
-  grid->addWidget(cboBatch_[0], row, 2);
-  grid->addWidget(lblBatch4_[2], row, 3);
-  grid->addWidget(txtBatch3_[1], row, 4);
-  grid->addWidget(optBatch4A_[0], row, 5);
-  grid->addWidget(optBatch4A_[1], row, 6);
-  grid->addWidget(chkBatch4_, row, 7);
+  decodeLabel_ = NewLabel(this, "lblBatch40");
+  decodeStartLabel_ = NewLabel(this, "lblBatch41");
+  decodeList_ = NewList(this, "CboBatch0");
+  decodeIntervalLabel_ = NewLabel(this, "lblBatch42");
+  decodeIntervalBox_ = NewBox("TxtBatch31", BoxKind::Interval, kIntervalBoxLength, right);
+  decodeAscending_ = NewOption(this, "OptBatch4A0");
+  decodeDescending_ = NewOption(this, "OptBatch4A1");
+  decodeRandomCheck_ = new QCheckBox(this);
+  decodeRandomCheck_->setObjectName("ChkBatch4");
+  Group(this, {decodeAscending_, decodeDescending_});
+  grid->addWidget(decodeLabel_, row, 0);
+  grid->addWidget(decodeStartLabel_, row, 1);
+  grid->addWidget(decodeList_, row, 2);
+  grid->addWidget(decodeIntervalLabel_, row, 3);
+  grid->addWidget(decodeIntervalBox_, row, 4);
+  grid->addWidget(decodeAscending_, row, 5);
+  grid->addWidget(decodeDescending_, row, 6);
+  grid->addWidget(decodeRandomCheck_, row, 7);
   ++row;
 
   // Transmit signalling.
-  lblBatch5_[0] = NewLabel(this, "lblBatch50");
-  optBatch5_[0] = NewOption(this, "OptBatch50");
-  optBatch5_[1] = NewOption(this, "OptBatch51");
-  cboBatch_[1] = NewList(this, "CboBatch1");
-  lblBatch5_[2] = NewLabel(this, "lblBatch52");
-  txtBatch3_[2] = NewBox("TxtBatch32", BoxKind::Interval, kIntervalBoxLength, right);
-  optBatch5A_[0] = NewOption(this, "OptBatch5A0");
-  optBatch5A_[1] = NewOption(this, "OptBatch5A1");
-  chkBatch5_ = new QCheckBox(this);
-  chkBatch5_->setObjectName("ChkBatch5");
-  Group(this, {optBatch5_[0], optBatch5_[1]});
-  Group(this, {optBatch5A_[0], optBatch5A_[1]});
-  grid->addWidget(lblBatch5_[0], row, 0);
-  grid->addWidget(optBatch5_[0], row, 1);
+  encodeLabel_ = NewLabel(this, "lblBatch50");
+  encodeDefaultOption_ = NewOption(this, "OptBatch50");
+  encodeStartOption_ = NewOption(this, "OptBatch51");
+  encodeList_ = NewList(this, "CboBatch1");
+  encodeIntervalLabel_ = NewLabel(this, "lblBatch52");
+  encodeIntervalBox_ = NewBox("TxtBatch32", BoxKind::Interval, kIntervalBoxLength, right);
+  encodeAscending_ = NewOption(this, "OptBatch5A0");
+  encodeDescending_ = NewOption(this, "OptBatch5A1");
+  encodeRandomCheck_ = new QCheckBox(this);
+  encodeRandomCheck_->setObjectName("ChkBatch5");
+  Group(this, {encodeDefaultOption_, encodeStartOption_});
+  Group(this, {encodeAscending_, encodeDescending_});
+  grid->addWidget(encodeLabel_, row, 0);
+  grid->addWidget(encodeDefaultOption_, row, 1);
   ++row;
-  grid->addWidget(optBatch5_[1], row, 1);
-  grid->addWidget(cboBatch_[1], row, 2);
-  grid->addWidget(lblBatch5_[2], row, 3);
-  grid->addWidget(txtBatch3_[2], row, 4);
-  grid->addWidget(optBatch5A_[0], row, 5);
-  grid->addWidget(optBatch5A_[1], row, 6);
-  grid->addWidget(chkBatch5_, row, 7);
+  grid->addWidget(encodeStartOption_, row, 1);
+  grid->addWidget(encodeList_, row, 2);
+  grid->addWidget(encodeIntervalLabel_, row, 3);
+  grid->addWidget(encodeIntervalBox_, row, 4);
+  grid->addWidget(encodeAscending_, row, 5);
+  grid->addWidget(encodeDescending_, row, 6);
+  grid->addWidget(encodeRandomCheck_, row, 7);
   ++row;
 
   grid->addWidget(NewLine(this), row++, 0, 1, 8);
@@ -230,38 +230,39 @@ void FrmBatch::BuildControls() {
   // Scan, power and lockout, each list under its label.
   auto* options = new QHBoxLayout;
   options->setSpacing(16);
-  static const char* const kOptionNames[4][2] = {
-      {}, {"lblBatch61", "CboBatch61"}, {"lblBatch62", "CboBatch62"}, {"lblBatch63", "CboBatch63"}};
-  for (int i = 1; i <= 3; ++i) {
-    lblBatch6_[i] = NewLabel(this, kOptionNames[i][0]);
-    cboBatch6_[i] = NewList(this, kOptionNames[i][1]);
+  const auto addOption = [&](QLabel*& label, QComboBox*& list, const char* labelName, const char* listName) {
+    label = NewLabel(this, labelName);
+    list = NewList(this, listName);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(lblBatch6_[i]);
-    column->addWidget(cboBatch6_[i]);
+    column->addWidget(label);
+    column->addWidget(list);
     options->addLayout(column);
-  }
+  };
+  addOption(scanLabel_, scanList_, "lblBatch61", "CboBatch61");
+  addOption(powerLabel_, powerList_, "lblBatch62", "CboBatch62");
+  addOption(lockoutLabel_, lockoutList_, "lblBatch63", "CboBatch63");
   options->addStretch(1);
   grid->addLayout(options, row++, 1, 1, 7);
 
   // Name.
-  lblBatch7_ = NewLabel(this, "lblBatch7");
-  txtBatch7_ = NewBox("TxtBatch7", BoxKind::Name, kNameBoxLength, Qt::AlignCenter);
-  chkCHName_ = new QCheckBox(this);
-  chkCHName_->setObjectName("ChkCHName");
-  grid->addWidget(lblBatch7_, row, 0);
-  grid->addWidget(txtBatch7_, row, 1, Qt::AlignLeft);
-  grid->addWidget(chkCHName_, row, 2, 1, 3);
+  nameLabel_ = NewLabel(this, "lblBatch7");
+  nameBox_ = NewBox("TxtBatch7", BoxKind::Name, kNameBoxLength, Qt::AlignCenter);
+  namedByChannelCheck_ = new QCheckBox(this);
+  namedByChannelCheck_->setObjectName("ChkCHName");
+  grid->addWidget(nameLabel_, row, 0);
+  grid->addWidget(nameBox_, row, 1, Qt::AlignLeft);
+  grid->addWidget(namedByChannelCheck_, row, 2, 1, 3);
   ++row;
 
   // Buttons.
-  command1_[0] = new QPushButton(this);
-  command1_[0]->setObjectName("Command10");
-  command1_[1] = new QPushButton(this);
-  command1_[1]->setObjectName("Command11");
+  applyButton_ = new QPushButton(this);
+  applyButton_->setObjectName("Command10");
+  closeButton_ = new QPushButton(this);
+  closeButton_->setObjectName("Command11");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  for (QPushButton* button : command1_) {
+  for (QPushButton* button : {applyButton_, closeButton_}) {
     button->setAutoDefault(true);  // Enter on a focused button presses it
     button->setMinimumWidth(96);
     buttons->addWidget(button);
@@ -277,54 +278,54 @@ void FrmBatch::BuildControls() {
 
   // Enter moves the focus on from the option buttons, check boxes and lists too.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           optBatch1_[0], optBatch1_[1], optBatch2A_[0], optBatch2A_[1], optBatch3_[0], optBatch3_[1],
-           optBatch3_[2], optBatch3A_[0], optBatch3A_[1], optBatch3B_[0], optBatch3B_[1], cboBatch_[0], chkBatch4_,
-           optBatch4A_[0], optBatch4A_[1], optBatch5_[0], optBatch5_[1], cboBatch_[1], chkBatch5_, optBatch5A_[0],
-           optBatch5A_[1], cboBatch6_[1], cboBatch6_[2], cboBatch6_[3], chkCHName_})
+           allChannelsOption_, fromChannelOption_, receiveAscending_, receiveDescending_, transmitDefaultOption_, offsetOption_,
+           transmitStartOption_, offsetPlus_, offsetMinus_, transmitAscending_, transmitDescending_, decodeList_, decodeRandomCheck_,
+           decodeAscending_, decodeDescending_, encodeDefaultOption_, encodeStartOption_, encodeList_, encodeRandomCheck_, encodeAscending_,
+           encodeDescending_, scanList_, powerList_, lockoutList_, namedByChannelCheck_})
     w->installEventFilter(this);
 
-  connect(optBatch1_[0], &QRadioButton::toggled, this, [this](bool on) { if (on) OnAllChannels(); });
-  connect(optBatch1_[1], &QRadioButton::toggled, this, [this] { UpdateEnables(); });
-  connect(optBatch3_[0], &QRadioButton::toggled, this, [this](bool on) { if (on) OnTransmitDefault(); });
-  connect(optBatch3_[1], &QRadioButton::toggled, this, [this] { UpdateEnables(); });
-  connect(optBatch3_[2], &QRadioButton::toggled, this, [this] { UpdateEnables(); });
-  connect(chkBatch4_, &QCheckBox::toggled, this, [this] { UpdateEnables(); });
-  connect(optBatch5_[0], &QRadioButton::toggled, this, [this](bool on) { if (on) OnEncodeDefault(); });
-  connect(optBatch5_[1], &QRadioButton::toggled, this, [this] { UpdateEnables(); });
-  connect(chkBatch5_, &QCheckBox::toggled, this, [this] { UpdateEnables(); });
-  connect(command1_[0], &QPushButton::clicked, this, &FrmBatch::Apply);
-  connect(command1_[1], &QPushButton::clicked, this, &FrmBatch::hide);
+  connect(allChannelsOption_, &QRadioButton::toggled, this, [this](bool on) { if (on) OnAllChannels(); });
+  connect(fromChannelOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
+  connect(transmitDefaultOption_, &QRadioButton::toggled, this, [this](bool on) { if (on) OnTransmitDefault(); });
+  connect(offsetOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
+  connect(transmitStartOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
+  connect(decodeRandomCheck_, &QCheckBox::toggled, this, [this] { UpdateEnables(); });
+  connect(encodeDefaultOption_, &QRadioButton::toggled, this, [this](bool on) { if (on) OnEncodeDefault(); });
+  connect(encodeStartOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
+  connect(encodeRandomCheck_, &QCheckBox::toggled, this, [this] { UpdateEnables(); });
+  connect(applyButton_, &QPushButton::clicked, this, &BatchDialog::Apply);
+  connect(closeButton_, &QPushButton::clicked, this, &BatchDialog::hide);
 }
 
-void FrmBatch::LoadDefaults() {
+void BatchDialog::LoadDefaults() {
   // The lists: the signalling copy in table order, the fixed option lists.
   signalTable_ = BuildSignalTable(state_.language);
-  for (QComboBox* list : cboBatch_) {
+  for (QComboBox* list : {decodeList_, encodeList_}) {
     for (const std::string& text : signalTable_) list->addItem(Q(text));
     list->setMaxVisibleItems(16);
   }
-  cboBatch6_[1]->addItems({QString(), QString()});
-  cboBatch6_[2]->addItems({QString(), QString()});
-  cboBatch6_[3]->addItems({QString(), QString(), QStringLiteral("QT/DQT")});
-  for (QComboBox* list : cboBatch_) list->setCurrentIndex(0);
-  for (int i = 1; i <= 3; ++i) cboBatch6_[i]->setCurrentIndex(0);
+  scanList_->addItems({QString(), QString()});
+  powerList_->addItems({QString(), QString()});
+  lockoutList_->addItems({QString(), QString(), QStringLiteral("QT/DQT")});
+  for (QComboBox* list : {decodeList_, encodeList_}) list->setCurrentIndex(0);
+  for (QComboBox* list : {scanList_, powerList_, lockoutList_}) list->setCurrentIndex(0);
 
   RefreshFace();
 
-  txtBatch0_[0]->setText("1");
-  txtBatch0_[1]->setText(QString::number(kChannelCount));
-  txtBatch1_[1]->setText(Q(LowerLimitText()));
-  txtBatch1_[3]->setText(Q(LowerLimitText()));
-  txtBatch1_[2]->setText("0.00000");
-  for (QLineEdit* box : {txtBatch2_[1], txtBatch2_[2], txtBatch3_[1], txtBatch3_[2]}) box->setText("0");
+  fromBox_->setText("1");
+  toBox_->setText(QString::number(kChannelCount));
+  receiveStartBox_->setText(Q(LowerLimitText()));
+  transmitStartBox_->setText(Q(LowerLimitText()));
+  offsetBox_->setText("0.00000");
+  for (QLineEdit* box : {receiveStepBox_, transmitStepBox_, decodeIntervalBox_, encodeIntervalBox_}) box->setText("0");
 
-  chkBatch4_->setChecked(false);
-  chkBatch5_->setChecked(false);
-  chkCHName_->setChecked(false);
-  txtBatch7_->clear();
+  decodeRandomCheck_->setChecked(false);
+  encodeRandomCheck_->setChecked(false);
+  namedByChannelCheck_->setChecked(false);
+  nameBox_->clear();
 
-  for (QRadioButton* option : {optBatch1_[0], optBatch2A_[0], optBatch3_[0], optBatch3A_[0], optBatch3B_[0],
-                               optBatch4A_[0], optBatch5_[0], optBatch5A_[0]})
+  for (QRadioButton* option : {allChannelsOption_, receiveAscending_, transmitDefaultOption_, offsetPlus_, transmitAscending_,
+                               decodeAscending_, encodeDefaultOption_, encodeAscending_})
     option->setChecked(true);
   // The click rules of the three mode groups run even where the button was
   // already selected, so the dependent controls start disabled.
@@ -333,64 +334,64 @@ void FrmBatch::LoadDefaults() {
   OnEncodeDefault();
 }
 
-std::string FrmBatch::LowerLimitText() const {
+std::string BatchDialog::LowerLimitText() const {
   return FormatUnits(static_cast<std::int64_t>(state_.image.Limits().lower) * 100000);
 }
 
-void FrmBatch::RefreshFace() {
+void BatchDialog::RefreshFace() {
   auto text = [this](TextId id) { return Q(state_.Text(id)); };
   setWindowTitle(text(TextId::BatchChannelEdit));
-  lblBatch1_[0]->setText(text(TextId::RangeLabel));
-  optBatch1_[0]->setText(text(TextId::AllChannels));
-  optBatch1_[1]->setText(text(TextId::FromChannel));
-  lblBatch1_[1]->setText(text(TextId::ToChannel));
-  lblBatch2_[0]->setText(text(TextId::RxFreq) + ":");
-  lblBatch2_[1]->setText(text(TextId::StartFrequency) + "(Mhz)");
-  lblBatch2_[2]->setText(text(TextId::RxStep) + "(KHz)");
-  optBatch2A_[0]->setText(text(TextId::Ascending));
-  optBatch2A_[1]->setText(text(TextId::Descending));
-  lblBatch3_[0]->setText(text(TextId::TxFreq) + ":");
-  optBatch3_[0]->setText(text(TextId::Default));
-  optBatch3_[1]->setText(text(TextId::OffsetFreq) + "(Mhz)");
-  optBatch3A_[0]->setText(text(TextId::Plus));
-  optBatch3A_[1]->setText(text(TextId::Minus));
-  optBatch3_[2]->setText(text(TextId::StartFrequency) + "(MHz)");
-  lblBatch3_[3]->setText(text(TextId::TxStep) + "(KHz)");
-  optBatch3B_[0]->setText(text(TextId::Ascending));
-  optBatch3B_[1]->setText(text(TextId::Descending));
-  lblBatch4_[0]->setText(text(TextId::Decode) + ":");
-  lblBatch4_[1]->setText(text(TextId::StartSignal));
-  chkBatch4_->setText(text(TextId::Random));
-  lblBatch4_[2]->setText(text(TextId::Interval));
-  optBatch4A_[0]->setText(text(TextId::Ascending));
-  optBatch4A_[1]->setText(text(TextId::Descending));
-  lblBatch5_[0]->setText(text(TextId::Encode) + ":");
-  optBatch5_[0]->setText(text(TextId::Default));
-  optBatch5_[1]->setText(text(TextId::StartSignal));
-  chkBatch5_->setText(text(TextId::Random));
-  lblBatch5_[2]->setText(text(TextId::Interval));
-  optBatch5A_[0]->setText(text(TextId::Ascending));
-  optBatch5A_[1]->setText(text(TextId::Descending));
-  lblBatch6_[1]->setText(text(TextId::Scan));
-  lblBatch6_[2]->setText(text(TextId::TxPower));
-  lblBatch6_[3]->setText(text(TextId::Bcl));
-  cboBatch6_[1]->setItemText(0, text(TextId::Add));
-  cboBatch6_[1]->setItemText(1, text(TextId::Del));
-  cboBatch6_[2]->setItemText(0, text(TextId::High));
-  cboBatch6_[2]->setItemText(1, text(TextId::Low));
-  cboBatch6_[3]->setItemText(0, text(TextId::Off));
-  cboBatch6_[3]->setItemText(1, text(TextId::Carrier));
-  lblBatch7_->setText(text(TextId::BatchName) + ":");
-  chkCHName_->setText(text(TextId::NamedByChannel));
-  command1_[0]->setText(text(TextId::Apply));
-  command1_[1]->setText(text(TextId::Close));
+  rangeLabel_->setText(text(TextId::RangeLabel));
+  allChannelsOption_->setText(text(TextId::AllChannels));
+  fromChannelOption_->setText(text(TextId::FromChannel));
+  toLabel_->setText(text(TextId::ToChannel));
+  receiveLabel_->setText(text(TextId::RxFreq) + ":");
+  receiveStartLabel_->setText(text(TextId::StartFrequency) + "(Mhz)");
+  receiveStepLabel_->setText(text(TextId::RxStep) + "(KHz)");
+  receiveAscending_->setText(text(TextId::Ascending));
+  receiveDescending_->setText(text(TextId::Descending));
+  transmitLabel_->setText(text(TextId::TxFreq) + ":");
+  transmitDefaultOption_->setText(text(TextId::Default));
+  offsetOption_->setText(text(TextId::OffsetFreq) + "(Mhz)");
+  offsetPlus_->setText(text(TextId::Plus));
+  offsetMinus_->setText(text(TextId::Minus));
+  transmitStartOption_->setText(text(TextId::StartFrequency) + "(MHz)");
+  transmitStepLabel_->setText(text(TextId::TxStep) + "(KHz)");
+  transmitAscending_->setText(text(TextId::Ascending));
+  transmitDescending_->setText(text(TextId::Descending));
+  decodeLabel_->setText(text(TextId::Decode) + ":");
+  decodeStartLabel_->setText(text(TextId::StartSignal));
+  decodeRandomCheck_->setText(text(TextId::Random));
+  decodeIntervalLabel_->setText(text(TextId::Interval));
+  decodeAscending_->setText(text(TextId::Ascending));
+  decodeDescending_->setText(text(TextId::Descending));
+  encodeLabel_->setText(text(TextId::Encode) + ":");
+  encodeDefaultOption_->setText(text(TextId::Default));
+  encodeStartOption_->setText(text(TextId::StartSignal));
+  encodeRandomCheck_->setText(text(TextId::Random));
+  encodeIntervalLabel_->setText(text(TextId::Interval));
+  encodeAscending_->setText(text(TextId::Ascending));
+  encodeDescending_->setText(text(TextId::Descending));
+  scanLabel_->setText(text(TextId::Scan));
+  powerLabel_->setText(text(TextId::TxPower));
+  lockoutLabel_->setText(text(TextId::Bcl));
+  scanList_->setItemText(0, text(TextId::Add));
+  scanList_->setItemText(1, text(TextId::Del));
+  powerList_->setItemText(0, text(TextId::High));
+  powerList_->setItemText(1, text(TextId::Low));
+  lockoutList_->setItemText(0, text(TextId::Off));
+  lockoutList_->setItemText(1, text(TextId::Carrier));
+  nameLabel_->setText(text(TextId::BatchName) + ":");
+  namedByChannelCheck_->setText(text(TextId::NamedByChannel));
+  applyButton_->setText(text(TextId::Apply));
+  closeButton_->setText(text(TextId::Close));
   // Entry 0 of the signalling lists; "None" and its Chinese twin both store
   // no signalling, so the copy follows the language as well.
   signalTable_[0] = state_.Text(TextId::None);
-  for (QComboBox* list : cboBatch_) list->setItemText(0, Q(signalTable_[0]));
+  for (QComboBox* list : {decodeList_, encodeList_}) list->setItemText(0, Q(signalTable_[0]));
 }
 
-void FrmBatch::ShowDialog() {
+void BatchDialog::ShowDialog() {
   if (!centred_) {
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -407,68 +408,68 @@ void FrmBatch::ShowDialog() {
 
 // ---- Enable rules ---------------------------------------------------------------
 
-void FrmBatch::UpdateEnables() {
-  const bool fromChannel = optBatch1_[1]->isChecked();
-  for (QLineEdit* box : txtBatch0_) box->setEnabled(fromChannel);
+void BatchDialog::UpdateEnables() {
+  const bool fromChannel = fromChannelOption_->isChecked();
+  for (QLineEdit* box : {fromBox_, toBox_}) box->setEnabled(fromChannel);
 
-  const bool offset = optBatch3_[1]->isChecked();
-  txtBatch1_[2]->setEnabled(offset);
-  for (QRadioButton* option : optBatch3A_) option->setEnabled(offset);
-  const bool ownStart = optBatch3_[2]->isChecked();
-  txtBatch1_[3]->setEnabled(ownStart);
-  txtBatch2_[2]->setEnabled(ownStart);
-  for (QRadioButton* option : optBatch3B_) option->setEnabled(ownStart);
+  const bool offset = offsetOption_->isChecked();
+  offsetBox_->setEnabled(offset);
+  for (QRadioButton* option : {offsetPlus_, offsetMinus_}) option->setEnabled(offset);
+  const bool ownStart = transmitStartOption_->isChecked();
+  transmitStartBox_->setEnabled(ownStart);
+  transmitStepBox_->setEnabled(ownStart);
+  for (QRadioButton* option : {transmitAscending_, transmitDescending_}) option->setEnabled(ownStart);
 
-  const bool receiveSteps = !chkBatch4_->isChecked();
-  cboBatch_[0]->setEnabled(receiveSteps);
-  txtBatch3_[1]->setEnabled(receiveSteps);
-  for (QRadioButton* option : optBatch4A_) option->setEnabled(receiveSteps);
+  const bool receiveSteps = !decodeRandomCheck_->isChecked();
+  decodeList_->setEnabled(receiveSteps);
+  decodeIntervalBox_->setEnabled(receiveSteps);
+  for (QRadioButton* option : {decodeAscending_, decodeDescending_}) option->setEnabled(receiveSteps);
 
-  const bool encodeOwn = optBatch5_[1]->isChecked();
-  chkBatch5_->setEnabled(encodeOwn);
-  const bool transmitSteps = encodeOwn && !chkBatch5_->isChecked();
-  cboBatch_[1]->setEnabled(transmitSteps);
-  txtBatch3_[2]->setEnabled(transmitSteps);
-  for (QRadioButton* option : optBatch5A_) option->setEnabled(transmitSteps);
+  const bool encodeOwn = encodeStartOption_->isChecked();
+  encodeRandomCheck_->setEnabled(encodeOwn);
+  const bool transmitSteps = encodeOwn && !encodeRandomCheck_->isChecked();
+  encodeList_->setEnabled(transmitSteps);
+  encodeIntervalBox_->setEnabled(transmitSteps);
+  for (QRadioButton* option : {encodeAscending_, encodeDescending_}) option->setEnabled(transmitSteps);
 }
 
-void FrmBatch::OnAllChannels() {
-  txtBatch0_[0]->setText("1");
-  txtBatch0_[1]->setText(QString::number(kChannelCount));
+void BatchDialog::OnAllChannels() {
+  fromBox_->setText("1");
+  toBox_->setText(QString::number(kChannelCount));
   UpdateEnables();
 }
 
-void FrmBatch::OnTransmitDefault() {
-  txtBatch1_[2]->setText("0.00000");
-  txtBatch1_[3]->setText(Q(LowerLimitText()));
-  txtBatch2_[2]->setText("0");
-  optBatch3A_[0]->setChecked(true);
-  optBatch3B_[0]->setChecked(true);
+void BatchDialog::OnTransmitDefault() {
+  offsetBox_->setText("0.00000");
+  transmitStartBox_->setText(Q(LowerLimitText()));
+  transmitStepBox_->setText("0");
+  offsetPlus_->setChecked(true);
+  transmitAscending_->setChecked(true);
   UpdateEnables();
 }
 
-void FrmBatch::OnEncodeDefault() {
-  cboBatch_[1]->setCurrentIndex(0);
-  txtBatch3_[2]->setText("0");
-  chkBatch5_->setChecked(false);
-  optBatch5A_[0]->setChecked(true);
+void BatchDialog::OnEncodeDefault() {
+  encodeList_->setCurrentIndex(0);
+  encodeIntervalBox_->setText("0");
+  encodeRandomCheck_->setChecked(false);
+  encodeAscending_->setChecked(true);
   UpdateEnables();
 }
 
 // ---- Boxes ------------------------------------------------------------------------
 
-FrmBatch::BoxKind FrmBatch::KindOf(const QLineEdit* box) const {
+BatchDialog::BoxKind BatchDialog::KindOf(const QLineEdit* box) const {
   for (const auto& [b, kind] : boxes_)
     if (b == box) return kind;
   return BoxKind::Name;
 }
 
-void FrmBatch::RecomputeRange() {
-  fromChannel_ = std::min(BoxWholeNumber(txtBatch0_[0]->text().toStdString()), 255);
-  toChannel_ = std::min(BoxWholeNumber(txtBatch0_[1]->text().toStdString()), 255);
+void BatchDialog::RecomputeRange() {
+  fromChannel_ = std::min(BoxWholeNumber(fromBox_->text().toStdString()), 255);
+  toChannel_ = std::min(BoxWholeNumber(toBox_->text().toStdString()), 255);
 }
 
-void FrmBatch::OnBoxChanged(QLineEdit* box) {
+void BatchDialog::OnBoxChanged(QLineEdit* box) {
   const std::string text = box->text().toStdString();
   switch (KindOf(box)) {
     case BoxKind::Range:
@@ -496,7 +497,7 @@ void FrmBatch::OnBoxChanged(QLineEdit* box) {
   }
 }
 
-void FrmBatch::ShowRangeWarning() {
+void BatchDialog::ShowRangeWarning() {
   MessageRequest request;
   request.text = state_.Text(TextId::FrequencyOutOfRange);
   request.title = kProductName;
@@ -505,17 +506,17 @@ void FrmBatch::ShowRangeWarning() {
   messages_.Show(request);
 }
 
-void FrmBatch::ValidateBox(QLineEdit* box) {
+void BatchDialog::ValidateBox(QLineEdit* box) {
   if (validating_) return;
   validating_ = true;
   const std::string text = box->text().toStdString();
   switch (KindOf(box)) {
     case BoxKind::Range: {
-      std::string first = txtBatch0_[0]->text().toStdString();
-      std::string last = txtBatch0_[1]->text().toStdString();
-      ValidateRangeBoxes(first, last, box == txtBatch0_[0]);
-      txtBatch0_[0]->setText(Q(first));
-      txtBatch0_[1]->setText(Q(last));
+      std::string first = fromBox_->text().toStdString();
+      std::string last = toBox_->text().toStdString();
+      ValidateRangeBoxes(first, last, box == fromBox_);
+      fromBox_->setText(Q(first));
+      toBox_->setText(Q(last));
       break;
     }
     case BoxKind::Frequency:
@@ -538,15 +539,15 @@ void FrmBatch::ValidateBox(QLineEdit* box) {
   validating_ = false;
 }
 
-void FrmBatch::ValidateBoxesInUse() {
+void BatchDialog::ValidateBoxesInUse() {
   // A disabled box is not used by the apply in the mode selected.
   for (const auto& entry : boxes_)
     if (entry.first->isEnabled()) ValidateBox(entry.first);
 }
 
-void FrmBatch::MoveFocusOn() { focusNextPrevChild(true); }
+void BatchDialog::MoveFocusOn() { focusNextPrevChild(true); }
 
-bool FrmBatch::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
+bool BatchDialog::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
   const BoxKind kind = KindOf(box);
   const bool wholeNumber = kind == BoxKind::Range || kind == BoxKind::Interval;
   if (wholeNumber) {
@@ -613,15 +614,15 @@ bool FrmBatch::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
   return true;
 }
 
-bool FrmBatch::eventFilter(QObject* watched, QEvent* event) {
+bool BatchDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (box) return FilterBoxKey(box, key);
       if (IsEnter(key)) {
-        if (watched == chkCHName_)
-          command1_[0]->setFocus(Qt::TabFocusReason);
+        if (watched == namedByChannelCheck_)
+          applyButton_->setFocus(Qt::TabFocusReason);
         else
           MoveFocusOn();
         return true;
@@ -647,41 +648,41 @@ bool FrmBatch::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Apply --------------------------------------------------------------------------
 
-BatchRules FrmBatch::CollectRules() const {
+BatchRules BatchDialog::CollectRules() const {
   auto text = [](const QLineEdit* box) { return box->text().toStdString(); };
   BatchRules rules;
   rules.fromChannel = fromChannel_;
   rules.toChannel = toChannel_;
-  rules.receiveStart = text(txtBatch1_[1]);
-  rules.receiveStep = StepMHz(text(txtBatch2_[1]));
-  rules.receiveDirection = optBatch2A_[0]->isChecked() ? +1 : -1;
-  rules.transmitMode = optBatch3_[1]->isChecked()   ? TransmitMode::Offset
-                       : optBatch3_[2]->isChecked() ? TransmitMode::OwnStart
+  rules.receiveStart = text(receiveStartBox_);
+  rules.receiveStep = StepMHz(text(receiveStepBox_));
+  rules.receiveDirection = receiveAscending_->isChecked() ? +1 : -1;
+  rules.transmitMode = offsetOption_->isChecked()   ? TransmitMode::Offset
+                       : transmitStartOption_->isChecked() ? TransmitMode::OwnStart
                                                     : TransmitMode::SameAsReceive;
-  rules.offset = FrequencyValue(text(txtBatch1_[2]));
-  rules.offsetSign = optBatch3A_[0]->isChecked() ? +1 : -1;
-  rules.transmitStart = text(txtBatch1_[3]);
-  rules.transmitStep = StepMHz(text(txtBatch2_[2]));
-  rules.transmitDirection = optBatch3B_[0]->isChecked() ? +1 : -1;
-  rules.receiveSignal = cboBatch_[0]->currentIndex();
-  rules.receiveRandom = chkBatch4_->isChecked();
-  rules.receiveInterval = BoxWholeNumber(text(txtBatch3_[1]));
-  rules.receiveSignalDirection = optBatch4A_[0]->isChecked() ? +1 : -1;
-  rules.transmitSignalOwn = optBatch5_[1]->isChecked();
-  rules.transmitSignal = cboBatch_[1]->currentIndex();
-  rules.transmitRandom = chkBatch5_->isChecked();
-  rules.transmitInterval = BoxWholeNumber(text(txtBatch3_[2]));
-  rules.transmitSignalDirection = optBatch5A_[0]->isChecked() ? +1 : -1;
-  rules.scanAdd = cboBatch6_[1]->currentIndex() == 0;
-  rules.highPower = cboBatch6_[2]->currentIndex() == 0;
-  rules.lockout = static_cast<Lockout>(std::max(0, cboBatch6_[3]->currentIndex()));
-  rules.name = text(txtBatch7_);
-  rules.namedByChannel = chkCHName_->isChecked();
+  rules.offset = FrequencyValue(text(offsetBox_));
+  rules.offsetSign = offsetPlus_->isChecked() ? +1 : -1;
+  rules.transmitStart = text(transmitStartBox_);
+  rules.transmitStep = StepMHz(text(transmitStepBox_));
+  rules.transmitDirection = transmitAscending_->isChecked() ? +1 : -1;
+  rules.receiveSignal = decodeList_->currentIndex();
+  rules.receiveRandom = decodeRandomCheck_->isChecked();
+  rules.receiveInterval = BoxWholeNumber(text(decodeIntervalBox_));
+  rules.receiveSignalDirection = decodeAscending_->isChecked() ? +1 : -1;
+  rules.transmitSignalOwn = encodeStartOption_->isChecked();
+  rules.transmitSignal = encodeList_->currentIndex();
+  rules.transmitRandom = encodeRandomCheck_->isChecked();
+  rules.transmitInterval = BoxWholeNumber(text(encodeIntervalBox_));
+  rules.transmitSignalDirection = encodeAscending_->isChecked() ? +1 : -1;
+  rules.scanAdd = scanList_->currentIndex() == 0;
+  rules.highPower = powerList_->currentIndex() == 0;
+  rules.lockout = static_cast<Lockout>(std::max(0, lockoutList_->currentIndex()));
+  rules.name = text(nameBox_);
+  rules.namedByChannel = namedByChannelCheck_->isChecked();
   rules.signalTable = signalTable_;
   return rules;
 }
 
-void FrmBatch::Apply() {
+void BatchDialog::Apply() {
   // A box still being typed in (Apply reached by its access key) and a start
   // frequency from before a change of band are checked as leaving them would.
   // The box being typed in goes first: validating a range box pulls the other

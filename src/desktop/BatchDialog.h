@@ -1,8 +1,9 @@
 #pragma once
-// FrmBatch, the batch channel edit dialog: collects the rules by which a range
-// of channels is filled (range, receive and transmit frequencies, receive and
-// transmit signalling, scan / power / lockout, names), checks every box as it
-// is typed and left, and on Apply fills the range through ApplyBatch.
+// BatchDialog (object name "FrmBatch"), the batch channel edit dialog:
+// collects the rules by which a range of channels is filled (range, receive
+// and transmit frequencies, receive and transmit signalling, scan / power /
+// lockout, names), checks every box as it is typed and left, and on Apply
+// fills the range through ApplyBatch.
 //
 // Modeless and not owned by the main window: it is created without a parent,
 // Close hides it with everything entered kept, the window's close box deletes
@@ -29,12 +30,12 @@ namespace qx70 {
 struct ProgramState;
 class MessageBoxes;
 
-class FrmBatch : public QWidget {
+class BatchDialog : public QWidget {
   Q_OBJECT
  public:
   // Loads the dialog with its defaults (hidden); ShowDialog shows it.
-  FrmBatch(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
-  ~FrmBatch() override;
+  BatchDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+  ~BatchDialog() override;
 
   // Shows the dialog modeless (centred on the screen the first time) and raises it.
   void ShowDialog();
@@ -86,32 +87,66 @@ class FrmBatch : public QWidget {
   bool centred_ = false;
   bool validating_ = false;
 
-  QLabel* lblBatch1_[2] = {};
-  QRadioButton* optBatch1_[2] = {};
-  QLineEdit* txtBatch0_[2] = {};
-  QLabel* lblBatch2_[3] = {};
-  QLineEdit* txtBatch1_[4] = {};  // 1 receive start, 2 offset, 3 transmit start
-  QLineEdit* txtBatch2_[3] = {};  // 1 receive step, 2 transmit step
-  QRadioButton* optBatch2A_[2] = {};
-  QLabel* lblBatch3_[4] = {};  // 0 and 3
-  QRadioButton* optBatch3_[3] = {};
-  QRadioButton* optBatch3A_[2] = {};
-  QRadioButton* optBatch3B_[2] = {};
-  QLabel* lblBatch4_[3] = {};
-  QComboBox* cboBatch_[2] = {};
-  QCheckBox* chkBatch4_ = nullptr;
-  QLineEdit* txtBatch3_[3] = {};  // 1 receive interval, 2 transmit interval
-  QRadioButton* optBatch4A_[2] = {};
-  QLabel* lblBatch5_[3] = {};  // 0 and 2
-  QRadioButton* optBatch5_[2] = {};
-  QCheckBox* chkBatch5_ = nullptr;
-  QRadioButton* optBatch5A_[2] = {};
-  QLabel* lblBatch6_[4] = {};     // 1..3
-  QComboBox* cboBatch6_[4] = {};  // 1 scan, 2 power, 3 lockout
-  QLabel* lblBatch7_ = nullptr;
-  QLineEdit* txtBatch7_ = nullptr;
-  QCheckBox* chkCHName_ = nullptr;
-  QPushButton* command1_[2] = {};  // 0 Apply, 1 Close
+  // Range.
+  QLabel* rangeLabel_ = nullptr;
+  QRadioButton* allChannelsOption_ = nullptr;
+  QRadioButton* fromChannelOption_ = nullptr;
+  QLineEdit* fromBox_ = nullptr;
+  QLabel* toLabel_ = nullptr;
+  QLineEdit* toBox_ = nullptr;
+  // Receive frequency.
+  QLabel* receiveLabel_ = nullptr;
+  QLabel* receiveStartLabel_ = nullptr;
+  QLineEdit* receiveStartBox_ = nullptr;
+  QLabel* receiveStepLabel_ = nullptr;
+  QLineEdit* receiveStepBox_ = nullptr;
+  QRadioButton* receiveAscending_ = nullptr;
+  QRadioButton* receiveDescending_ = nullptr;
+  // Transmit frequency: same as receive, receive plus or minus an offset, or its own start and step.
+  QLabel* transmitLabel_ = nullptr;
+  QRadioButton* transmitDefaultOption_ = nullptr;
+  QRadioButton* offsetOption_ = nullptr;
+  QLineEdit* offsetBox_ = nullptr;
+  QRadioButton* offsetPlus_ = nullptr;
+  QRadioButton* offsetMinus_ = nullptr;
+  QRadioButton* transmitStartOption_ = nullptr;
+  QLineEdit* transmitStartBox_ = nullptr;
+  QLabel* transmitStepLabel_ = nullptr;
+  QLineEdit* transmitStepBox_ = nullptr;
+  QRadioButton* transmitAscending_ = nullptr;
+  QRadioButton* transmitDescending_ = nullptr;
+  // Receive signalling (decode).
+  QLabel* decodeLabel_ = nullptr;
+  QLabel* decodeStartLabel_ = nullptr;
+  QComboBox* decodeList_ = nullptr;
+  QLabel* decodeIntervalLabel_ = nullptr;
+  QLineEdit* decodeIntervalBox_ = nullptr;
+  QRadioButton* decodeAscending_ = nullptr;
+  QRadioButton* decodeDescending_ = nullptr;
+  QCheckBox* decodeRandomCheck_ = nullptr;
+  // Transmit signalling (encode).
+  QLabel* encodeLabel_ = nullptr;
+  QRadioButton* encodeDefaultOption_ = nullptr;
+  QRadioButton* encodeStartOption_ = nullptr;
+  QComboBox* encodeList_ = nullptr;
+  QLabel* encodeIntervalLabel_ = nullptr;
+  QLineEdit* encodeIntervalBox_ = nullptr;
+  QRadioButton* encodeAscending_ = nullptr;
+  QRadioButton* encodeDescending_ = nullptr;
+  QCheckBox* encodeRandomCheck_ = nullptr;
+  // Scan, power, lockout.
+  QLabel* scanLabel_ = nullptr;
+  QComboBox* scanList_ = nullptr;
+  QLabel* powerLabel_ = nullptr;
+  QComboBox* powerList_ = nullptr;
+  QLabel* lockoutLabel_ = nullptr;
+  QComboBox* lockoutList_ = nullptr;
+  // Name.
+  QLabel* nameLabel_ = nullptr;
+  QLineEdit* nameBox_ = nullptr;
+  QCheckBox* namedByChannelCheck_ = nullptr;
+  QPushButton* applyButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
 
   std::vector<std::pair<QLineEdit*, BoxKind>> boxes_;
 };

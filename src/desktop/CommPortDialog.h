@@ -31,13 +31,13 @@ class CommPortDialog : public QDialog {
 
   ProgramState& state_;
   std::vector<ListedPort> listed_;
-  QGroupBox* fraPort_ = nullptr;
-  QRadioButton* optCOM_[kCommPortCount] = {};
-  QLabel* lblCOM_[kCommPortCount] = {};
-  QRadioButton* optOtherPort_ = nullptr;
-  QComboBox* cboOtherPort_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
-  QPushButton* cmdCancel_ = nullptr;
+  QGroupBox* portFrame_ = nullptr;
+  QRadioButton* comOptions_[kCommPortCount] = {};
+  QLabel* comLabels_[kCommPortCount] = {};
+  QRadioButton* otherPortOption_ = nullptr;
+  QComboBox* otherPortList_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace qx70

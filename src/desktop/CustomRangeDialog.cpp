@@ -58,7 +58,7 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
     box->setFixedWidth(TwipsToPixelsX(this, 1100));
     box->installEventFilter(this);
     label->setBuddy(box);
-    TxtFreq_[i] = box;
+    limitBoxes_[i] = box;
     grid->addWidget(label, 0, 2 * i, Qt::AlignCenter);
     grid->addWidget(box, 1, 2 * i, Qt::AlignCenter);
   }
@@ -69,18 +69,20 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
   grid->setHorizontalSpacing(TwipsToPixelsX(this, 150));
 
   auto* buttons = new QHBoxLayout;
-  const TextId buttonTexts[2] = {TextId::Ok, TextId::Cancel};
-  for (int i = 0; i < 2; ++i) {
-    Command1_[i] = new QPushButton(text(buttonTexts[i]), this);
-    Command1_[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+  const auto addButton = [&](TextId caption, const char* name) {
+    auto* button = new QPushButton(text(caption), this);
+    button->setObjectName(name);
     // Enter on a focused button presses it, as users expect of a dialog;
     // Enter in a box is taken by the box's own handling below.
-    Command1_[i]->setAutoDefault(true);
-    buttons->addWidget(Command1_[i]);
-  }
-  connect(Command1_[0], &QPushButton::clicked, this, &CustomRangeDialog::OnOk);
+    button->setAutoDefault(true);
+    buttons->addWidget(button);
+    return button;
+  };
+  okButton_ = addButton(TextId::Ok, "Command1_0");
+  cancelButton_ = addButton(TextId::Cancel, "Command1_1");
+  connect(okButton_, &QPushButton::clicked, this, &CustomRangeDialog::OnOk);
   // Esc and the close box reject the dialog as Cancel does.
-  connect(Command1_[1], &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
@@ -90,24 +92,24 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
 
 int CustomRangeDialog::Value(int index) const {
   // An empty box reads 0.
-  return TxtFreq_[index]->text().toInt();
+  return limitBoxes_[index]->text().toInt();
 }
 
 BandLimits CustomRangeDialog::Limits() const { return {Value(0), Value(1)}; }
 
 void CustomRangeDialog::LeaveBox(int index) {
   const CustomRangeTexts corrected = CorrectCustomRange({Value(0), Value(1)}, index == 1);
-  if (corrected.min != Value(0)) TxtFreq_[0]->setText(QString::number(corrected.min));
-  if (corrected.max != Value(1)) TxtFreq_[1]->setText(QString::number(corrected.max));
+  if (corrected.min != Value(0)) limitBoxes_[0]->setText(QString::number(corrected.min));
+  if (corrected.max != Value(1)) limitBoxes_[1]->setText(QString::number(corrected.max));
 }
 
 bool CustomRangeDialog::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < 2; ++i) {
-    if (watched != TxtFreq_[i]) continue;
+    if (watched != limitBoxes_[i]) continue;
     switch (event->type()) {
       case QEvent::FocusIn:
         // Select the whole text once the click that gave the focus is done.
-        QTimer::singleShot(0, TxtFreq_[i], &QLineEdit::selectAll);
+        QTimer::singleShot(0, limitBoxes_[i], &QLineEdit::selectAll);
         break;
       case QEvent::FocusOut:
         LeaveBox(i);
@@ -137,7 +139,7 @@ void CustomRangeDialog::OnOk() {
   // The button's access key does not take the focus from the box; correct it
   // as leaving it would.
   for (int i = 0; i < 2; ++i)
-    if (TxtFreq_[i]->hasFocus()) LeaveBox(i);
+    if (limitBoxes_[i]->hasFocus()) LeaveBox(i);
   const MessageResult answer = messages_.Show({state_.Text(TextId::FrequencyDataWillBeCleared), kProductName,
                                                MessageIcon::Exclamation, MessageButtons::OkCancel, MessageResult::Ok});
   if (answer != MessageResult::Ok) return;

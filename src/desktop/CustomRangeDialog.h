@@ -44,8 +44,9 @@ class CustomRangeDialog : public QDialog {
 
   const ProgramState& state_;
   MessageBoxes& messages_;
-  QLineEdit* TxtFreq_[2] = {};
-  QPushButton* Command1_[2] = {};
+  QLineEdit* limitBoxes_[2] = {};  // lower, upper
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace qx70

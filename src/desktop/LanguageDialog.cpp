@@ -23,14 +23,14 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
 
   auto* label = new QLabel(text(TextId::LanguageMode), this);
   label->setObjectName(QStringLiteral("lblLang"));
-  cboLang_ = new QComboBox(this);
-  cboLang_->setObjectName(QStringLiteral("cboLang"));
+  languageList_ = new QComboBox(this);
+  languageList_->setObjectName(QStringLiteral("cboLang"));
   // The entries in Language order: English, Chinese.
-  cboLang_->addItem(text(TextId::English));
-  cboLang_->addItem(text(TextId::Chinese));
-  cboLang_->setCurrentIndex(state_.language == Language::English ? 0 : 1);
-  cboLang_->setMinimumWidth(TwipsToPixelsX(this, 2200));
-  label->setBuddy(cboLang_);
+  languageList_->addItem(text(TextId::English));
+  languageList_->addItem(text(TextId::Chinese));
+  languageList_->setCurrentIndex(state_.language == Language::English ? 0 : 1);
+  languageList_->setMinimumWidth(TwipsToPixelsX(this, 2200));
+  label->setBuddy(languageList_);
 
   auto* cmdOK = new QPushButton(text(TextId::Ok), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -44,7 +44,7 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
 
   auto* row = new QHBoxLayout;
   row->addWidget(label);
-  row->addWidget(cboLang_, 1);
+  row->addWidget(languageList_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cmdOK);
@@ -60,7 +60,7 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
 }
 
 void LanguageDialog::OnOk() {
-  const int chosen = cboLang_->currentIndex();
+  const int chosen = languageList_->currentIndex();
   if (chosen >= 0) state_.language = chosen == 0 ? Language::English : Language::Chinese;
   accept();
 }

@@ -18,7 +18,7 @@ class LanguageDialog : public QDialog {
  private:
   void OnOk();
   ProgramState& state_;
-  QComboBox* cboLang_ = nullptr;
+  QComboBox* languageList_ = nullptr;
 };
 
 }  // namespace qx70

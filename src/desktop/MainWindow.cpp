@@ -123,9 +123,9 @@ void MainWindow::RunStartup() {
   BuildToolBar();
   BuildGeneralFrame();
   FillGeneralLists();
-  fraMemChannel_ = new QGroupBox(backdrop);
-  fraMemChannel_->setObjectName(QStringLiteral("fraMemChannel"));
-  table_ = new ChannelTable(state_, messages_, fraMemChannel_);
+  channelFrame_ = new QGroupBox(backdrop);
+  channelFrame_->setObjectName(QStringLiteral("fraMemChannel"));
+  table_ = new ChannelTable(state_, messages_, channelFrame_);
   fileCommands_ = std::make_unique<FileCommands>(FileCommandContext{
       state_,
       messages_,
@@ -136,12 +136,12 @@ void MainWindow::RunStartup() {
       [this] { RefreshTitle(); },
   });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
-  auto* tableLayout = new QVBoxLayout(fraMemChannel_);
+  auto* tableLayout = new QVBoxLayout(channelFrame_);
   tableLayout->addWidget(table_);
   connect(table_, &ChannelTable::memoryMapRequested, this, &MainWindow::OnMemoryMap);
   auto* layout = new QVBoxLayout(backdrop);
-  layout->addWidget(fraGeneral_);
-  layout->addWidget(fraMemChannel_);
+  layout->addWidget(generalFrame_);
+  layout->addWidget(channelFrame_);
   BuildStatusBar();
 
   // The default band (no valid limits in the image yet), a blank image, the snapshot.
@@ -212,15 +212,15 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::BuildToolBar() {
-  tlbActions_ = addToolBar(QString());
-  tlbActions_->setObjectName(QStringLiteral("tlbActions"));
-  tlbActions_->setMovable(false);
-  tlbActions_->setFloatable(false);
-  tlbActions_->setIconSize(QSize(16, 16));
-  tlbActions_->setContextMenuPolicy(Qt::PreventContextMenu);
-  tlbActions_->toggleViewAction()->setEnabled(false);
+  toolBar_ = addToolBar(QString());
+  toolBar_->setObjectName(QStringLiteral("tlbActions"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  toolBar_->toggleViewAction()->setEnabled(false);
   auto addButton = [&](const char* key, const char* picture, TextId tooltip, void (MainWindow::*slot)()) {
-    QAction* action = tlbActions_->addAction(QIcon(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture)), QString());
+    QAction* action = toolBar_->addAction(QIcon(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture)), QString());
     action->setObjectName(QStringLiteral("tlbActions_%1").arg(key));
     action->setData(QString::fromLatin1(key));
     connect(action, &QAction::triggered, this, slot);
@@ -230,77 +230,81 @@ void MainWindow::BuildToolBar() {
   addButton("Open", "open", TextId::OpenButton, &MainWindow::OnFileOpen);
   addButton("Save", "save", TextId::SaveButton, &MainWindow::OnFileSave);
   addButton("Print", "print", TextId::PrintButton, &MainWindow::OnFilePrint);
-  tlbActions_->addSeparator();
+  toolBar_->addSeparator();
   addButton("Read", "read", TextId::ReadButton, &MainWindow::OnProgramRead);
   addButton("Write", "write", TextId::WriteButton, &MainWindow::OnProgramWrite);
-  tlbActions_->addSeparator();
+  toolBar_->addSeparator();
   // Its tooltip is the menu caption, ampersand included, unlike the plain words of the others.
   addButton("About", "about", TextId::HelpAbout, &MainWindow::OnHelpAbout);
 }
 
 void MainWindow::BuildGeneralFrame() {
-  fraGeneral_ = new QGroupBox(centralWidget());
-  fraGeneral_->setObjectName(QStringLiteral("fraGeneral"));
-  auto* grid = new QHBoxLayout(fraGeneral_);
+  generalFrame_ = new QGroupBox(centralWidget());
+  generalFrame_->setObjectName(QStringLiteral("fraGeneral"));
+  auto* grid = new QHBoxLayout(generalFrame_);
   auto makeList = [&](const char* name) {
-    auto* list = new QComboBox(fraGeneral_);
+    auto* list = new QComboBox(generalFrame_);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
     list->installEventFilter(this);
     return list;
   };
-  cboGenModel_ = makeList("cboGenModel");
-  cboGenFreq_ = makeList("cboGenFreq");
-  cboStep_ = makeList("cboStep");
-  cboGenManual_ = makeList("cboGenManual");
-  cboGenFreq_->view()->installEventFilter(this);
-  QComboBox* lists[4] = {cboGenModel_, cboGenFreq_, cboStep_, cboGenManual_};
-  for (int i = 0; i < 4; ++i) {
-    lblGeneral_[i] = new QLabel(fraGeneral_);
-    lblGeneral_[i]->setObjectName(QStringLiteral("lblGeneral%1").arg(i));
-    lblGeneral_[i]->setBuddy(lists[i]);
-    grid->addWidget(lblGeneral_[i]);
-    grid->addWidget(lists[i], 1);
+  modelList_ = makeList("cboGenModel");
+  bandList_ = makeList("cboGenFreq");
+  stepList_ = makeList("cboStep");
+  manualList_ = makeList("cboGenManual");
+  bandList_->view()->installEventFilter(this);
+  const auto addLabelled = [&](QLabel*& label, const char* labelName, QComboBox* list) {
+    label = new QLabel(generalFrame_);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setBuddy(list);
+    grid->addWidget(label);
+    grid->addWidget(list, 1);
     grid->addSpacing(TwipsToPixelsX(this, 300));
-  }
+  };
+  addLabelled(modelLabel_, "lblGeneral0", modelList_);
+  addLabelled(bandLabel_, "lblGeneral1", bandList_);
+  addLabelled(stepLabel_, "lblGeneral2", stepList_);
+  addLabelled(manualLabel_, "lblGeneral3", manualList_);
   grid->addStretch(1);
-  connect(cboGenModel_, &QComboBox::activated, this, &MainWindow::OnModelPicked);
-  connect(cboGenFreq_, &QComboBox::activated, this, &MainWindow::OnBandPicked);
-  connect(cboStep_, &QComboBox::activated, this, &MainWindow::OnStepPicked);
+  connect(modelList_, &QComboBox::activated, this, &MainWindow::OnModelPicked);
+  connect(bandList_, &QComboBox::activated, this, &MainWindow::OnBandPicked);
+  connect(stepList_, &QComboBox::activated, this, &MainWindow::OnStepPicked);
 }
 
 void MainWindow::FillGeneralLists() {
-  cboGenModel_->addItem(QString::fromLatin1(kProductName));
-  for (int i = 0; i < kCustomBandIndex; ++i) cboGenFreq_->addItem(QString::fromLatin1(BandTable[i].text));
+  modelList_->addItem(QString::fromLatin1(kProductName));
+  for (int i = 0; i < kCustomBandIndex; ++i) bandList_->addItem(QString::fromLatin1(BandTable[i].text));
   // The custom entry's localised text comes with the captions.
-  cboGenFreq_->addItem(QStringLiteral("自定义"));
-  for (const char* step : kStepTexts) cboStep_->addItem(QString::fromLatin1(step));
-  cboGenManual_->addItem(QString());
-  cboGenManual_->addItem(QString());
+  bandList_->addItem(QStringLiteral("自定义"));
+  for (const char* step : kStepTexts) stepList_->addItem(QString::fromLatin1(step));
+  manualList_->addItem(QString());
+  manualList_->addItem(QString());
   // The step and manual lists are selected and captioned but never shown.
-  for (int i = 2; i < 4; ++i) lblGeneral_[i]->hide();
-  cboStep_->hide();
-  cboGenManual_->hide();
-  const int listWidth = cboGenFreq_->sizeHint().width();
-  cboGenModel_->setMinimumWidth(listWidth);
-  cboGenFreq_->setMinimumWidth(listWidth);
+  stepLabel_->hide();
+  manualLabel_->hide();
+  stepList_->hide();
+  manualList_->hide();
+  const int listWidth = bandList_->sizeHint().width();
+  modelList_->setMinimumWidth(listWidth);
+  bandList_->setMinimumWidth(listWidth);
 }
 
 void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("staDateTime"));
   bar->setSizeGripEnabled(false);
-  staDate_ = new QLabel(bar);
-  staDate_->setObjectName(QStringLiteral("staDateTime_Date"));
-  staTime_ = new QLabel(bar);
-  staTime_->setObjectName(QStringLiteral("staDateTime_Time"));
-  for (QLabel* panel : {staDate_, staTime_}) {
+  datePanel_ = new QLabel(bar);
+  datePanel_->setObjectName(QStringLiteral("staDateTime_Date"));
+  timePanel_ = new QLabel(bar);
+  timePanel_->setObjectName(QStringLiteral("staDateTime_Time"));
+  for (QLabel* panel : {datePanel_, timePanel_}) {
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumWidth(TwipsToPixelsX(this, 1600));
   }
-  bar->addPermanentWidget(staDate_);
-  bar->addPermanentWidget(staTime_);
+  bar->addPermanentWidget(datePanel_);
+  bar->addPermanentWidget(timePanel_);
   auto* clock = new QTimer(this);
   connect(clock, &QTimer::timeout, this, &MainWindow::UpdateDateTime);
   clock->start(1000);
@@ -310,20 +314,20 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::UpdateDateTime() {
   const QDateTime now = QDateTime::currentDateTime();
   const QLocale locale;
-  staDate_->setText(locale.toString(now.date(), QLocale::ShortFormat));
-  staTime_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+  datePanel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  timePanel_->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
 void MainWindow::ShowImageBand() {
   // setCurrentIndex reports no pick (activated), so no band choice runs.
-  cboGenModel_->setCurrentIndex(0);
-  cboGenFreq_->setCurrentIndex(state_.image.BandIndex());
+  modelList_->setCurrentIndex(0);
+  bandList_->setCurrentIndex(state_.image.BandIndex());
 }
 
 void MainWindow::ShowGeneralLists() {
   ShowImageBand();
-  cboStep_->setCurrentIndex(0);
-  cboGenManual_->setCurrentIndex(0);
+  stepList_->setCurrentIndex(0);
+  manualList_->setCurrentIndex(0);
 }
 
 void MainWindow::RefreshTitle() { setWindowTitle(QString::fromStdString(BuildMainTitle(state_))); }
@@ -336,14 +340,16 @@ void MainWindow::RefreshMainFace() {
     button.action->setText(text(button.tooltip));
     button.action->setToolTip(text(button.tooltip));
   }
-  fraGeneral_->setTitle(text(TextId::General));
-  const TextId labels[4] = {TextId::Model, TextId::FrequencyLabel, TextId::Step, TextId::ManualLabel};
-  for (int i = 0; i < 4; ++i) lblGeneral_[i]->setText(text(labels[i]));
+  generalFrame_->setTitle(text(TextId::General));
+  modelLabel_->setText(text(TextId::Model));
+  bandLabel_->setText(text(TextId::FrequencyLabel));
+  stepLabel_->setText(text(TextId::Step));
+  manualLabel_->setText(text(TextId::ManualLabel));
   // Replacing an entry's text keeps the selection.
-  cboGenManual_->setItemText(0, text(TextId::Enable));
-  cboGenManual_->setItemText(1, text(TextId::Disable));
-  cboGenFreq_->setItemText(kCustomBandIndex, text(TextId::Custom));
-  fraMemChannel_->setTitle(text(TextId::MemoryChannel));
+  manualList_->setItemText(0, text(TextId::Enable));
+  manualList_->setItemText(1, text(TextId::Disable));
+  bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
+  channelFrame_->setTitle(text(TextId::MemoryChannel));
   table_->RefreshCaptions();
 }
 
@@ -383,8 +389,8 @@ void MainWindow::OnStepPicked(int index) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
     return QMainWindow::eventFilter(watched, event);
-  QAbstractItemView* bandPopup = cboGenFreq_ ? cboGenFreq_->view() : nullptr;
-  const bool bandList = watched == cboGenFreq_;
+  QAbstractItemView* bandPopup = bandList_ ? bandList_->view() : nullptr;
+  const bool bandList = watched == bandList_;
   if (event->type() == QEvent::Wheel) {
     // Turning the wheel over the band list would blank the image at every
     // notch; a band is chosen by clicking or with the keys only.
@@ -392,7 +398,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* key = static_cast<QKeyEvent*>(event);
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  if (enter && (bandList || watched == cboGenModel_ || watched == cboStep_)) {
+  if (enter && (bandList || watched == modelList_ || watched == stepList_)) {
     focusNextChild();
     return true;
   }
@@ -518,9 +524,9 @@ void MainWindow::OnProgramBatch() {
   // Modeless and without a parent: it stays open beside the main window, Close
   // hides it with its settings kept, its close box unloads it.
   if (!batch_) {
-    batch_ = new FrmBatch(state_, messages_);
-    connect(batch_, &FrmBatch::aboutToApply, table_, &ChannelTable::CommitCellEdit);
-    connect(batch_, &FrmBatch::applied, table_, &ChannelTable::RenderRows);
+    batch_ = new BatchDialog(state_, messages_);
+    connect(batch_, &BatchDialog::aboutToApply, table_, &ChannelTable::CommitCellEdit);
+    connect(batch_, &BatchDialog::applied, table_, &ChannelTable::RenderRows);
   }
   batch_->ShowDialog();
 }

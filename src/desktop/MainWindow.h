@@ -22,7 +22,7 @@ class QToolBar;
 namespace qx70 {
 
 class ChannelTable;
-class FrmBatch;
+class BatchDialog;
 class FileCommands;
 class FileDialogs;
 class MessageBoxes;
@@ -92,22 +92,25 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   MessageBoxes& messages_;
   FileDialogs& files_;
   std::unique_ptr<FileCommands> fileCommands_;
-  QPointer<FrmBatch> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
+  QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
   bool startedUp_ = false;
   bool exited_ = false;
   bool centred_ = false;
 
-  QGroupBox* fraGeneral_ = nullptr;
-  QGroupBox* fraMemChannel_ = nullptr;
-  QLabel* lblGeneral_[4] = {};
-  QComboBox* cboGenModel_ = nullptr;
-  QComboBox* cboGenFreq_ = nullptr;
-  QComboBox* cboStep_ = nullptr;
-  QComboBox* cboGenManual_ = nullptr;
-  QToolBar* tlbActions_ = nullptr;
-  QLabel* staDate_ = nullptr;
-  QLabel* staTime_ = nullptr;
+  QGroupBox* generalFrame_ = nullptr;
+  QGroupBox* channelFrame_ = nullptr;
+  QLabel* modelLabel_ = nullptr;
+  QLabel* bandLabel_ = nullptr;
+  QLabel* stepLabel_ = nullptr;
+  QLabel* manualLabel_ = nullptr;
+  QComboBox* modelList_ = nullptr;
+  QComboBox* bandList_ = nullptr;
+  QComboBox* stepList_ = nullptr;
+  QComboBox* manualList_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QLabel* datePanel_ = nullptr;
+  QLabel* timePanel_ = nullptr;
 
   struct MenuItem {
     QAction* action;

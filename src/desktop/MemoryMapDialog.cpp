@@ -47,24 +47,24 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   setWindowIcon(ProgramIcon());
   setWindowTitle("Memory Map");
 
-  msgMemory_ = new QTableWidget(kBlocks, kBlockSize);
-  msgMemory_->setObjectName("msgMemory");
-  msgMemory_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  msgMemory_->setSelectionMode(QAbstractItemView::SingleSelection);
-  msgMemory_->setTabKeyNavigation(false);
-  msgMemory_->setCornerButtonEnabled(false);
-  msgMemory_->setWordWrap(false);
-  msgMemory_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  msgMemory_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid_ = new QTableWidget(kBlocks, kBlockSize);
+  grid_->setObjectName("msgMemory");
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setTabKeyNavigation(false);
+  grid_->setCornerButtonEnabled(false);
+  grid_->setWordWrap(false);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QStringList headings;
   for (int column = 1; column <= kBlockSize; ++column) headings << Q(MemoryHeaderText(column));
-  msgMemory_->setHorizontalHeaderLabels(headings);
+  grid_->setHorizontalHeaderLabels(headings);
   QStringList labels;
   for (int block = 0; block < kBlocks; ++block) labels << Q(MemoryRowLabel(block));
-  msgMemory_->setVerticalHeaderLabels(labels);
+  grid_->setVerticalHeaderLabels(labels);
 
-  QHeaderView* top = msgMemory_->horizontalHeader();
-  QHeaderView* side = msgMemory_->verticalHeader();
+  QHeaderView* top = grid_->horizontalHeader();
+  QHeaderView* side = grid_->verticalHeader();
   for (QHeaderView* header : {top, side}) {
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setDefaultAlignment(Qt::AlignCenter);
@@ -76,33 +76,33 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   top->setFixedHeight(rowHeight);
   top->setDefaultSectionSize(Twips(this, kGridWidthTwips / 19));
   // The headings and sixteen rows in view, the rest scrolls.
-  msgMemory_->setFixedSize(Twips(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * msgMemory_->frameWidth());
+  grid_->setFixedSize(Twips(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * grid_->frameWidth());
 
   const MemoryCells cells = ReadMemoryCells(image_);
   for (int a = 0; a < kImageSize; ++a) {
     auto* item = new QTableWidgetItem(Q(cells[static_cast<std::size_t>(a)]));
     item->setTextAlignment(Qt::AlignCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    msgMemory_->setItem(a / kBlockSize, a % kBlockSize, item);
+    grid_->setItem(a / kBlockSize, a % kBlockSize, item);
   }
-  msgMemory_->installEventFilter(this);
-  msgMemory_->viewport()->installEventFilter(this);
+  grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
 
-  txtMemory_ = new QLineEdit(msgMemory_->viewport());
-  txtMemory_->setObjectName("txtMemory");
-  txtMemory_->setAlignment(Qt::AlignCenter);
-  txtMemory_->setFrame(false);
-  txtMemory_->setMaxLength(2);
-  txtMemory_->setContextMenuPolicy(Qt::NoContextMenu);
-  txtMemory_->installEventFilter(this);
-  txtMemory_->hide();
+  cellEditor_ = new QLineEdit(grid_->viewport());
+  cellEditor_->setObjectName("txtMemory");
+  cellEditor_->setAlignment(Qt::AlignCenter);
+  cellEditor_->setFrame(false);
+  cellEditor_->setMaxLength(2);
+  cellEditor_->setContextMenuPolicy(Qt::NoContextMenu);
+  cellEditor_->installEventFilter(this);
+  cellEditor_->hide();
 
-  lblAddr_ = new QLabel("0000");
-  lblAddr_->setObjectName("lblAddr");
-  lblAddr_->setFrameShape(QFrame::Panel);
-  lblAddr_->setFrameShadow(QFrame::Sunken);
-  lblAddr_->setAlignment(Qt::AlignCenter);
-  lblAddr_->setMinimumWidth(Twips(this, 900));
+  addressLabel_ = new QLabel("0000");
+  addressLabel_->setObjectName("lblAddr");
+  addressLabel_->setFrameShape(QFrame::Panel);
+  addressLabel_->setFrameShadow(QFrame::Sunken);
+  addressLabel_->setAlignment(Qt::AlignCenter);
+  addressLabel_->setMinimumWidth(Twips(this, 900));
 
   auto* cmdOK = new QPushButton("&OK");
   cmdOK->setObjectName("cmdOK");
@@ -111,80 +111,80 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(this, 1100));
 
   auto* lower = new QHBoxLayout;
-  lower->addWidget(lblAddr_);
+  lower->addWidget(addressLabel_);
   lower->addStretch();
   lower->addWidget(cmdOK);
   lower->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(msgMemory_);
+  layout->addWidget(grid_);
   layout->addLayout(lower);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  msgMemory_->setCurrentCell(0, 0);
-  connect(msgMemory_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-    if (row >= 0 && column >= 0) lblAddr_->setText(Q(MemoryAddressLabel(row + 1, column + 1)));
+  grid_->setCurrentCell(0, 0);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    if (row >= 0 && column >= 0) addressLabel_->setText(Q(MemoryAddressLabel(row + 1, column + 1)));
   });
   // Scrolling moves the cell away from under the editor: the edit is dropped.
-  for (QScrollBar* bar : {msgMemory_->verticalScrollBar(), msgMemory_->horizontalScrollBar()})
+  for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
     connect(bar, &QScrollBar::valueChanged, this, [this] {
       if (editing_) CancelMemoryEdit();
     });
   // Pasted text gets the same treatment as typed keys.
-  connect(txtMemory_, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(cellEditor_, &QLineEdit::textEdited, this, [this](const QString& text) {
     QString kept;
     for (QChar ch : text)
       if (ch.unicode() < 128 && FilterMemoryKey(static_cast<char>(ch.unicode()), 0, false) != '\0')
         kept += ch.toUpper();
-    if (kept != text) txtMemory_->setText(kept);
+    if (kept != text) cellEditor_->setText(kept);
   });
   connect(cmdOK, &QPushButton::clicked, this, &MemoryMapDialog::OnOk);
   connect(cmdCancel, &QPushButton::clicked, this, &MemoryMapDialog::reject);
-  msgMemory_->setFocus();
+  grid_->setFocus();
 }
 
-QString MemoryMapDialog::CellText(int row, int column) const { return msgMemory_->item(row - 1, column - 1)->text(); }
+QString MemoryMapDialog::CellText(int row, int column) const { return grid_->item(row - 1, column - 1)->text(); }
 
 void MemoryMapDialog::OpenMemoryCellEditor(int row, int column) {
-  QTableWidgetItem* item = msgMemory_->item(row - 1, column - 1);
-  msgMemory_->setCurrentItem(item);
-  msgMemory_->scrollToItem(item);
-  txtMemory_->setGeometry(msgMemory_->visualItemRect(item));
+  QTableWidgetItem* item = grid_->item(row - 1, column - 1);
+  grid_->setCurrentItem(item);
+  grid_->scrollToItem(item);
+  cellEditor_->setGeometry(grid_->visualItemRect(item));
   previousText_ = item->text();
-  txtMemory_->setText(previousText_);
+  cellEditor_->setText(previousText_);
   editRow_ = row;
   editColumn_ = column;
   editing_ = true;
-  txtMemory_->show();
-  txtMemory_->selectAll();
-  txtMemory_->setFocus(Qt::OtherFocusReason);
+  cellEditor_->show();
+  cellEditor_->selectAll();
+  cellEditor_->setFocus(Qt::OtherFocusReason);
 }
 
 void MemoryMapDialog::CommitMemoryEdit() {
   if (!editing_) return;
   editing_ = false;
-  msgMemory_->item(editRow_ - 1, editColumn_ - 1)->setText(Q(CommitMemoryText(txtMemory_->text().toStdString())));
-  txtMemory_->hide();
+  grid_->item(editRow_ - 1, editColumn_ - 1)->setText(Q(CommitMemoryText(cellEditor_->text().toStdString())));
+  cellEditor_->hide();
 }
 
 void MemoryMapDialog::CancelMemoryEdit() {
   if (!editing_) return;
   editing_ = false;
-  msgMemory_->item(editRow_ - 1, editColumn_ - 1)->setText(previousText_);
-  const bool hadFocus = txtMemory_->hasFocus();
-  txtMemory_->hide();
-  if (hadFocus) msgMemory_->setFocus();
+  grid_->item(editRow_ - 1, editColumn_ - 1)->setText(previousText_);
+  const bool hadFocus = cellEditor_->hasFocus();
+  cellEditor_->hide();
+  if (hadFocus) grid_->setFocus();
 }
 
 bool MemoryMapDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtMemory_) {
+  if (watched == cellEditor_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (IsEnterKey(key)) {
         CommitMemoryEdit();
-        msgMemory_->setFocus();
+        grid_->setFocus();
         const GridCell next = NextMemoryCell({editRow_, editColumn_});
-        msgMemory_->setCurrentCell(next.row - 1, next.column - 1);
-        msgMemory_->scrollToItem(msgMemory_->currentItem());
+        grid_->setCurrentCell(next.row - 1, next.column - 1);
+        grid_->scrollToItem(grid_->currentItem());
         return true;
       }
       if (key->key() == Qt::Key_Escape) {
@@ -195,10 +195,10 @@ bool MemoryMapDialog::eventFilter(QObject* watched, QEvent* event) {
       if (typed.size() != 1 || !typed[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;  // Backspace, arrows and the like edit as usual
       const char16_t code = typed[0].unicode();
-      const char digit = code < 128 ? FilterMemoryKey(static_cast<char>(code), static_cast<int>(txtMemory_->text().size()),
-                                                      txtMemory_->hasSelectedText())
+      const char digit = code < 128 ? FilterMemoryKey(static_cast<char>(code), static_cast<int>(cellEditor_->text().size()),
+                                                      cellEditor_->hasSelectedText())
                                     : '\0';
-      if (digit != '\0') txtMemory_->insert(QString(QChar(digit)));
+      if (digit != '\0') cellEditor_->insert(QString(QChar(digit)));
       return true;
     }
     if (event->type() == QEvent::FocusOut) {
@@ -207,10 +207,10 @@ bool MemoryMapDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (watched == msgMemory_ && event->type() == QEvent::KeyPress) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    const int row = msgMemory_->currentRow() + 1;
-    const int column = msgMemory_->currentColumn() + 1;
+    const int row = grid_->currentRow() + 1;
+    const int column = grid_->currentColumn() + 1;
     if (row < 1 || column < 1) return false;
     if (IsEnterKey(key)) {
       OpenMemoryCellEditor(row, column);
@@ -218,17 +218,17 @@ bool MemoryMapDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (const char digit = HexDigitOfKey(key)) {
       OpenMemoryCellEditor(row, column);
-      txtMemory_->setText(QString(QChar(digit)));
-      txtMemory_->setCursorPosition(1);
+      cellEditor_->setText(QString(QChar(digit)));
+      cellEditor_->setCursorPosition(1);
       return true;
     }
     // Other characters do nothing; the grid must not use them to search.
     if (!key->text().isEmpty() && key->text()[0].isPrint()) return true;
     return false;
   }
-  if (watched == msgMemory_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    const int row = msgMemory_->currentRow() + 1;
-    const int column = msgMemory_->currentColumn() + 1;
+  if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    const int row = grid_->currentRow() + 1;
+    const int column = grid_->currentColumn() + 1;
     if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && row >= 1 && column >= 1)
       OpenMemoryCellEditor(row, column);
     return false;
@@ -245,7 +245,7 @@ void MemoryMapDialog::OnOk() {
   CommitMemoryEdit();
   MemoryCells cells;
   for (int a = 0; a < kImageSize; ++a)
-    cells[static_cast<std::size_t>(a)] = msgMemory_->item(a / kBlockSize, a % kBlockSize)->text().toStdString();
+    cells[static_cast<std::size_t>(a)] = grid_->item(a / kBlockSize, a % kBlockSize)->text().toStdString();
   StoreMemoryCells(cells, image_);
   accept();
 }

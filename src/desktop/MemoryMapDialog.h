@@ -19,7 +19,7 @@ class MemoryMapDialog : public QDialog {
  public:
   explicit MemoryMapDialog(RadioImage& image, QWidget* parent = nullptr);
 
-  QTableWidget* Grid() const { return msgMemory_; }
+  QTableWidget* Grid() const { return grid_; }
   // The cell text of grid row 1..256, column 1..16.
   QString CellText(int row, int column) const;
   bool Editing() const { return editing_; }
@@ -37,9 +37,9 @@ class MemoryMapDialog : public QDialog {
   void OnOk();
 
   RadioImage& image_;
-  QTableWidget* msgMemory_ = nullptr;
-  QLineEdit* txtMemory_ = nullptr;
-  QLabel* lblAddr_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QLineEdit* cellEditor_ = nullptr;
+  QLabel* addressLabel_ = nullptr;
   bool editing_ = false;
   int editRow_ = 0;     // grid row 1..256 of the cell being edited
   int editColumn_ = 0;  // grid column 1..16

@@ -89,10 +89,10 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   for (int i = 0; i < 4; ++i) makeList(kRightColumn[i], columns, i, 3)->setMinimumWidth(listWidth);
   genLayout->addLayout(columns);
   auto* checks = new QHBoxLayout;
-  chkFeatureGen_[0] = makeCheck("chkFeatureGen0", kShowChannelNameText);
-  chkFeatureGen_[1] = makeCheck("chkFeatureGen1", kBatterySaveText);
-  chkFeatureGen_[2] = makeCheck("chkFeatureGen2", kInverseFrequencyText);
-  for (QCheckBox* box : chkFeatureGen_) checks->addWidget(box);
+  showChannelNameCheck_ = makeCheck("chkFeatureGen0", kShowChannelNameText);
+  batterySaveCheck_ = makeCheck("chkFeatureGen1", kBatterySaveText);
+  inverseFrequencyCheck_ = makeCheck("chkFeatureGen2", kInverseFrequencyText);
+  for (QCheckBox* box : {showChannelNameCheck_, batterySaveCheck_, inverseFrequencyCheck_}) checks->addWidget(box);
   checks->addStretch();
   genLayout->addLayout(checks);
 
@@ -100,8 +100,8 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   auto* fraVOX = new QGroupBox(Q(state_.Text(TextId::Vox)));
   fraVOX->setObjectName("fraVOX");
   auto* voxLayout = new QGridLayout(fraVOX);
-  chkFeatureVox_ = makeCheck("chkFeatureVox", kVoxFunctionText);
-  voxLayout->addWidget(chkFeatureVox_, 0, 0, 1, 2);
+  voxCheck_ = makeCheck("chkFeatureVox", kVoxFunctionText);
+  voxLayout->addWidget(voxCheck_, 0, 0, 1, 2);
   makeList({FeatureList::VoxGain, "cboFeatureVox0", "lblFeatureVox0"}, voxLayout, 1, 0);
   makeList({FeatureList::VoxDelay, "cboFeatureVox1", "lblFeatureVox1"}, voxLayout, 2, 0);
 
@@ -112,14 +112,14 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   makeList({FeatureList::PowerOnDisplay, "cboFeaturePowerOn", "lblFeaturePowerOn0"}, powerLayout, 0, 0);
   auto* lblMessage = new QLabel(Q(state_.Text(TextId::PowerOnMessage)));
   lblMessage->setObjectName("lblFeaturePowerOn1");
-  TextPowerOn_ = new QLineEdit;
-  TextPowerOn_->setObjectName("TextPowerOn");
-  TextPowerOn_->setMaxLength(kNameLength);
-  TextPowerOn_->setContextMenuPolicy(Qt::NoContextMenu);
-  TextPowerOn_->installEventFilter(this);
-  lblMessage->setBuddy(TextPowerOn_);
+  powerOnTextBox_ = new QLineEdit;
+  powerOnTextBox_->setObjectName("TextPowerOn");
+  powerOnTextBox_->setMaxLength(kNameLength);
+  powerOnTextBox_->setContextMenuPolicy(Qt::NoContextMenu);
+  powerOnTextBox_->installEventFilter(this);
+  lblMessage->setBuddy(powerOnTextBox_);
   powerLayout->addWidget(lblMessage, 1, 0);
-  powerLayout->addWidget(TextPowerOn_, 1, 1);
+  powerLayout->addWidget(powerOnTextBox_, 1, 1);
   powerLayout->setRowStretch(2, 1);
 
   auto* cmdOK = new QPushButton(Q(state_.Text(TextId::Ok)));
@@ -143,20 +143,20 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
 
   ShowFeatures(LoadOptionalFeatures(state_.image));
 
-  connect(chkFeatureVox_, &QCheckBox::toggled, this, &OptFeaturesDialog::ApplyVoxEnable);
+  connect(voxCheck_, &QCheckBox::toggled, this, &OptFeaturesDialog::ApplyVoxEnable);
   connect(List(FeatureList::PowerOnDisplay), &QComboBox::currentIndexChanged, this,
           &OptFeaturesDialog::ApplyPowerOnEnable);
   // Pasted or composed text gets the same treatment as typed keys.
-  connect(TextPowerOn_, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(powerOnTextBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
     QString kept;
     for (QChar ch : text) {
       const char c = ch.unicode() < 128 ? FilterPowerOnKey(static_cast<char>(ch.unicode())) : '\0';
       if (c != '\0') kept += QChar(c);
     }
     if (kept != text) {
-      const int cursor = TextPowerOn_->cursorPosition() - static_cast<int>(text.size() - kept.size());
-      TextPowerOn_->setText(kept);
-      TextPowerOn_->setCursorPosition(std::max(0, cursor));
+      const int cursor = powerOnTextBox_->cursorPosition() - static_cast<int>(text.size() - kept.size());
+      powerOnTextBox_->setText(kept);
+      powerOnTextBox_->setCursorPosition(std::max(0, cursor));
     }
   });
   connect(cmdOK, &QPushButton::clicked, this, &OptFeaturesDialog::OnOk);
@@ -173,14 +173,14 @@ void OptFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {
   List(FeatureList::Lamp)->setCurrentIndex(f.lamp);
   List(FeatureList::ChannelTeam)->setCurrentIndex(f.channelTeam);
   List(FeatureList::VoicePrompt)->setCurrentIndex(f.voicePrompt);
-  chkFeatureGen_[0]->setChecked(f.showChannelName);
-  chkFeatureGen_[1]->setChecked(f.batterySave);
-  chkFeatureGen_[2]->setChecked(f.inverseFrequency);
-  chkFeatureVox_->setChecked(f.vox);
+  showChannelNameCheck_->setChecked(f.showChannelName);
+  batterySaveCheck_->setChecked(f.batterySave);
+  inverseFrequencyCheck_->setChecked(f.inverseFrequency);
+  voxCheck_->setChecked(f.vox);
   List(FeatureList::VoxGain)->setCurrentIndex(f.voxGain);
   List(FeatureList::VoxDelay)->setCurrentIndex(f.voxDelay);
   List(FeatureList::PowerOnDisplay)->setCurrentIndex(f.powerOnDisplay);
-  TextPowerOn_->setText(Q(f.powerOnMessage));
+  powerOnTextBox_->setText(Q(f.powerOnMessage));
   ApplyVoxEnable();
   ApplyPowerOnEnable();
 }
@@ -196,41 +196,41 @@ OptionalFeatures OptFeaturesDialog::Features() const {
   f.lamp = List(FeatureList::Lamp)->currentIndex();
   f.channelTeam = List(FeatureList::ChannelTeam)->currentIndex();
   f.voicePrompt = List(FeatureList::VoicePrompt)->currentIndex();
-  f.showChannelName = chkFeatureGen_[0]->isChecked();
-  f.batterySave = chkFeatureGen_[1]->isChecked();
-  f.inverseFrequency = chkFeatureGen_[2]->isChecked();
-  f.vox = chkFeatureVox_->isChecked();
+  f.showChannelName = showChannelNameCheck_->isChecked();
+  f.batterySave = batterySaveCheck_->isChecked();
+  f.inverseFrequency = inverseFrequencyCheck_->isChecked();
+  f.vox = voxCheck_->isChecked();
   f.voxGain = List(FeatureList::VoxGain)->currentIndex();
   f.voxDelay = List(FeatureList::VoxDelay)->currentIndex();
   f.powerOnDisplay = List(FeatureList::PowerOnDisplay)->currentIndex();
-  f.powerOnMessage = TextPowerOn_->text().toStdString();
+  f.powerOnMessage = powerOnTextBox_->text().toStdString();
   return f;
 }
 
 void OptFeaturesDialog::ApplyVoxEnable() {
-  const bool on = chkFeatureVox_->isChecked();
+  const bool on = voxCheck_->isChecked();
   List(FeatureList::VoxGain)->setEnabled(on);
   List(FeatureList::VoxDelay)->setEnabled(on);
 }
 
 void OptFeaturesDialog::ApplyPowerOnEnable() {
   const bool on = List(FeatureList::PowerOnDisplay)->currentIndex() == kPowerOnDisplayMessage;
-  TextPowerOn_->setEnabled(on);
+  powerOnTextBox_->setEnabled(on);
   // An enabled box has the window background, a disabled one the button face.
-  QPalette palette = TextPowerOn_->palette();
+  QPalette palette = powerOnTextBox_->palette();
   const QColor background = on ? QWidget::palette().color(QPalette::Active, QPalette::Base)
                                : QWidget::palette().color(QPalette::Active, QPalette::Button);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     palette.setColor(group, QPalette::Base, background);
-  TextPowerOn_->setPalette(palette);
+  powerOnTextBox_->setPalette(palette);
 }
 
 bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TextPowerOn_ && event->type() == QEvent::FocusIn) TextPowerOn_->selectAll();
-  if (watched == TextPowerOn_ && event->type() == QEvent::KeyPress) {
+  if (watched == powerOnTextBox_ && event->type() == QEvent::FocusIn) powerOnTextBox_->selectAll();
+  if (watched == powerOnTextBox_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsEnterKey(key)) {
-      FocusNext(TextPowerOn_);
+      FocusNext(powerOnTextBox_);
       return true;
     }
     const QString typed = key->text();
@@ -240,7 +240,7 @@ bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
       return QDialog::eventFilter(watched, event);
     const char16_t code = typed[0].unicode();
     const char accepted = code < 128 ? FilterPowerOnKey(static_cast<char>(code)) : '\0';
-    if (accepted != '\0') TextPowerOn_->insert(QString(QChar(accepted)));
+    if (accepted != '\0') powerOnTextBox_->insert(QString(QChar(accepted)));
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -40,9 +40,11 @@ class OptFeaturesDialog : public QDialog {
 
   ProgramState& state_;
   std::array<QComboBox*, kFeatureListCount> lists_{};
-  std::array<QCheckBox*, 3> chkFeatureGen_{};
-  QCheckBox* chkFeatureVox_ = nullptr;
-  QLineEdit* TextPowerOn_ = nullptr;
+  QCheckBox* showChannelNameCheck_ = nullptr;
+  QCheckBox* batterySaveCheck_ = nullptr;
+  QCheckBox* inverseFrequencyCheck_ = nullptr;
+  QCheckBox* voxCheck_ = nullptr;
+  QLineEdit* powerOnTextBox_ = nullptr;
 };
 
 }  // namespace qx70

@@ -59,15 +59,15 @@ PrintDialog::~PrintDialog() = default;
 void PrintDialog::BuildControls() {
   auto text = [this](TextId id) { return FromUtf8(state_.Text(id)); };
 
-  chkPrintItem_[1] = new QCheckBox(text(TextId::MemoryChannel), this);
-  chkPrintItem_[1]->setObjectName("chkPrintItem1");
-  chkPrintItem_[2] = new QCheckBox(text(TextId::OptionalFeatures), this);
-  chkPrintItem_[2]->setObjectName("chkPrintItem2");
+  channelsCheck_ = new QCheckBox(text(TextId::MemoryChannel), this);
+  channelsCheck_->setObjectName("chkPrintItem1");
+  featuresCheck_ = new QCheckBox(text(TextId::OptionalFeatures), this);
+  featuresCheck_->setObjectName("chkPrintItem2");
 
-  lblFrom_ = new QLabel(text(TextId::From), this);
-  lblFrom_->setObjectName("lblFrom");
-  lblTo_ = new QLabel(text(TextId::To), this);
-  lblTo_->setObjectName("lblTo");
+  fromLabel_ = new QLabel(text(TextId::From), this);
+  fromLabel_->setObjectName("lblFrom");
+  toLabel_ = new QLabel(text(TextId::To), this);
+  toLabel_->setObjectName("lblTo");
   const char* initial[2] = {"1", "199"};
   for (int i = 0; i < 2; ++i) {
     QLineEdit* box = new QLineEdit(QString::fromLatin1(initial[i]), this);
@@ -80,46 +80,46 @@ void PrintDialog::BuildControls() {
     box->setAcceptDrops(false);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     box->installEventFilter(this);
-    txtRange_[i] = box;
+    rangeBoxes_[i] = box;
   }
-  lblFrom_->setBuddy(txtRange_[0]);
-  lblTo_->setBuddy(txtRange_[1]);
-  for (int item : {1, 2}) chkPrintItem_[item]->installEventFilter(this);
+  fromLabel_->setBuddy(rangeBoxes_[0]);
+  toLabel_->setBuddy(rangeBoxes_[1]);
+  for (QCheckBox* item : {channelsCheck_, featuresCheck_}) item->installEventFilter(this);
 
   auto button = [this](const char* name, TextId caption) {
     QPushButton* b = new QPushButton(FromUtf8(state_.Text(caption)), this);
     b->setObjectName(name);
     return b;
   };
-  cmdSelectAll_ = button("cmdSelectAll", TextId::SelectAll);
-  cmdClearAll_ = button("cmdClearAll", TextId::ClearAll);
-  cmdSetup_ = button("cmdSetup", TextId::SetupMenu);
-  cmdPreview_ = button("cmdPreview", TextId::Preview);
-  cmdOK_ = button("cmdOK", TextId::Ok);
-  cmdCancel_ = button("cmdCancel", TextId::Cancel);
+  selectAllButton_ = button("cmdSelectAll", TextId::SelectAll);
+  clearAllButton_ = button("cmdClearAll", TextId::ClearAll);
+  setupButton_ = button("cmdSetup", TextId::SetupMenu);
+  previewButton_ = button("cmdPreview", TextId::Preview);
+  okButton_ = button("cmdOK", TextId::Ok);
+  cancelButton_ = button("cmdCancel", TextId::Cancel);
 
   // The two items one above the other, the range boxes beside the first.
   auto* items = new QGridLayout;
   items->setHorizontalSpacing(8);
   items->setVerticalSpacing(10);
-  items->addWidget(chkPrintItem_[1], 0, 0, Qt::AlignLeft);
+  items->addWidget(channelsCheck_, 0, 0, Qt::AlignLeft);
   items->addItem(new QSpacerItem(16, 1, QSizePolicy::Fixed), 0, 1);
-  items->addWidget(lblFrom_, 0, 2);
-  items->addWidget(txtRange_[0], 0, 3);
-  items->addWidget(lblTo_, 0, 4);
-  items->addWidget(txtRange_[1], 0, 5);
-  items->addWidget(chkPrintItem_[2], 1, 0, 1, 6, Qt::AlignLeft);
+  items->addWidget(fromLabel_, 0, 2);
+  items->addWidget(rangeBoxes_[0], 0, 3);
+  items->addWidget(toLabel_, 0, 4);
+  items->addWidget(rangeBoxes_[1], 0, 5);
+  items->addWidget(featuresCheck_, 1, 0, 1, 6, Qt::AlignLeft);
   items->setColumnStretch(6, 1);
 
   // Two rows of buttons: Select All, Setup, Cancel; Clear All, Preview, OK.
   auto* buttons = new QGridLayout;
   buttons->setSpacing(8);
-  buttons->addWidget(cmdSelectAll_, 0, 0);
-  buttons->addWidget(cmdSetup_, 0, 1);
-  buttons->addWidget(cmdCancel_, 0, 2);
-  buttons->addWidget(cmdClearAll_, 1, 0);
-  buttons->addWidget(cmdPreview_, 1, 1);
-  buttons->addWidget(cmdOK_, 1, 2);
+  buttons->addWidget(selectAllButton_, 0, 0);
+  buttons->addWidget(setupButton_, 0, 1);
+  buttons->addWidget(cancelButton_, 0, 2);
+  buttons->addWidget(clearAllButton_, 1, 0);
+  buttons->addWidget(previewButton_, 1, 1);
+  buttons->addWidget(okButton_, 1, 2);
   for (int column = 0; column < 3; ++column) buttons->setColumnMinimumWidth(column, 96);
 
   auto* outer = new QVBoxLayout(this);
@@ -129,28 +129,28 @@ void PrintDialog::BuildControls() {
   outer->addLayout(buttons);
   outer->setSizeConstraint(QLayout::SetFixedSize);
 
-  setTabOrder(chkPrintItem_[1], txtRange_[0]);
-  setTabOrder(txtRange_[0], txtRange_[1]);
-  setTabOrder(txtRange_[1], chkPrintItem_[2]);
-  setTabOrder(chkPrintItem_[2], cmdSelectAll_);
-  setTabOrder(cmdSelectAll_, cmdClearAll_);
-  setTabOrder(cmdClearAll_, cmdSetup_);
-  setTabOrder(cmdSetup_, cmdPreview_);
-  setTabOrder(cmdPreview_, cmdOK_);
-  setTabOrder(cmdOK_, cmdCancel_);
+  setTabOrder(channelsCheck_, rangeBoxes_[0]);
+  setTabOrder(rangeBoxes_[0], rangeBoxes_[1]);
+  setTabOrder(rangeBoxes_[1], featuresCheck_);
+  setTabOrder(featuresCheck_, selectAllButton_);
+  setTabOrder(selectAllButton_, clearAllButton_);
+  setTabOrder(clearAllButton_, setupButton_);
+  setTabOrder(setupButton_, previewButton_);
+  setTabOrder(previewButton_, okButton_);
+  setTabOrder(okButton_, cancelButton_);
 
-  connect(chkPrintItem_[1], &QCheckBox::toggled, this, [this] { ApplyRangeState(); });
-  connect(cmdSelectAll_, &QPushButton::clicked, this, &PrintDialog::OnSelectAll);
-  connect(cmdClearAll_, &QPushButton::clicked, this, &PrintDialog::OnClearAll);
-  connect(cmdSetup_, &QPushButton::clicked, this, &PrintDialog::OnSetup);
-  connect(cmdPreview_, &QPushButton::clicked, this, &PrintDialog::OnPreview);
-  connect(cmdOK_, &QPushButton::clicked, this, &PrintDialog::OnOk);
-  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
+  connect(channelsCheck_, &QCheckBox::toggled, this, [this] { ApplyRangeState(); });
+  connect(selectAllButton_, &QPushButton::clicked, this, &PrintDialog::OnSelectAll);
+  connect(clearAllButton_, &QPushButton::clicked, this, &PrintDialog::OnClearAll);
+  connect(setupButton_, &QPushButton::clicked, this, &PrintDialog::OnSetup);
+  connect(previewButton_, &QPushButton::clicked, this, &PrintDialog::OnPreview);
+  connect(okButton_, &QPushButton::clicked, this, &PrintDialog::OnOk);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
 }
 
 void PrintDialog::ApplyRangeState() {
-  const bool on = chkPrintItem_[1]->isChecked();
-  for (QLineEdit* box : txtRange_) {
+  const bool on = channelsCheck_->isChecked();
+  for (QLineEdit* box : rangeBoxes_) {
     box->setEnabled(on);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, on ? RangeEnabledColour() : RangeDisabledColour());
@@ -159,23 +159,23 @@ void PrintDialog::ApplyRangeState() {
 }
 
 void PrintDialog::ValidateRange(int index) {
-  const std::string from = txtRange_[0]->text().toStdString();
-  const std::string to = txtRange_[1]->text().toStdString();
+  const std::string from = rangeBoxes_[0]->text().toStdString();
+  const std::string to = rangeBoxes_[1]->text().toStdString();
   const std::string corrected = index == 0 ? CorrectRangeFrom(from, to) : CorrectRangeTo(to, from);
-  txtRange_[index]->setText(QString::fromStdString(corrected));
+  rangeBoxes_[index]->setText(QString::fromStdString(corrected));
 }
 
 void PrintDialog::ValidateFocusedRange() {
   // A command reached by its access key leaves the focus where it was; the
   // box it sits in is corrected as if it had been left.
   for (int i = 0; i < 2; ++i) {
-    if (txtRange_[i]->hasFocus()) ValidateRange(i);
+    if (rangeBoxes_[i]->hasFocus()) ValidateRange(i);
   }
 }
 
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
-  const int range = watched == txtRange_[0] ? 0 : watched == txtRange_[1] ? 1 : -1;
-  const bool item = watched == chkPrintItem_[1] || watched == chkPrintItem_[2];
+  const int range = watched == rangeBoxes_[0] ? 0 : watched == rangeBoxes_[1] ? 1 : -1;
+  const bool item = watched == channelsCheck_ || watched == featuresCheck_;
   if (event->type() == QEvent::KeyPress && (range >= 0 || item)) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsEnter(key)) {
@@ -183,7 +183,7 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (item) return false;
-    QLineEdit* box = txtRange_[range];
+    QLineEdit* box = rangeBoxes_[range];
     switch (key->key()) {
       case Qt::Key_Backspace:
       case Qt::Key_Delete:
@@ -203,7 +203,7 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   if (range >= 0 && event->type() == QEvent::FocusIn) {
     // After the click that brought the focus has placed the cursor.
-    QTimer::singleShot(0, txtRange_[range], &QLineEdit::selectAll);
+    QTimer::singleShot(0, rangeBoxes_[range], &QLineEdit::selectAll);
   }
   if (range >= 0 && event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -214,14 +214,14 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PrintDialog::OnSelectAll() {
-  chkPrintItem_[1]->setChecked(true);
-  chkPrintItem_[2]->setChecked(true);
+  channelsCheck_->setChecked(true);
+  featuresCheck_->setChecked(true);
   ApplyRangeState();
 }
 
 void PrintDialog::OnClearAll() {
-  chkPrintItem_[1]->setChecked(false);
-  chkPrintItem_[2]->setChecked(false);
+  channelsCheck_->setChecked(false);
+  featuresCheck_->setChecked(false);
   ApplyRangeState();
 }
 
@@ -229,10 +229,10 @@ void PrintDialog::OnSetup() { printerDialogs_->SetUpPrinter(printer_, this); }
 
 ReportRequest PrintDialog::Request() const {
   ReportRequest request;
-  request.channels = chkPrintItem_[1]->isChecked();
-  request.from = RangeValue(txtRange_[0]->text().toStdString());
-  request.to = RangeValue(txtRange_[1]->text().toStdString());
-  request.features = chkPrintItem_[2]->isChecked();
+  request.channels = channelsCheck_->isChecked();
+  request.from = RangeValue(rangeBoxes_[0]->text().toStdString());
+  request.to = RangeValue(rangeBoxes_[1]->text().toStdString());
+  request.features = featuresCheck_->isChecked();
   request.language = state_.language;
   request.bandText = bandText_;
   request.fileName = state_.currentFileName;
@@ -244,7 +244,7 @@ ReportRequest PrintDialog::Request() const {
 }
 
 bool PrintDialog::NothingToPrint() {
-  if (chkPrintItem_[1]->isChecked() || chkPrintItem_[2]->isChecked()) return false;
+  if (channelsCheck_->isChecked() || featuresCheck_->isChecked()) return false;
   messages_.Show({state_.Text(TextId::SelectPrintingItems), kProductName, MessageIcon::Information, MessageButtons::Ok,
                   MessageResult::Ok});
   return true;

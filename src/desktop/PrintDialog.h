@@ -58,16 +58,17 @@ class PrintDialog : public QDialog {  // object name "frmPrint"
   std::string bandText_;  // taken when the dialog opens, for the page header
   QPrinter printer_{QPrinter::HighResolution};
 
-  QCheckBox* chkPrintItem_[3] = {};  // items 1 and 2
-  QLabel* lblFrom_ = nullptr;
-  QLabel* lblTo_ = nullptr;
-  QLineEdit* txtRange_[2] = {};
-  QPushButton* cmdSelectAll_ = nullptr;
-  QPushButton* cmdClearAll_ = nullptr;
-  QPushButton* cmdSetup_ = nullptr;
-  QPushButton* cmdPreview_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
-  QPushButton* cmdCancel_ = nullptr;
+  QCheckBox* channelsCheck_ = nullptr;  // print the memory channels
+  QCheckBox* featuresCheck_ = nullptr;  // print the optional features
+  QLabel* fromLabel_ = nullptr;
+  QLabel* toLabel_ = nullptr;
+  QLineEdit* rangeBoxes_[2] = {};  // first and last channel printed
+  QPushButton* selectAllButton_ = nullptr;
+  QPushButton* clearAllButton_ = nullptr;
+  QPushButton* setupButton_ = nullptr;
+  QPushButton* previewButton_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
 
 // Background of an enabled range box (the window background) and of a

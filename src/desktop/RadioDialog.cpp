@@ -46,20 +46,23 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   auto* enterMoves = new EnterMovesFocus(this);
 
   // The switch.
-  auto* Frame2 = new QGroupBox(Q(state_.Text(TextId::Radio)));
-  Frame2->setObjectName("Frame2");
-  auto* switchLayout = new QHBoxLayout(Frame2);
-  for (int i = 0; i < 2; ++i) {
-    Option1_[static_cast<std::size_t>(i)] = new QRadioButton(Q(state_.Text(i == 0 ? TextId::Off : TextId::On)));
-    Option1_[static_cast<std::size_t>(i)]->setObjectName(i == 0 ? "Option10" : "Option11");
-    Option1_[static_cast<std::size_t>(i)]->installEventFilter(enterMoves);
-    switchLayout->addWidget(Option1_[static_cast<std::size_t>(i)]);
-  }
+  auto* switchFrame = new QGroupBox(Q(state_.Text(TextId::Radio)));
+  switchFrame->setObjectName("Frame2");
+  auto* switchLayout = new QHBoxLayout(switchFrame);
+  const auto addSwitch = [&](TextId caption, const char* name) {
+    auto* option = new QRadioButton(Q(state_.Text(caption)));
+    option->setObjectName(name);
+    option->installEventFilter(enterMoves);
+    switchLayout->addWidget(option);
+    return option;
+  };
+  offOption_ = addSwitch(TextId::Off, "Option10");
+  onOption_ = addSwitch(TextId::On, "Option11");
 
   // The receiver settings and the current channel, each list after its label.
-  auto* Frame3 = new QGroupBox(Q(RadioSetupCaption(lang)));
-  Frame3->setObjectName("Frame3");
-  auto* setupLayout = new QGridLayout(Frame3);
+  auto* setupFrame = new QGroupBox(Q(RadioSetupCaption(lang)));
+  setupFrame->setObjectName("Frame3");
+  auto* setupLayout = new QGridLayout(setupFrame);
   auto addList = [&](RadioList list, const char* listName, const char* labelName, int row) {
     auto* label = new QLabel(Q(state_.Text(RadioListLabelText(list))));
     label->setObjectName(labelName);
@@ -74,84 +77,84 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     setupLayout->addWidget(combo, row, 1);
     return combo;
   };
-  CboRadio_[0] = addList(RadioList::WorkMode, "CboRadio0", "LblRadio0", 0);
-  CboRadio_[1] = addList(RadioList::Squelch, "CboRadio1", "LblRadio1", 1);
-  CboRadio_[2] = addList(RadioList::Monitor, "CboRadio2", "LblRadio2", 2);
-  cboRadioCh_ = addList(RadioList::CurrentChannel, "cboRadioCh", "Label1", 3);
+  workModeList_ = addList(RadioList::WorkMode, "CboRadio0", "LblRadio0", 0);
+  squelchList_ = addList(RadioList::Squelch, "CboRadio1", "LblRadio1", 1);
+  monitorList_ = addList(RadioList::Monitor, "CboRadio2", "LblRadio2", 2);
+  currentChannelList_ = addList(RadioList::CurrentChannel, "cboRadioCh", "Label1", 3);
   setupLayout->setRowStretch(4, 1);
 
   // The channel table: the channel numbers are the fixed first column, the
   // headings the fixed first row.
-  auto* Frame1 = new QGroupBox(Q(RadioChannelCaption(lang)));
-  Frame1->setObjectName("Frame1");
-  auto* tableLayout = new QVBoxLayout(Frame1);
-  MSRadioGrid_ = new QTableWidget(kRadioChannelCount, 1);
-  MSRadioGrid_->setObjectName("MSRadioGrid");
-  MSRadioGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MSRadioGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  MSRadioGrid_->setTabKeyNavigation(false);
-  MSRadioGrid_->setCornerButtonEnabled(false);
-  MSRadioGrid_->setWordWrap(false);
-  MSRadioGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  MSRadioGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MSRadioGrid_->setHorizontalHeaderLabels({Q(RadioGridFrequencyHeading(lang))});
-  MSRadioGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  MSRadioGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  MSRadioGrid_->horizontalHeader()->setHighlightSections(false);
+  auto* channelFrame = new QGroupBox(Q(RadioChannelCaption(lang)));
+  channelFrame->setObjectName("Frame1");
+  auto* tableLayout = new QVBoxLayout(channelFrame);
+  channelGrid_ = new QTableWidget(kRadioChannelCount, 1);
+  channelGrid_->setObjectName("MSRadioGrid");
+  channelGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  channelGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  channelGrid_->setTabKeyNavigation(false);
+  channelGrid_->setCornerButtonEnabled(false);
+  channelGrid_->setWordWrap(false);
+  channelGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  channelGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  channelGrid_->setHorizontalHeaderLabels({Q(RadioGridFrequencyHeading(lang))});
+  channelGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  channelGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  channelGrid_->horizontalHeader()->setHighlightSections(false);
   // 1000 and 1080 twips wide, or wider where a heading needs it in this font.
   const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
   const int numberWidth =
       std::max(Twips(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
   const int frequencyWidth =
       std::max(Twips(this, 1080), fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
-  MSRadioGrid_->setColumnWidth(kFrequencyColumn, frequencyWidth);
+  channelGrid_->setColumnWidth(kFrequencyColumn, frequencyWidth);
   QStringList numbers;
   for (int c = 1; c <= kRadioChannelCount; ++c) numbers << QString::number(c);
-  MSRadioGrid_->setVerticalHeaderLabels(numbers);
-  QHeaderView* rowHeadings = MSRadioGrid_->verticalHeader();
+  channelGrid_->setVerticalHeaderLabels(numbers);
+  QHeaderView* rowHeadings = channelGrid_->verticalHeader();
   rowHeadings->setDefaultAlignment(Qt::AlignCenter);
   rowHeadings->setSectionResizeMode(QHeaderView::Fixed);
   rowHeadings->setHighlightSections(false);
   rowHeadings->setFixedWidth(numberWidth);
   const int rowHeight = std::max(Twips(this, 255), fontMetrics().height() + 6);
   rowHeadings->setDefaultSectionSize(rowHeight);
-  MSRadioGrid_->horizontalHeader()->setFixedHeight(rowHeight);
+  channelGrid_->horizontalHeader()->setFixedHeight(rowHeight);
   for (int r = 0; r < kRadioChannelCount; ++r) {
     auto* item = new QTableWidgetItem;
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    MSRadioGrid_->setItem(r, kFrequencyColumn, item);
+    channelGrid_->setItem(r, kFrequencyColumn, item);
   }
-  const int frame = 2 * MSRadioGrid_->frameWidth();
-  MSRadioGrid_->setFixedSize(numberWidth + frequencyWidth + frame +
-                                 MSRadioGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+  const int frame = 2 * channelGrid_->frameWidth();
+  channelGrid_->setFixedSize(numberWidth + frequencyWidth + frame +
+                                 channelGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                              (kVisibleRows + 1) * rowHeight + frame);
   // The heading of the channel-number column sits in the grid's corner.
-  cornerHeading_ = new QLabel(Q(RadioGridChannelHeading(lang)), MSRadioGrid_);
+  cornerHeading_ = new QLabel(Q(RadioGridChannelHeading(lang)), channelGrid_);
   cornerHeading_->setObjectName("MSRadioGridCorner");
   cornerHeading_->setAlignment(Qt::AlignCenter);
   cornerHeading_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  MSRadioGrid_->installEventFilter(this);
-  MSRadioGrid_->viewport()->installEventFilter(this);
-  tableLayout->addWidget(MSRadioGrid_);
+  channelGrid_->installEventFilter(this);
+  channelGrid_->viewport()->installEventFilter(this);
+  tableLayout->addWidget(channelGrid_);
 
   // The in-place editor floats over the cell being edited.
-  txtRadio_ = new QLineEdit(MSRadioGrid_->viewport());
-  txtRadio_->setObjectName("txtRadio");
-  txtRadio_->setFrame(false);
-  txtRadio_->setContextMenuPolicy(Qt::NoContextMenu);
-  txtRadio_->installEventFilter(this);
-  txtRadio_->hide();
+  cellEditor_ = new QLineEdit(channelGrid_->viewport());
+  cellEditor_->setObjectName("txtRadio");
+  cellEditor_->setFrame(false);
+  cellEditor_->setContextMenuPolicy(Qt::NoContextMenu);
+  cellEditor_->installEventFilter(this);
+  cellEditor_->hide();
   // Pasted or composed text gets the same treatment as typed keys: only
   // digits and the point stay.
-  connect(txtRadio_, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(cellEditor_, &QLineEdit::textEdited, this, [this](const QString& text) {
     QString kept;
     for (QChar ch : text)
       if (ch.unicode() < 128 && IsRadioFrequencyKey(static_cast<char>(ch.unicode()))) kept += ch;
     if (kept != text) {
-      const int cursor = txtRadio_->cursorPosition() - static_cast<int>(text.size() - kept.size());
-      txtRadio_->setText(kept);
-      txtRadio_->setCursorPosition(std::max(0, cursor));
+      const int cursor = cellEditor_->cursorPosition() - static_cast<int>(text.size() - kept.size());
+      cellEditor_->setText(kept);
+      cellEditor_->setCursorPosition(std::max(0, cursor));
     }
   });
 
@@ -162,11 +165,11 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   for (QPushButton* button : {Command1, Command2}) button->setMinimumWidth(Twips(this, 1100));
 
   auto* left = new QVBoxLayout;
-  left->addWidget(Frame2);
-  left->addWidget(Frame3, 1);
+  left->addWidget(switchFrame);
+  left->addWidget(setupFrame, 1);
   auto* upper = new QHBoxLayout;
   upper->addLayout(left);
-  upper->addWidget(Frame1);
+  upper->addWidget(channelFrame);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Command1);
@@ -178,56 +181,56 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
 
   // Tab order: the editor comes just before the grid, so Enter in the editor
   // ends the edit and hands the focus back to the grid.
-  setTabOrder(cboRadioCh_, txtRadio_);
-  setTabOrder(txtRadio_, MSRadioGrid_);
-  setTabOrder(MSRadioGrid_, Command1);
+  setTabOrder(currentChannelList_, cellEditor_);
+  setTabOrder(cellEditor_, channelGrid_);
+  setTabOrder(channelGrid_, Command1);
   setTabOrder(Command1, Command2);
 
   ShowSettings(LoadBroadcastRadio(state_.image));
-  MSRadioGrid_->setCurrentCell(0, kFrequencyColumn);
+  channelGrid_->setCurrentCell(0, kFrequencyColumn);
 
   connect(Command1, &QPushButton::clicked, this, &RadioDialog::OnOk);
   connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void RadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
-  Option1_[s.on ? 1 : 0]->setChecked(true);
-  CboRadio_[0]->setCurrentIndex(s.workMode);
-  CboRadio_[1]->setCurrentIndex(s.squelch);
-  CboRadio_[2]->setCurrentIndex(s.monitor);
-  cboRadioCh_->setCurrentIndex(s.currentChannel);
+  (s.on ? onOption_ : offOption_)->setChecked(true);
+  workModeList_->setCurrentIndex(s.workMode);
+  squelchList_->setCurrentIndex(s.squelch);
+  monitorList_->setCurrentIndex(s.monitor);
+  currentChannelList_->setCurrentIndex(s.currentChannel);
   for (int r = 0; r < kRadioChannelCount; ++r)
-    MSRadioGrid_->item(r, kFrequencyColumn)->setText(Q(s.channels[static_cast<std::size_t>(r)]));
+    channelGrid_->item(r, kFrequencyColumn)->setText(Q(s.channels[static_cast<std::size_t>(r)]));
 }
 
 BroadcastRadioSettings RadioDialog::Settings() const {
   BroadcastRadioSettings s;
-  s.on = Option1_[1]->isChecked();
-  s.workMode = CboRadio_[0]->currentIndex();
-  s.squelch = CboRadio_[1]->currentIndex();
-  s.monitor = CboRadio_[2]->currentIndex();
-  s.currentChannel = cboRadioCh_->currentIndex();
+  s.on = onOption_->isChecked();
+  s.workMode = workModeList_->currentIndex();
+  s.squelch = squelchList_->currentIndex();
+  s.monitor = monitorList_->currentIndex();
+  s.currentChannel = currentChannelList_->currentIndex();
   for (int r = 0; r < kRadioChannelCount; ++r)
-    s.channels[static_cast<std::size_t>(r)] = MSRadioGrid_->item(r, kFrequencyColumn)->text().toStdString();
+    s.channels[static_cast<std::size_t>(r)] = channelGrid_->item(r, kFrequencyColumn)->text().toStdString();
   return s;
 }
 
 void RadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
-  const int row = MSRadioGrid_->currentRow();
+  const int row = channelGrid_->currentRow();
   if (row < 0) return;
   editRow_ = row;
-  QTableWidgetItem* item = MSRadioGrid_->item(row, kFrequencyColumn);
-  MSRadioGrid_->scrollToItem(item);
-  const QRect cell = MSRadioGrid_->visualItemRect(item);
+  QTableWidgetItem* item = channelGrid_->item(row, kFrequencyColumn);
+  channelGrid_->scrollToItem(item);
+  const QRect cell = channelGrid_->visualItemRect(item);
   const int indent = Twips(this, 50);
-  txtRadio_->setGeometry(cell.left() + indent, cell.top(), cell.width() - indent, cell.height());
-  txtRadio_->setText(item->text());
-  txtRadio_->show();
-  txtRadio_->selectAll();
-  txtRadio_->setFocus(Qt::OtherFocusReason);
+  cellEditor_->setGeometry(cell.left() + indent, cell.top(), cell.width() - indent, cell.height());
+  cellEditor_->setText(item->text());
+  cellEditor_->show();
+  cellEditor_->selectAll();
+  cellEditor_->setFocus(Qt::OtherFocusReason);
   if (!typedDigit.isEmpty()) {
-    txtRadio_->setText(typedDigit);
-    txtRadio_->setCursorPosition(1);
+    cellEditor_->setText(typedDigit);
+    cellEditor_->setCursorPosition(1);
   }
 }
 
@@ -235,22 +238,22 @@ void RadioDialog::EndRadioCellEdit() {
   if (editRow_ < 0) return;
   const int row = editRow_;
   editRow_ = -1;  // a message box below takes the focus; end the edit only once
-  const CheckedText checked = CheckRadioFrequency(txtRadio_->text().toStdString());
+  const CheckedText checked = CheckRadioFrequency(cellEditor_->text().toStdString());
   if (checked.warn) {
     messages_.Show(
         {state_.Text(TextId::FrequencyOutOfRange), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
-  MSRadioGrid_->item(row, kFrequencyColumn)->setText(Q(checked.text));
-  txtRadio_->clear();
-  txtRadio_->hide();
+  channelGrid_->item(row, kFrequencyColumn)->setText(Q(checked.text));
+  cellEditor_->clear();
+  cellEditor_->hide();
 }
 
 bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtRadio_) {
+  if (watched == cellEditor_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (IsEnterKey(key)) {
-        FocusNext(txtRadio_);
+        FocusNext(cellEditor_);
         return true;
       }
       const QString typed = key->text();
@@ -260,7 +263,7 @@ bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
       return !(code < 128 && IsRadioFrequencyKey(static_cast<char>(code)));
     }
     if (event->type() == QEvent::FocusIn) {
-      txtRadio_->selectAll();
+      cellEditor_->selectAll();
     } else if (event->type() == QEvent::FocusOut) {
       // Another window or a popup taking the focus does not end the edit.
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -268,7 +271,7 @@ bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (watched == MSRadioGrid_ && event->type() == QEvent::KeyPress) {
+  if (watched == channelGrid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsEnterKey(key)) {
       OpenRadioCellEditor({});
@@ -283,19 +286,19 @@ bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
     if (!key->text().isEmpty() && key->text()[0].isPrint()) return true;
     return false;
   }
-  if (watched == MSRadioGrid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == channelGrid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) OpenRadioCellEditor({});
     return false;
   }
-  if (watched == MSRadioGrid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+  if (watched == channelGrid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
     PlaceCornerHeading();
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void RadioDialog::PlaceCornerHeading() {
-  const int f = MSRadioGrid_->frameWidth();
-  cornerHeading_->setGeometry(f, f, MSRadioGrid_->verticalHeader()->width(), MSRadioGrid_->horizontalHeader()->height());
+  const int f = channelGrid_->frameWidth();
+  cornerHeading_->setGeometry(f, f, channelGrid_->verticalHeader()->width(), channelGrid_->horizontalHeader()->height());
   cornerHeading_->raise();
 }
 

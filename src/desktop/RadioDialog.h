@@ -8,7 +8,6 @@
 // (Off / On), CboRadio0..2 and LblRadio0..2.
 
 #include <QDialog>
-#include <array>
 
 #include "core/settings/BroadcastRadio.h"
 
@@ -47,12 +46,15 @@ class RadioDialog : public QDialog {
 
   ProgramState& state_;
   MessageBoxes& messages_;
-  std::array<QRadioButton*, 2> Option1_{};
-  std::array<QComboBox*, 3> CboRadio_{};
-  QComboBox* cboRadioCh_ = nullptr;
-  QTableWidget* MSRadioGrid_ = nullptr;
+  QRadioButton* offOption_ = nullptr;
+  QRadioButton* onOption_ = nullptr;
+  QComboBox* workModeList_ = nullptr;
+  QComboBox* squelchList_ = nullptr;
+  QComboBox* monitorList_ = nullptr;
+  QComboBox* currentChannelList_ = nullptr;
+  QTableWidget* channelGrid_ = nullptr;
   QLabel* cornerHeading_ = nullptr;
-  QLineEdit* txtRadio_ = nullptr;
+  QLineEdit* cellEditor_ = nullptr;
   int editRow_ = -1;  // grid row (0..24) of the cell being edited, -1 when none
 };
 

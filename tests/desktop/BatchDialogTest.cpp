@@ -37,7 +37,7 @@ class BatchDialogTest : public testing::Test {
     state_.image.ReadBandLimits();
   }
   void Open() {
-    dialog_ = new FrmBatch(state_, messages_);
+    dialog_ = new BatchDialog(state_, messages_);
     dialog_->ShowDialog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
   }
@@ -82,7 +82,7 @@ class BatchDialogTest : public testing::Test {
 
   ProgramState state_;
   ScriptedMessageBoxes messages_;
-  QPointer<FrmBatch> dialog_;
+  QPointer<BatchDialog> dialog_;
 };
 
 TEST_F(BatchDialogTest, LoadsWithTheDefaults) {
@@ -297,8 +297,8 @@ TEST_F(BatchDialogTest, DefaultButtonsResetTheirGroups) {
 }
 
 TEST_F(BatchDialogTest, ApplyFillsTheRangeAndAsksForTheRows) {
-  QSignalSpy before(dialog_.data(), &FrmBatch::aboutToApply);
-  QSignalSpy after(dialog_.data(), &FrmBatch::applied);
+  QSignalSpy before(dialog_.data(), &BatchDialog::aboutToApply);
+  QSignalSpy after(dialog_.data(), &BatchDialog::applied);
   state_.image.TakeSnapshot();
   Click("OptBatch11");
   Type("TxtBatch00", "3");
@@ -329,7 +329,7 @@ TEST_F(BatchDialogTest, ApplyFillsTheRangeAndAsksForTheRows) {
 TEST_F(BatchDialogTest, ApplyByItsAccessKeyChecksTheBoxBeingTypedFirst) {
   // Alt+A leaves the focus in the last range box: that box is validated as
   // leaving it would be, pulling the first box down to it.
-  QSignalSpy after(dialog_.data(), &FrmBatch::applied);
+  QSignalSpy after(dialog_.data(), &BatchDialog::applied);
   Click("OptBatch11");
   Type("TxtBatch00", "150");
   Type("TxtBatch01", "100");
@@ -344,7 +344,7 @@ TEST_F(BatchDialogTest, ApplyByItsAccessKeyChecksTheBoxBeingTypedFirst) {
 
 TEST_F(BatchDialogTest, ApplyChecksAStartFromBeforeABandChange) {
   SetBand({400, 470});  // the dialog still shows 136.00000
-  QSignalSpy after(dialog_.data(), &FrmBatch::applied);
+  QSignalSpy after(dialog_.data(), &BatchDialog::applied);
   Click("Command10");
   EXPECT_EQ(Warnings(), 1u);  // once, for the receive start; not once per channel
   EXPECT_EQ(Text("TxtBatch11"), "400.00000");
@@ -409,9 +409,9 @@ TEST_F(BatchDialogTest, RendersInBothLanguages) {
 }
 
 // The dialog as the main window's menu item opens it.
-FrmBatch* LoadedBatchDialog() {
+BatchDialog* LoadedBatchDialog() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* batch = qobject_cast<FrmBatch*>(w)) return batch;
+    if (auto* batch = qobject_cast<BatchDialog*>(w)) return batch;
   return nullptr;
 }
 
@@ -419,7 +419,7 @@ TEST(BatchFromTheMainWindow, OpensAppliesFollowsTheLanguageAndClosesWithIt) {
   test::ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
   test::Program program;
   program.Trigger("mnuProgram_Batch");
-  QPointer<FrmBatch> dialog = LoadedBatchDialog();
+  QPointer<BatchDialog> dialog = LoadedBatchDialog();
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->parent(), nullptr);
