@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "core/image/SignalCodec.h"
 #include "core/text/TextTable.h"
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 
 namespace qx70 {
 namespace {
@@ -26,14 +26,10 @@ using test::CliRun;
 class BatchCliTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qx70-batch-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     ASSERT_EQ(Run("new -o " + Path("blank.dat")).status, 0);
     ASSERT_EQ(Run("new --band 400-470 -o " + Path("uhf.dat")).status, 0);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   CliRun Run(const std::string& arguments) const { return test::RunCli(arguments); }
   // Runs batch on a file into out.dat and returns the image written.
   std::optional<ImageBytes> Batch(const std::string& options, const std::string& input = "blank.dat") {
@@ -51,7 +47,7 @@ class BatchCliTest : public testing::Test {
     return image;
   }
 
-  fs::path dir_;
+  test::TempFolder folder_;
   CliRun last_{};
 };
 

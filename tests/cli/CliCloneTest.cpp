@@ -13,6 +13,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 
 namespace qx70 {
 namespace {
@@ -26,13 +27,7 @@ using test::RadioMemory;
 
 class CliCloneTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qx70-link-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   void WriteFile(const std::string& name, const ByteString& bytes) const {
     ASSERT_TRUE(WriteFileAtomically(Path(name), bytes).ok);
   }
@@ -51,7 +46,7 @@ class CliCloneTest : public testing::Test {
   }
   CliRun Cli(const std::string& arguments) const { return test::RunCli(arguments); }
 
-  fs::path dir_;
+  test::TempFolder folder_;
 };
 
 TEST_F(CliCloneTest, ReadWritesTheDataFileOfTheImageAsItCame) {

@@ -14,6 +14,7 @@
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 
 namespace qx70 {
 namespace {
@@ -27,12 +28,7 @@ CliRun Cli(const std::string& arguments) { return RunCli(arguments); }
 
 class CliTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qx70-cli-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   void Write(const std::string& name, const ByteString& bytes) const {
     ASSERT_TRUE(WriteFileAtomically(Path(name), bytes).ok);
   }
@@ -41,7 +37,7 @@ class CliTest : public testing::Test {
     EXPECT_TRUE(ReadWholeFile(Path(name), bytes).ok);
     return bytes;
   }
-  fs::path dir_;
+  test::TempFolder folder_;
 };
 
 const std::string kHeaderEn = "CH\tRX Freq\tTX Freq\tDecode\tEncode\tBCL\tScan\tTX Power\tChName\n";

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 #include "core/image/FrequencyCodec.h"
 
 namespace qx70 {
@@ -37,8 +37,6 @@ int PdfPageCount(const std::string& pdf) {
 class PrintVerbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qx70-print-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     data = dir / "bank.dat";
     pdf = dir / "report.pdf";
     RadioImage image;
@@ -47,11 +45,10 @@ class PrintVerbTest : public ::testing::Test {
     for (int c = 1; c <= 10; ++c) EncodeFrequency(image, c - 1, 0, "146.52000");
     ASSERT_TRUE(WriteFileAtomically(data.string(), *EncodeDataFile(image.Bytes())).ok);
   }
-  void TearDown() override { fs::remove_all(dir); }
-
   int Run(const std::string& arguments) { return test::RunCli("print " + arguments).status; }
 
-  fs::path dir;
+  test::TempFolder folder;
+  const fs::path& dir = folder.Root();
   fs::path data;
   fs::path pdf;
 };

@@ -1,7 +1,6 @@
 // qx70-cli show --features, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "core/settings/OptionalFeatures.h"
 #include "core/text/TextTable.h"
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 
 namespace qx70 {
 namespace {
@@ -25,7 +25,8 @@ std::string RunCli(const std::string& arguments, int& status) {
 }
 
 TEST(ShowFeatures, PrintsTheSixteenReportLinesInEitherLanguage) {
-  const fs::path file = fs::temp_directory_path() / ("qx70-features-" + std::to_string(::getpid()) + ".dat");
+  const test::TempFolder folder;
+  const fs::path file = folder.Root() / "features.dat";
   RadioImage image;
   image.ClearImage();
   image[0xE12] = 0xC8;  // VOX on, battery save on

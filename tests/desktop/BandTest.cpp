@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "support/MainWindowFixture.h"
+#include "support/TempFolder.h"
 
 namespace qx70::test {
 namespace {
@@ -184,14 +185,14 @@ TEST_F(Band, CustomRangeOfAPresetStaysCustomUntilNew) {
 }
 
 TEST_F(Band, OpeningAFileOfAnotherBandSelectsItSilently) {
-  QTemporaryDir folder;
+  test::TempFolder folder;
   RadioImage image;
   image[0xE0A] = 243;
   image.SetBandLimits({400, 440});
   image.ClearImage();
   ChannelRowTexts cells{};
   CommitTextCell(image, 2, kColRxFreq, "", "430.12500", cells, Language::English);
-  const QString path = folder.filePath("uhf.dat");
+  const QString path = QString::fromStdString(folder.Path("uhf.dat"));
   WriteFileBytes(path, DataFileOf(image.Bytes()));
 
   Program program;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
 #include <functional>
 
 #include "support/RadioMemories.h"
@@ -21,12 +20,12 @@
 #include "core/files/FileIo.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/TempFolder.h"
 #include "desktop/MainWindow.h"
 
 namespace qx70 {
 namespace {
 
-namespace fs = std::filesystem;
 using test::AsSaved;
 using test::RadioMemory;
 
@@ -39,8 +38,6 @@ QWidget* CloneWindowShown() {
 class DesktopCloneTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qx70-link-gui-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
     State().language = Language::English;
     window_->RefreshMainFace();
@@ -48,11 +45,10 @@ class DesktopCloneTest : public testing::Test {
   void TearDown() override {
     radio_.reset();
     window_.reset();
-    fs::remove_all(dir_);
   }
 
   ProgramState& State() { return window_->State(); }
-  std::string MemoryPath() const { return (dir_ / "memory.bin").string(); }
+  std::string MemoryPath() const { return folder_.Path("memory.bin"); }
   void StartRadio(const ImageBytes& memory, std::vector<std::string> options = {}) {
     ASSERT_TRUE(WriteFileAtomically(MemoryPath(), ByteString(memory.begin(), memory.end())).ok);
     options.insert(options.begin(), {"--memory", MemoryPath()});
@@ -82,7 +78,7 @@ class DesktopCloneTest : public testing::Test {
   ScriptedFileDialogs files_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<sim::SimProcess> radio_;
-  fs::path dir_;
+  test::TempFolder folder_;
 };
 
 TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
@@ -182,7 +178,7 @@ TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
 }
 
 TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
-  State().otherPort = (dir_ / "no-such-port").string();
+  State().otherPort = folder_.Path("no-such-port");
   EditChannelOne();
   Trigger("mnuProgram_Read");
   ASSERT_EQ(Shown(), std::vector<std::string>{"Cannot Open Communication Port."});

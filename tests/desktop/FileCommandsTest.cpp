@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include "support/MainWindowFixture.h"
+#include "support/TempFolder.h"
 
 namespace qx70::test {
 namespace {
@@ -11,9 +12,9 @@ class Files : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(std::filesystem::is_directory(folder.Root()));
   }
-  std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+  std::string Path(const char* name) const { return folder.Path(name); }
 
   static void ExpectWrongFileType(const MessageRequest& shown) {
     EXPECT_EQ(shown.text, "Incorrect File Type.");
@@ -22,7 +23,7 @@ class Files : public ::testing::Test {
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
   }
 
-  QTemporaryDir folder;
+  test::TempFolder folder;
 };
 
 TEST_F(Files, SaveAsThenOpenGivesBackTheImage) {
@@ -137,7 +138,7 @@ TEST_F(Files, OpenRefusesWhatIsNotADataFileOfThisRadio) {
     program.Trigger("mnuFile_SaveAs");
     program.ProgramChannel(3, "146.00000");
     const ImageBytes before = program.Image().Bytes();
-    const QString path = folder.filePath(c.name);
+    const QString path = QString::fromStdString(folder.Path(c.name));
     WriteFileBytes(path, c.content);
     program.messages.replies = {MessageResult::No};
     program.files.openReplies = {path.toStdString()};
@@ -165,7 +166,7 @@ TEST_F(Files, OpenOfAnEmptyFileOrCancelledChangesNothing) {
   Program program;
   program.ProgramChannel(2, "145.00000");
   const ImageBytes before = program.Image().Bytes();
-  const QString empty = folder.filePath("empty.dat");
+  const QString empty = QString::fromStdString(folder.Path("empty.dat"));
   WriteFileBytes(empty, QByteArray());
 
   // Cancel in the modified question: no dialog.
@@ -190,7 +191,7 @@ TEST_F(Files, OpenOfAnEmptyFileOrCancelledChangesNothing) {
 TEST_F(Files, OpenAnsweredYesSavesFirstAndGoesOnEvenWhenTheSaveIsCancelled) {
   RadioImage other;
   other.ClearImage();
-  const QString otherPath = folder.filePath("other.dat");
+  const QString otherPath = QString::fromStdString(folder.Path("other.dat"));
   WriteFileBytes(otherPath, DataFileOf(other.Bytes()));
 
   Program program;
@@ -274,7 +275,8 @@ TEST_F(Files, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(program.messages.shown[0].buttons, MessageButtons::Ok);
   EXPECT_NE(program.messages.shown[0].text.find("bank.dat"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("bank.dat"))), good);
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"bank.dat"});  // nothing left beside it
+  const QDir folderDir(QString::fromStdString(folder.Root().string()));
+  EXPECT_EQ(folderDir.entryList(QDir::Files), QStringList{"bank.dat"});  // nothing left beside it
   EXPECT_TRUE(program.Image().IsImageModified());
   EXPECT_EQ(program.Title(), title);
 

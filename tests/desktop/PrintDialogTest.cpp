@@ -8,13 +8,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/image/FrequencyCodec.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "desktop/PrintDialog.h"
 #include "support/ScriptedPrinterDialogs.h"
+#include "support/TempFolder.h"
 #include "core/program/ProgramState.h"
 
 namespace qx70 {
@@ -26,7 +26,7 @@ class PrintDialogTest : public ::testing::Test {
     state.language = Language::English;
     state.image.ClearImage();
     for (int c = 1; c <= 10; ++c) EncodeFrequency(state.image, c - 1, 0, "146.00000");
-    printers.pdfPath = dir.filePath("report.pdf");
+    printers.pdfPath = QString::fromStdString(dir.Path("report.pdf"));
     dialog = std::make_unique<PrintDialog>(
         state, messages, [](int row, int column) { return column == 1 && row <= 10 ? "146.00000" : ""; },
         &printers);
@@ -63,7 +63,7 @@ class PrintDialogTest : public ::testing::Test {
     return box->isEnabled() && box->palette().color(QPalette::Base) == RangeEnabledColour();
   }
 
-  QTemporaryDir dir;
+  test::TempFolder dir;
   ProgramState state;
   ScriptedMessageBoxes messages;
   test::ScriptedPrinterDialogs printers;

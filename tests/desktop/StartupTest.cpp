@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "support/MainWindowFixture.h"
+#include "support/TempFolder.h"
 
 namespace qx70::test {
 namespace {
@@ -77,14 +78,14 @@ TEST(Startup, RememberedValuesGiveABandCodeAndALanguage) {
 }
 
 TEST(Startup, ExitWritesTheBandCodeOfTheImageInUse) {
-  QTemporaryDir folder;
+  test::TempFolder folder;
   for (const auto& [code, written] : {std::pair{245, 245}, std::pair{0xFF, 243}}) {
     ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
     Program program;
     RadioImage image;
     image.ClearImage();
     image[0xE0A] = static_cast<std::uint8_t>(code);
-    const QString path = folder.filePath("band.dat");
+    const QString path = QString::fromStdString(folder.Path("band.dat"));
     WriteFileBytes(path, DataFileOf(image.Bytes()));
     program.files.openReplies = {path.toStdString()};
     program.Trigger("mnuFile_Open");

@@ -5,14 +5,16 @@
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+
+#include "support/TempFolder.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
-  QTemporaryDir settingsDir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+  const qx70::test::TempFolder settingsFolder;
+  const QString settingsPath = QString::fromStdString(settingsFolder.Root().string());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsPath);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
