@@ -37,28 +37,28 @@ AboutDialog::AboutDialog(const ProgramState& state, QWidget* parent) : QDialog(p
   auto* picture = new QLabel(this);
   picture->setPixmap(icon.pixmap(32, 32));
   picture->setAlignment(Qt::AlignTop);
-  auto* lblAbout = new QLabel(about, this);
-  lblAbout->setObjectName(QStringLiteral("lblAbout"));
-  lblAbout->setTextFormat(Qt::PlainText);
-  lblAbout->setMinimumWidth(TwipsToPixelsX(this, 3600));
+  auto* aboutLabel = new QLabel(about, this);
+  aboutLabel->setObjectName(QStringLiteral("lblAbout"));
+  aboutLabel->setTextFormat(Qt::PlainText);
+  aboutLabel->setMinimumWidth(TwipsToPixelsX(this, 3600));
 
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::HLine);
   rule->setFrameShadow(QFrame::Sunken);
 
   // OK is both the default and the cancel button: Enter, Esc and a click close the box.
-  auto* cmdOK = new QPushButton(QString::fromStdString(state.Text(TextId::Ok)), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  auto* okButton = new QPushButton(QString::fromStdString(state.Text(TextId::Ok)), this);
+  okButton->setObjectName(QStringLiteral("cmdOK"));
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* top = new QHBoxLayout;
   top->addWidget(picture);
   top->addSpacing(TwipsToPixelsX(this, 200));
-  top->addWidget(lblAbout, 1);
+  top->addWidget(aboutLabel, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
+  buttons->addWidget(okButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(rule);

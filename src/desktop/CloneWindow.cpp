@@ -34,16 +34,16 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
   prgClone_->setObjectName(QStringLiteral("prgClone"));
   prgClone_->setTextVisible(false);
   prgClone_->setMinimumWidth(TwipsToPixelsX(this, 5400));
-  lblPercent_ = new QLabel(this);
-  lblPercent_->setObjectName(QStringLiteral("lblPercent"));
-  lblPercent_->setAlignment(Qt::AlignCenter);
+  percentLabel_ = new QLabel(this);
+  percentLabel_->setObjectName(QStringLiteral("lblPercent"));
+  percentLabel_->setAlignment(Qt::AlignCenter);
   auto* layout = new QVBoxLayout(this);
   const int sideMargin = TwipsToPixelsX(this, 300);
   const int topMargin = TwipsToPixelsY(this, 240);
   layout->setContentsMargins(sideMargin, topMargin, sideMargin, topMargin);
   layout->setSpacing(TwipsToPixelsY(this, 180));
   layout->addWidget(prgClone_);
-  layout->addWidget(lblPercent_);
+  layout->addWidget(percentLabel_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(language));
 }
@@ -62,7 +62,7 @@ CloneOutcome CloneWindow::Run() {
 void CloneWindow::ShowProgress(float value, float maximum, const std::string& label) {
   prgClone_->setMaximum(static_cast<int>(maximum));
   prgClone_->setValue(static_cast<int>(value));
-  lblPercent_->setText(QString::fromStdString(label));
+  percentLabel_->setText(QString::fromStdString(label));
 }
 
 void CloneWindow::ShowReadImage() {

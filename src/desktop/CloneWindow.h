@@ -48,7 +48,7 @@ class CloneWindow : public QDialog, public CloneHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QLabel* lblPercent_ = nullptr;
+  QLabel* percentLabel_ = nullptr;
   QProgressBar* prgClone_ = nullptr;
   MessageBoxes& messages_;
   Language language_;

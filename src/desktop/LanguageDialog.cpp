@@ -32,23 +32,23 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
   languageList_->setMinimumWidth(TwipsToPixelsX(this, 2200));
   label->setBuddy(languageList_);
 
-  auto* cmdOK = new QPushButton(text(TextId::Ok), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  auto* cmdCancel = new QPushButton(text(TextId::Cancel), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setAutoDefault(false);
-  connect(cmdOK, &QPushButton::clicked, this, &LanguageDialog::OnOk);
+  auto* okButton = new QPushButton(text(TextId::Ok), this);
+  okButton->setObjectName(QStringLiteral("cmdOK"));
+  okButton->setDefault(true);
+  auto* cancelButton = new QPushButton(text(TextId::Cancel), this);
+  cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+  cancelButton->setAutoDefault(false);
+  connect(okButton, &QPushButton::clicked, this, &LanguageDialog::OnOk);
   // Esc and the close box reject the dialog as Cancel does.
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(languageList_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   const int margin = TwipsToPixelsX(this, 240);
   layout->setContentsMargins(margin, margin, margin, margin);

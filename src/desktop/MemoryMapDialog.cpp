@@ -104,17 +104,17 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   addressLabel_->setAlignment(Qt::AlignCenter);
   addressLabel_->setMinimumWidth(Twips(this, 900));
 
-  auto* cmdOK = new QPushButton("&OK");
-  cmdOK->setObjectName("cmdOK");
-  auto* cmdCancel = new QPushButton("&Cancel");
-  cmdCancel->setObjectName("cmdCancel");
-  for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(this, 1100));
+  auto* okButton = new QPushButton("&OK");
+  okButton->setObjectName("cmdOK");
+  auto* cancelButton = new QPushButton("&Cancel");
+  cancelButton->setObjectName("cmdCancel");
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(addressLabel_);
   lower->addStretch();
-  lower->addWidget(cmdOK);
-  lower->addWidget(cmdCancel);
+  lower->addWidget(okButton);
+  lower->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   layout->addLayout(lower);
@@ -137,8 +137,8 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
         kept += ch.toUpper();
     if (kept != text) cellEditor_->setText(kept);
   });
-  connect(cmdOK, &QPushButton::clicked, this, &MemoryMapDialog::OnOk);
-  connect(cmdCancel, &QPushButton::clicked, this, &MemoryMapDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &MemoryMapDialog::OnOk);
+  connect(cancelButton, &QPushButton::clicked, this, &MemoryMapDialog::reject);
   grid_->setFocus();
 }
 

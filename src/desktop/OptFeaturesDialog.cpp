@@ -78,9 +78,9 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   };
 
   // General settings: two columns of lists over a row of three check boxes.
-  auto* fraGenFunction = new QGroupBox(Q(state_.Text(TextId::GeneralSetting)));
-  fraGenFunction->setObjectName("fraGenFunction");
-  auto* genLayout = new QVBoxLayout(fraGenFunction);
+  auto* generalFrame = new QGroupBox(Q(state_.Text(TextId::GeneralSetting)));
+  generalFrame->setObjectName("fraGenFunction");
+  auto* genLayout = new QVBoxLayout(generalFrame);
   auto* columns = new QGridLayout;
   columns->setHorizontalSpacing(Twips(this, 120));
   columns->setColumnMinimumWidth(2, Twips(this, 240));
@@ -97,46 +97,46 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   genLayout->addLayout(checks);
 
   // VOX, lower left.
-  auto* fraVOX = new QGroupBox(Q(state_.Text(TextId::Vox)));
-  fraVOX->setObjectName("fraVOX");
-  auto* voxLayout = new QGridLayout(fraVOX);
+  auto* voxFrame = new QGroupBox(Q(state_.Text(TextId::Vox)));
+  voxFrame->setObjectName("fraVOX");
+  auto* voxLayout = new QGridLayout(voxFrame);
   voxCheck_ = makeCheck("chkFeatureVox", kVoxFunctionText);
   voxLayout->addWidget(voxCheck_, 0, 0, 1, 2);
   makeList({FeatureList::VoxGain, "cboFeatureVox0", "lblFeatureVox0"}, voxLayout, 1, 0);
   makeList({FeatureList::VoxDelay, "cboFeatureVox1", "lblFeatureVox1"}, voxLayout, 2, 0);
 
   // Power-on display, lower right.
-  auto* fraPowerOn = new QGroupBox(Q(state_.Text(TextId::PowerOnSetting)));
-  fraPowerOn->setObjectName("FraPowerOn");
-  auto* powerLayout = new QGridLayout(fraPowerOn);
+  auto* powerOnFrame = new QGroupBox(Q(state_.Text(TextId::PowerOnSetting)));
+  powerOnFrame->setObjectName("FraPowerOn");
+  auto* powerLayout = new QGridLayout(powerOnFrame);
   makeList({FeatureList::PowerOnDisplay, "cboFeaturePowerOn", "lblFeaturePowerOn0"}, powerLayout, 0, 0);
-  auto* lblMessage = new QLabel(Q(state_.Text(TextId::PowerOnMessage)));
-  lblMessage->setObjectName("lblFeaturePowerOn1");
+  auto* messageLabel = new QLabel(Q(state_.Text(TextId::PowerOnMessage)));
+  messageLabel->setObjectName("lblFeaturePowerOn1");
   powerOnTextBox_ = new QLineEdit;
   powerOnTextBox_->setObjectName("TextPowerOn");
   powerOnTextBox_->setMaxLength(kNameLength);
   powerOnTextBox_->setContextMenuPolicy(Qt::NoContextMenu);
   powerOnTextBox_->installEventFilter(this);
-  lblMessage->setBuddy(powerOnTextBox_);
-  powerLayout->addWidget(lblMessage, 1, 0);
+  messageLabel->setBuddy(powerOnTextBox_);
+  powerLayout->addWidget(messageLabel, 1, 0);
   powerLayout->addWidget(powerOnTextBox_, 1, 1);
   powerLayout->setRowStretch(2, 1);
 
-  auto* cmdOK = new QPushButton(Q(state_.Text(TextId::Ok)));
-  cmdOK->setObjectName("cmdOK");
-  auto* cmdCancel = new QPushButton(Q(state_.Text(TextId::Cancel)));
-  cmdCancel->setObjectName("cmdCancel");
-  for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(this, 1100));
+  auto* okButton = new QPushButton(Q(state_.Text(TextId::Ok)));
+  okButton->setObjectName("cmdOK");
+  auto* cancelButton = new QPushButton(Q(state_.Text(TextId::Cancel)));
+  cancelButton->setObjectName("cmdCancel");
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
 
   auto* lower = new QHBoxLayout;
-  lower->addWidget(fraVOX, 1);
-  lower->addWidget(fraPowerOn, 1);
+  lower->addWidget(voxFrame, 1);
+  lower->addWidget(powerOnFrame, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(fraGenFunction);
+  layout->addWidget(generalFrame);
   layout->addLayout(lower);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -159,8 +159,8 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
       powerOnTextBox_->setCursorPosition(std::max(0, cursor));
     }
   });
-  connect(cmdOK, &QPushButton::clicked, this, &OptFeaturesDialog::OnOk);
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &OptFeaturesDialog::OnOk);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void OptFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {

@@ -158,11 +158,11 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     }
   });
 
-  auto* Command1 = new QPushButton(Q(state_.Text(TextId::Ok)));
-  Command1->setObjectName("Command1");
-  auto* Command2 = new QPushButton(Q(state_.Text(TextId::Cancel)));
-  Command2->setObjectName("Command2");
-  for (QPushButton* button : {Command1, Command2}) button->setMinimumWidth(Twips(this, 1100));
+  auto* okButton = new QPushButton(Q(state_.Text(TextId::Ok)));
+  okButton->setObjectName("Command1");
+  auto* cancelButton = new QPushButton(Q(state_.Text(TextId::Cancel)));
+  cancelButton->setObjectName("Command2");
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
 
   auto* left = new QVBoxLayout;
   left->addWidget(switchFrame);
@@ -172,8 +172,8 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   upper->addWidget(channelFrame);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(Command1);
-  buttons->addWidget(Command2);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(upper);
   layout->addLayout(buttons);
@@ -183,14 +183,14 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   // ends the edit and hands the focus back to the grid.
   setTabOrder(currentChannelList_, cellEditor_);
   setTabOrder(cellEditor_, channelGrid_);
-  setTabOrder(channelGrid_, Command1);
-  setTabOrder(Command1, Command2);
+  setTabOrder(channelGrid_, okButton);
+  setTabOrder(okButton, cancelButton);
 
   ShowSettings(LoadBroadcastRadio(state_.image));
   channelGrid_->setCurrentCell(0, kFrequencyColumn);
 
-  connect(Command1, &QPushButton::clicked, this, &RadioDialog::OnOk);
-  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &RadioDialog::OnOk);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void RadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
