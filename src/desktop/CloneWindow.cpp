@@ -19,7 +19,7 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
       messages_(messages),
       language_(language),
       showReadImage_(std::move(showReadImage)),
-      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, *this, language) {
+      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, tmrHandshake_, pause_}, *this, language) {
   setObjectName(QStringLiteral("frmClone"));
   tmrSend_.setObjectName(QStringLiteral("tmrSend"));
   tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));

@@ -55,6 +55,7 @@ class CloneWindow : public QDialog, public CloneHost {
   std::function<void()> showReadImage_;
   QtTimer tmrSend_;
   QtTimer tmrTimeOut_;
+  QtTimer tmrHandshake_;  // the handshake's limit
   SleepPause pause_;
   QEventLoop loop_;
   bool closing_ = false;

@@ -46,6 +46,7 @@ class HeadlessClone : public CloneHost {
  private:
   QtTimer sendTick_;
   QtTimer timeoutTick_;
+  QtTimer handshakeLimit_;
   SleepPause pause_;
   CloneDecisions decisions_;
   QEventLoop loop_;

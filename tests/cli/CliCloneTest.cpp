@@ -106,7 +106,7 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
       {{"--short-reply", "4"}, "",
        "Check Connection. Retry or Cancel? (no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
        "20 bytes came)\n"},
-      {{"--wrong-ack", "3"}, "", "Check Connection. Retry or Cancel? (wrong reply to the acknowledge at step 1: 0x15 instead of ACK)\n"},
+      {{"--wrong-ack", "3"}, "", "Check Connection. Retry or Cancel? (wrong reply to the acknowledge after the ident: 0x15 instead of ACK)\n"},
       {{"--ident", "0102030405060708"}, "", "Model type is wrong.\n"},
   };
   for (const Case& c : cases) {
