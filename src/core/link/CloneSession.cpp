@@ -95,7 +95,7 @@ bool TrialOpen(SerialPort& port, Pause& pause) {
   return true;
 }
 
-std::string DescribeFailure(const CloneFailure& failure) {
+std::string DescribeFailure(const CloneFailure& failure, const std::string& portName) {
   std::string exchange;
   switch (failure.frame) {
     case FrameKind::Handshake: exchange = "the handshake"; break;
@@ -119,8 +119,8 @@ std::string DescribeFailure(const CloneFailure& failure) {
   std::string text;
   if (failure.kind == FailureKind::StrayData) {
     text = "no ACK to " + exchange + " within " + std::to_string(kHandshakeLimitMs) +
-           " ms: the port is sending data that is not the radio's answer (" + std::to_string(failure.received) +
-           " bytes came)";
+           " ms: the port is sending data that is not the radio's answer, " + std::to_string(failure.received) +
+           " bytes came";
   } else if (failure.kind == FailureKind::WrongReply) {
     if (failure.expected == 1 && failure.reply.size() == 1)
       text = "wrong reply to " + exchange + ": " + Hex(failure.reply[0], 2) + " instead of ACK";
@@ -132,7 +132,7 @@ std::string DescribeFailure(const CloneFailure& failure) {
            " ms: " + std::to_string(failure.received) + " of " + std::to_string(failure.expected) + " bytes came";
   }
   if (failure.portLost) {
-    text += "; the port went away";
+    text += portName.empty() ? "; the port went away" : "; the port " + portName + " went away";
     if (!failure.portError.empty()) text += " (" + failure.portError + ")";
   }
   return text;

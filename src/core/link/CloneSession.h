@@ -102,9 +102,10 @@ struct CloneFailure {
   std::string portError;  // portLost: why, in the system's words (may be empty)
 };
 // "no reply to the read of block 0x64 (address 0x0640) within 500 ms: 19 of 20 bytes came";
-// a lost port adds "; the port went away (Input/output error)". An acknowledge
-// is named by what it follows: "the acknowledge after block 0x31".
-std::string DescribeFailure(const CloneFailure& failure);
+// a lost port adds "; the port went away (Input/output error)", naming the
+// port when given ("the port /dev/ttyUSB0 went away"). An acknowledge is named
+// by what it follows: "the acknowledge after block 0x31".
+std::string DescribeFailure(const CloneFailure& failure, const std::string& portName = {});
 
 // What the clone tells its host and asks of it. The desktop's clone window
 // shows message boxes; a clone without a window decides by itself.

@@ -218,7 +218,7 @@ TEST_F(CloneSessionTest, StrayBytesHoldTheHandshakeForAtMost2Seconds) {
     EXPECT_EQ(failure.kind, FailureKind::StrayData);
     EXPECT_EQ(failure.received, c.strayCount);
     EXPECT_EQ(DescribeFailure(failure), "no ACK to the handshake within 2000 ms: the port is sending data that is "
-                                        "not the radio's answer (" + std::to_string(c.strayCount) + " bytes came)");
+                                        "not the radio's answer, " + std::to_string(c.strayCount) + " bytes came");
     // Asked at once: the retry's handshake goes out just after the limit.
     ASSERT_GE(port.sent.size(), 2u);
     EXPECT_EQ(port.sent[1], kHandshake);
@@ -384,6 +384,23 @@ TEST(CloneFailureText, ALostPortIsAddedOnlyWhenItApplies) {
            Case{errorButNotLost, "wrong reply to the write of block 0xFF (address 0x0FF0): 3 bytes instead of 1"},
        })
     EXPECT_EQ(DescribeFailure(c.failure), c.text);
+  CloneFailure lost = timeout;
+  lost.portLost = true;
+  lost.portError = "Input/output error";
+  EXPECT_EQ(DescribeFailure(lost, "/dev/ttyUSB0"),
+            "no reply to the handshake within 500 ms: 0 of 1 bytes came; the port /dev/ttyUSB0 went away "
+            "(Input/output error)");
+  EXPECT_EQ(DescribeFailure(errorButNotLost, "/dev/ttyUSB0"), DescribeFailure(errorButNotLost));
+  // An acknowledge is named by the block it follows, not by a step.
+  CloneFailure ack;
+  ack.kind = FailureKind::WrongReply;
+  ack.frame = FrameKind::Acknowledge;
+  ack.step = 51;
+  ack.address = 0x0310;
+  ack.expected = 1;
+  ack.received = 1;
+  ack.reply = {0x15};
+  EXPECT_EQ(DescribeFailure(ack), "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 instead of ACK");
 }
 
 TEST_F(CloneSessionTest, WrongAckIsAFailedExchangeAskedAtOnce) {
@@ -405,6 +422,28 @@ TEST_F(CloneSessionTest, WrongAckIsAFailedExchangeAskedAtOnce) {
   EXPECT_EQ(DescribeFailure(session->LastFailure()),
             "wrong reply to the write of block 0x0E (address 0x00E0): 0x15 instead of ACK");
   EXPECT_EQ(port.sent.back(), kEnd);
+}
+
+TEST_F(CloneSessionTest, AFailedAcknowledgeIsNamedByTheBlockItFollows) {
+  struct Case {
+    int frame;  // counted from 0: the acknowledge after the ident is frame 2, after block b frame 4 + 2b
+    const char* text;
+  };
+  for (const Case c : {Case{2, "wrong reply to the acknowledge after the ident: 0x15 instead of ACK"},
+                       Case{4 + 2 * 0x31, "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 "
+                                          "instead of ACK"}}) {
+    host = RecordingHost{};
+    port.sent.clear();
+    radio.fault = [&](int number, const Bytes&) -> std::optional<std::vector<Reply>> {
+      if (number != c.frame) return std::nullopt;
+      return std::vector<Reply>{{{0x15}, 2}};
+    };
+    CloneSession& s = Session(CloneDirection::Read);
+    s.Start();
+    RunToEnd();
+    ASSERT_EQ(host.failures.size(), 1u);
+    EXPECT_EQ(DescribeFailure(s.LastFailure()), c.text);
+  }
 }
 
 TEST_F(CloneSessionTest, IdentMustMatchTheImageBytesInReverse) {
