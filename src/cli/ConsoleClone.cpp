@@ -1,6 +1,7 @@
 #include "cli/ConsoleClone.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "cli/InterruptNotifier.h"
 #include "core/text/TextTable.h"
 #include "qt/HeadlessClone.h"
 
@@ -37,7 +39,36 @@ void DrawProgress(float value, float maximum, const std::string& label) {
   std::fflush(stderr);
 }
 
+std::string SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal " + std::to_string(signal);
+}
+
+// "Interrupted by SIGINT: the read from the radio stopped after 40 of 256
+// blocks; the radio was told to leave programming mode. Nothing was written."
+std::string InterruptedMessage(int signal, CloneDirection direction, const CloneSession& session, bool endSent) {
+  const bool read = direction == CloneDirection::Read;
+  std::string text = "Interrupted by " + SignalName(signal) + ": the " +
+                     (read ? "read from the radio" : "write to the radio");
+  if (session.Outcome() == CloneOutcome::Completed) {
+    text += " had just completed";
+  } else {
+    text += " stopped after " + std::to_string(static_cast<int>(session.ProgressValue())) + " of " +
+            std::to_string(static_cast<int>(session.ProgressMaximum())) + " blocks";
+    text += endSent ? "; the radio was told to leave programming mode"
+                    : "; \"E\" could not be sent within 1 s, so the radio may still be in programming mode";
+    if (!read) text += " and is only partly written";
+  }
+  text += ".";
+  if (read) text += " Nothing was written.";
+  return text;
+}
+
 }  // namespace
+
+int CloneFailureStatus(const ConsoleCloneResult& result) {
+  std::fprintf(stderr, "%s\n", result.message.c_str());
+  return result.signal ? 128 + result.signal : 1;
+}
 
 std::optional<int> ParseRetryCount(const std::optional<std::string>& text) {
   if (!text) return 0;
@@ -66,7 +97,8 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
   };
   decisions.wrongModel = [&] { message = LoadText(TextId::ModelTypeWrong, kLanguage); };
   decisions.retryAfterFailure = [&](const CloneFailure& failure) {
-    const std::string text = LoadText(TextId::CheckConnectionRetry, kLanguage) + " (" + DescribeFailure(failure) + ")";
+    const std::string text =
+        LoadText(TextId::CheckConnectionRetry, kLanguage) + " (" + DescribeFailure(failure, device) + ")";
     if (retried < retries) {
       ++retried;
       EndProgressLine();
@@ -77,8 +109,14 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
     return false;
   };
   HeadlessClone clone(direction, image, port, kLanguage, std::move(decisions));
+  // Ctrl+C or a SIGTERM arrives on the event loop and stops the clone there.
+  InterruptNotifier interrupts([&](int) { clone.Interrupt(); });
   const CloneOutcome outcome = clone.Run();
   if (terminal) std::fputc('\n', stderr);
+  if (interrupts.Caught())
+    return {CloneOutcome::Interrupted,
+            InterruptedMessage(interrupts.Caught(), direction, clone.Session(), port.DrainedAtClose()),
+            interrupts.Caught()};
   return {outcome, message};
 }
 

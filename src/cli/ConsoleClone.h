@@ -17,14 +17,23 @@ struct ConsoleCloneResult {
   // failure: "Cannot Open Communication Port. (/dev/ttyUSB0: ...)", "Model
   // type is wrong.", "Check Connection. Retry or Cancel? (no reply to ...)".
   std::string message;
+  // SIGINT or SIGTERM stopped the run (outcome Interrupted, or a clone that
+  // completed just before); 0 otherwise.
+  int signal = 0;
 };
 
 // --retries: absent is 0; a whole number 0..1000, else nullopt.
 std::optional<int> ParseRetryCount(const std::optional<std::string>& text);
 
 // Needs a QCoreApplication. retries: how often a failed clone starts again
-// from the handshake before it gives up.
+// from the handshake before it gives up. SIGINT and SIGTERM while it runs stop
+// the clone: "E" goes out (given up on after a second) and the result says
+// what was interrupted.
 ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device,
                                    int retries);
+
+// The exit status of a clone that did not complete, its message printed:
+// 128 + the signal when interrupted (130 for SIGINT, 143 for SIGTERM), else 1.
+int CloneFailureStatus(const ConsoleCloneResult& result);
 
 }  // namespace qx70

@@ -57,7 +57,7 @@ int RunRead(Args& args) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries);
-  if (result.outcome != CloneOutcome::Completed) return Failure(result.message);
+  if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
 
   // The image now holds what the radio sent, with its band limits read.
   const ImageBytes asReceived = image.Bytes();

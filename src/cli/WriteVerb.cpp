@@ -44,7 +44,7 @@ int RunWrite(Args& args) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, *port, *retries);
-  if (result.outcome != CloneOutcome::Completed) return Failure(result.message);
+  if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
   std::cerr << result.message << "\n";
   return kExitOk;
 }

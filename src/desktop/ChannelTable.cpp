@@ -413,6 +413,9 @@ bool ChannelTable::Impl::HandleChannelKeys(int key, Qt::KeyboardModifiers modifi
 
 void ChannelTable::Impl::PasteChannel() {
   q.CommitCellEdit();
+  // Nothing in band to paste (nothing copied yet, or a channel of another
+  // band): the current channel stays as it is.
+  if (!ClipboardInBand(state.image, clipboard)) return;
   const int row = q.CurrentRow();
   qx70::PasteChannel(state.image, row, clipboard);
   q.RenderChannelRow(row);

@@ -53,7 +53,7 @@ CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
 }
 
 CloneOutcome WriteToRadio(const CloneCommandContext& context) {
-  StoreFirstProgrammedChannel(context.state.image);
+  StoreFirstProgrammedChannel(context.state.image, context.rowShowsRx);
   QtSerialPort port(ChosenDevice(context.state));
   if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
   if (!Confirm(context, TextId::WriteDataToRadio)) return CloneOutcome::NotStarted;

@@ -19,7 +19,7 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
       messages_(messages),
       language_(language),
       showReadImage_(std::move(showReadImage)),
-      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, pause_}, *this, language) {
+      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, tmrHandshake_, pause_}, *this, language) {
   setObjectName(QStringLiteral("frmClone"));
   tmrSend_.setObjectName(QStringLiteral("tmrSend"));
   tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));
@@ -91,9 +91,13 @@ void CloneWindow::ReportWrongModel() {
       {LoadText(TextId::ModelTypeWrong, language_), LoadText(TextId::Error, language_), MessageIcon::None, MessageButtons::Ok});
 }
 
-bool CloneWindow::RetryAfterFailure(const CloneFailure&) {
+bool CloneWindow::RetryAfterFailure(const CloneFailure& failure) {
+  // A port that kept talking without the radio's ACK is likely the wrong
+  // port; the question says so before asking.
+  std::string text = LoadText(TextId::CheckConnectionRetry, language_);
+  if (failure.kind == FailureKind::StrayData) text = LoadText(TextId::PortSendsOtherData, language_) + "\r\n" + text;
   const MessageResult answer =
-      messages_.Show({LoadText(TextId::CheckConnectionRetry, language_), LoadText(TextId::Error, language_), MessageIcon::Critical,
+      messages_.Show({text, LoadText(TextId::Error, language_), MessageIcon::Critical,
                       MessageButtons::RetryCancel, MessageResult::Retry});
   return answer == MessageResult::Retry;
 }

@@ -36,7 +36,8 @@ class CloneWindow : public QDialog, public CloneHost {
   void ShowReadImage() override;
   void HideCloneWindow() override;
   void CloseCloneWindow() override;
-  // Texts 1600, 1608/1609 and 1638; the Retry/Cancel question 1607.
+  // Texts 1600, 1608/1609 and 1638; the Retry/Cancel question 1607, after
+  // 1639 when the port kept sending something other than the radio's answer.
   void ReportPortNotOpened(const std::string& systemError) override;
   void ReportCompleted(CloneDirection direction) override;
   void ReportWrongModel() override;
@@ -55,6 +56,7 @@ class CloneWindow : public QDialog, public CloneHost {
   std::function<void()> showReadImage_;
   QtTimer tmrSend_;
   QtTimer tmrTimeOut_;
+  QtTimer tmrHandshake_;  // the handshake's limit
   SleepPause pause_;
   QEventLoop loop_;
   bool closing_ = false;

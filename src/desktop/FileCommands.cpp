@@ -107,7 +107,8 @@ SaveOutcome FileCommands::SaveAs() {
 
 bool FileCommands::SaveDataFile() {
   ProgramState& state = context_.state;
-  StoreFirstProgrammedChannel(state.image);
+  StoreFirstProgrammedChannel(state.image,
+                              [this](int row) { return !context_.table.CellText(row, kColRxFreq).empty(); });
   const QString path = QString::fromStdString(state.currentFileName);
   bool written = false;
   QString failure;

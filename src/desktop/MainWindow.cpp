@@ -79,6 +79,7 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
       },
       [&window] { window.RefreshTitle(); },
       [&window] { window.Table().Grid()->setFocus(); },
+      [&window](int row) { return !window.Table().CellText(row, kColRxFreq).empty(); },
   };
 }
 

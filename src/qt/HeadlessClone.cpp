@@ -5,7 +5,7 @@ namespace qx70 {
 HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, Language language,
                              CloneDecisions decisions)
     : decisions_(std::move(decisions)),
-      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, pause_}, *this, language) {}
+      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, handshakeLimit_, pause_}, *this, language) {}
 
 CloneOutcome HeadlessClone::Run() {
   if (!session_.Start()) return session_.Outcome();

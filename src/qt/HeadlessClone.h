@@ -33,6 +33,8 @@ class HeadlessClone : public CloneHost {
   // Runs the clone to its end; PortFailed when the port did not open.
   CloneOutcome Run();
   const CloneSession& Session() const { return session_; }
+  // Stops the running clone: "E" goes out, Run returns Interrupted.
+  void Interrupt() { session_.Interrupt(); }
 
   void ShowProgress(float value, float maximum, const std::string& label) override;
   void ShowReadImage() override {}
@@ -46,6 +48,7 @@ class HeadlessClone : public CloneHost {
  private:
   QtTimer sendTick_;
   QtTimer timeoutTick_;
+  QtTimer handshakeLimit_;
   SleepPause pause_;
   CloneDecisions decisions_;
   QEventLoop loop_;

@@ -1,5 +1,7 @@
 #include "qt/QtSerialPort.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #ifdef Q_OS_LINUX
@@ -8,6 +10,37 @@
 #endif
 
 namespace qx70 {
+
+namespace {
+
+class DriverFlag : public LowLatencyFlag {
+ public:
+  std::optional<bool> Get([[maybe_unused]] int handle) override {
+#ifdef Q_OS_LINUX
+    serial_struct serial{};
+    if (::ioctl(handle, TIOCGSERIAL, &serial) == 0) return (serial.flags & ASYNC_LOW_LATENCY) != 0;
+#endif
+    return std::nullopt;
+  }
+  void Set([[maybe_unused]] int handle, [[maybe_unused]] bool on) override {
+#ifdef Q_OS_LINUX
+    serial_struct serial{};
+    if (::ioctl(handle, TIOCGSERIAL, &serial) != 0) return;
+    if (on)
+      serial.flags |= ASYNC_LOW_LATENCY;
+    else
+      serial.flags &= ~ASYNC_LOW_LATENCY;
+    ::ioctl(handle, TIOCSSERIAL, &serial);
+#endif
+  }
+};
+
+}  // namespace
+
+LowLatencyFlag& DriverLowLatencyFlag() {
+  static DriverFlag flag;
+  return flag;
+}
 
 QtSerialPort::QtSerialPort(QString device, QObject* parent) : QObject(parent), device_(std::move(device)) {
   connect(&port_, &QSerialPort::readyRead, this, &QtSerialPort::Deliver);
@@ -36,24 +69,37 @@ bool QtSerialPort::Open() {
     return false;
   }
   error_.clear();
-#ifdef Q_OS_LINUX
+  waitingAtLoss_ = 0;
   // USB cable adapters that gather incoming bytes (an FTDI chip holds them up
   // to 16 ms) would add that to every one of the ~500 exchanges; ask the
-  // driver to pass them on at once. Ports that have no such setting refuse,
-  // which changes nothing.
-  serial_struct serial{};
-  if (::ioctl(port_.handle(), TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
-    serial.flags |= ASYNC_LOW_LATENCY;
-    ::ioctl(port_.handle(), TIOCSSERIAL, &serial);
-  }
-#endif
+  // driver to pass them on at once, and put the setting back at close, since
+  // it is the adapter's for every program. Ports that have no such setting
+  // refuse, which changes nothing.
+  const std::optional<bool> lowLatency = lowLatency_->Get(static_cast<int>(port_.handle()));
+  lowLatencySwitchedOn_ = lowLatency && !*lowLatency;
+  if (lowLatencySwitchedOn_) lowLatency_->Set(static_cast<int>(port_.handle()), true);
   return true;
 }
 
 void QtSerialPort::Close() {
   if (!port_.isOpen()) return;
-  // The last frame ("E") must still reach the radio.
-  if (port_.bytesToWrite() > 0) port_.waitForBytesWritten(100);
+  // The last frame ("E") must still reach the radio, but only for so long.
+  QElapsedTimer waited;
+  waited.start();
+  bool drained = true;
+  if (port_.bytesToWrite() > 0) drained = port_.waitForBytesWritten(kCloseDrainMs) || port_.bytesToWrite() == 0;
+#ifdef Q_OS_LINUX
+  // Then the driver's own queue.
+  int queued = 0;
+  while (drained && ::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
+    if (waited.elapsed() >= kCloseDrainMs) drained = false;
+    else QThread::msleep(1);
+  }
+#endif
+  if (!drained) port_.clear(QSerialPort::Output);
+  drainedAtClose_ = drained;
+  if (lowLatencySwitchedOn_) lowLatency_->Set(static_cast<int>(port_.handle()), false);
+  lowLatencySwitchedOn_ = false;
   port_.close();
 }
 
@@ -83,7 +129,9 @@ void QtSerialPort::SetReceiveThreshold(int n) {
   if (n > 0) QTimer::singleShot(0, this, &QtSerialPort::Deliver);
 }
 
-int QtSerialPort::BytesWaiting() const { return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : 0; }
+int QtSerialPort::BytesWaiting() const {
+  return port_.isOpen() ? static_cast<int>(port_.bytesAvailable()) : waitingAtLoss_;
+}
 
 void QtSerialPort::SetReceiveHandler(ReceiveHandler handler) { handler_ = std::move(handler); }
 
@@ -100,10 +148,15 @@ void QtSerialPort::Deliver() {
 
 void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
   // Only the arrival of data matters to the clone. A device that went away
-  // (cable pulled) is closed, so it does not keep signalling; the time-out
-  // then asks, and Retry opens it again.
-  if (error == QSerialPort::ResourceError && port_.isOpen()) {
+  // (cable pulled, access taken away, the adapter failing) is closed, so it
+  // does not keep signalling; the time-out then asks, naming the system's
+  // reason, and Retry opens it again.
+  const bool lost = error == QSerialPort::ResourceError || error == QSerialPort::PermissionError ||
+                    error == QSerialPort::ReadError || error == QSerialPort::WriteError;
+  if (lost && port_.isOpen()) {
     error_ = port_.errorString();
+    waitingAtLoss_ = static_cast<int>(port_.bytesAvailable());
+    lowLatencySwitchedOn_ = false;  // the device is gone with its setting
     port_.close();
   }
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <optional>
 
 #include "core/link/SerialPort.h"
 
@@ -13,6 +14,21 @@ namespace qx70 {
 
 inline constexpr int kInputBufferBytes = 1024;
 inline constexpr int kOutputBufferBytes = 512;
+// Closing waits this long for the last frame ("E") to leave; what is still
+// queued then is dropped, so a cable that takes nothing more cannot hold the
+// program (a serial driver's own close would wait up to 30 s).
+inline constexpr int kCloseDrainMs = 1000;
+
+// The serial driver's low-latency flag of an open port (Linux serial
+// drivers; other ports have none and answer nullopt). Tests stand in a fake.
+class LowLatencyFlag {
+ public:
+  virtual ~LowLatencyFlag() = default;
+  virtual std::optional<bool> Get(int handle) = 0;
+  virtual void Set(int handle, bool on) = 0;
+};
+// The driver's own flag, through TIOCGSERIAL / TIOCSSERIAL.
+LowLatencyFlag& DriverLowLatencyFlag();
 
 class QtSerialPort : public QObject, public SerialPort {
   Q_OBJECT
@@ -23,6 +39,9 @@ class QtSerialPort : public QObject, public SerialPort {
   ~QtSerialPort() override;
 
   QString Device() const { return device_; }
+  // Whether everything sent had left when the port last closed.
+  bool DrainedAtClose() const { return drainedAtClose_; }
+  void SetLowLatencyFlag(LowLatencyFlag& flag) { lowLatency_ = &flag; }
 
   bool Open() override;
   void Close() override;
@@ -45,6 +64,10 @@ class QtSerialPort : public QObject, public SerialPort {
   int threshold_ = 0;
   ReceiveHandler handler_;
   bool delivering_ = false;
+  bool drainedAtClose_ = true;
+  LowLatencyFlag* lowLatency_ = &DriverLowLatencyFlag();
+  bool lowLatencySwitchedOn_ = false;  // by us at open: put back at close
+  int waitingAtLoss_ = 0;              // bytes that had come when the device went away
 };
 
 }  // namespace qx70

@@ -2,16 +2,19 @@
 // pseudo-terminal, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "support/RadioMemories.h"
 #include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
+#include "support/CliProcess.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
@@ -37,10 +40,11 @@ class CliCloneTest : public testing::Test {
     return bytes;
   }
   // A simulator whose memory file is memory.bin holding these bytes.
-  std::unique_ptr<sim::SimProcess> Radio(const ImageBytes& memory, std::vector<std::string> options = {}) {
+  std::unique_ptr<sim::SimProcess> Radio(const ImageBytes& memory, std::vector<std::string> options = {},
+                                         const std::string& errorLog = {}) {
     WriteFile("memory.bin", ByteString(memory.begin(), memory.end()));
     options.insert(options.begin(), {"--memory", Path("memory.bin")});
-    auto radio = std::make_unique<sim::SimProcess>(QX70_SIM, options);
+    auto radio = std::make_unique<sim::SimProcess>(QX70_SIM, options, errorLog);
     EXPECT_FALSE(radio->Device().empty());
     return radio;
   }
@@ -101,7 +105,7 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
       {{"--short-reply", "4"}, "",
        "Check Connection. Retry or Cancel? (no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
        "20 bytes came)\n"},
-      {{"--wrong-ack", "3"}, "", "Check Connection. Retry or Cancel? (wrong reply to the acknowledge at step 1: 0x15 instead of ACK)\n"},
+      {{"--wrong-ack", "3"}, "", "Check Connection. Retry or Cancel? (wrong reply to the acknowledge after the ident: 0x15 instead of ACK)\n"},
       {{"--ident", "0102030405060708"}, "", "Model type is wrong.\n"},
   };
   for (const Case& c : cases) {
@@ -117,6 +121,67 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err.rfind("Cannot Open Communication Port. (" + Path("no-such-port") + ": ", 0), 0u) << missing.err;
   EXPECT_EQ(Cli("write --port " + Path("no-such-port") + " " + Path("none.dat")).status, 1);
+}
+
+// A device on the port that talks but is not the radio: each try fails 2 s
+// after its handshake, however fast or slow the bytes come, and the tool ends.
+TEST_F(CliCloneTest, APortThatKeepsTalkingFailsTheHandshakeAfter2Seconds) {
+  struct Case {
+    const char* babbleMs;
+    std::string verb;  // with its options
+    bool retried;
+  };
+  WriteFile("bank.dat", *EncodeDataFile(RadioMemory()));
+  for (const Case& c : {Case{"400", "read --retries 1 -o " + Path("out.dat"), true},
+                        Case{"1", "write " + Path("bank.dat"), false}}) {
+    SCOPED_TRACE(c.verb);
+    auto radio = Radio(RadioMemory(), {"--babble", c.babbleMs});
+    test::CliProcess cli(c.verb + " --port " + radio->Device());
+    ASSERT_EQ(cli.Wait(std::chrono::seconds(30)), 1) << "the tool must not wait for ever";
+    const std::string err = cli.Err();
+    const std::string failure =
+        "Check Connection. Retry or Cancel? (no ACK to the handshake within 2000 ms: the port is sending data that "
+        "is not the radio's answer, ";
+    EXPECT_EQ(err.rfind(failure, 0), 0u) << err;
+    EXPECT_EQ(err.find("retrying (1 of 1)\n" + failure) != std::string::npos, c.retried) << err;
+    EXPECT_FALSE(fs::exists(Path("out.dat")));
+  }
+}
+
+// Ctrl+C or SIGTERM mid-clone: "E" reaches the radio, nothing is written, the
+// tool says what it stopped and exits 128 + the signal.
+TEST_F(CliCloneTest, AnInterruptedCloneEndsTheRadiosProgrammingModeAndWritesNothing) {
+  struct Case {
+    int signal;
+    std::string verb;
+    std::string said;
+  };
+  WriteFile("bank.dat", *EncodeDataFile(RadioMemory()));
+  for (const Case& c : {Case{SIGINT, "read -o " + Path("out.dat") + " --image " + Path("out.bin"),
+                             "Interrupted by SIGINT: the read from the radio stopped after "},
+                        Case{SIGTERM, "write " + Path("bank.dat"), "Interrupted by SIGTERM: the write to the radio stopped after "}}) {
+    SCOPED_TRACE(c.said);
+    const std::string log = Path("sim.log");
+    // At the cable's speed a clone takes 5 to 7 s; it is stopped after one.
+    auto radio = Radio(RadioMemory(), {"--wire-timing", "--timing-report"}, log);
+    test::CliProcess cli(c.verb + " --port " + radio->Device());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    cli.Signal(c.signal);
+    EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 128 + c.signal);
+    const std::string err = cli.Err();
+    EXPECT_EQ(err.rfind(c.said, 0), 0u) << err;
+    EXPECT_NE(err.find("; the radio was told to leave programming mode"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(Path("out.dat")));
+    EXPECT_FALSE(fs::exists(Path("out.bin")));
+    // The simulator reports a clone when its "E" comes.
+    std::string heard;
+    for (int i = 0; i < 100 && heard.find("clone of") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::ifstream in(log);
+      heard.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(heard.find("clone of"), std::string::npos) << "no \"E\" reached the radio";
+  }
 }
 
 TEST_F(CliCloneTest, RetriesStartOverFromTheHandshake) {

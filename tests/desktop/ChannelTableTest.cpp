@@ -415,14 +415,35 @@ TEST_F(ChannelTableTest, CopyPasteInsertDeleteKeys) {
   EXPECT_EQ(RowTexts(2), two);
 }
 
-TEST_F(ChannelTableTest, PasteOfOutOfBandClipboard) {
-  Program(5, "450.00000", "AB", 0xFF);
-  table->SetCurrentCell(5, 1);
-  Key(Qt::Key_V, Qt::ControlModifier);  // the start-up clipboard: all zeros
-  EXPECT_EQ(RowTexts(5), Cells(8));
-  EXPECT_EQ(state.image[16 * 4], 0xFF);
-  EXPECT_FALSE(InUse(5));
-  EXPECT_FALSE(InScan(5));
+// Nothing in band on the clipboard (nothing copied since start-up, or a
+// channel of another band): Ctrl+V commits an open editor and changes nothing
+// else.
+TEST_F(ChannelTableTest, PasteOfOutOfBandClipboardChangesNothing) {
+  for (const bool startup : {true, false}) {
+    SCOPED_TRACE(startup ? "start-up clipboard" : "another band's channel");
+    const char* rx = "450.00000";
+    if (!startup) {
+      // A 450 MHz channel copied, then the band changed to 136-174 MHz.
+      Program(3, "450.00000");
+      table->SetCurrentCell(3, 1);
+      Key(Qt::Key_C, Qt::ControlModifier);
+      state.image.SetBandLimits({136, 174});
+      rx = "150.00000";
+    }
+    Program(5, rx, "AB", 0xFF);
+    const Cells before = RowTexts(5);
+    const std::uint8_t rxByte = state.image[16 * 4 + 3];
+    Click(5, 8);
+    Type("Z");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(Editor()->isVisible());
+    Cells expected = before;
+    expected[kColName - 1] = "Z";  // the open edit is committed
+    EXPECT_EQ(RowTexts(5), expected);
+    EXPECT_EQ(state.image[16 * 4 + 3], rxByte);
+    EXPECT_TRUE(InUse(5));
+    EXPECT_TRUE(InScan(5));
+  }
 }
 
 TEST_F(ChannelTableTest, ChannelKeysInsideEditors) {

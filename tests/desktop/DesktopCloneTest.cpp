@@ -155,6 +155,37 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
   }
 }
 
+// A device that talks on the port without ever answering must not hold the
+// clone window (it has no close box): 2 s after the handshake the question
+// comes, saying why, and Cancel leaves the image alone.
+TEST_F(DesktopCloneTest, APortThatKeepsTalkingBringsTheQuestionAfter2Seconds) {
+  for (const char* rate : {"400", "1"}) {
+    SCOPED_TRACE(rate);
+    StartRadio(RadioMemory(), {"--babble", rate});
+    EditChannelOne();
+    const ImageBytes before = State().image.Bytes();
+    messages_.shown.clear();
+    messages_.replies = {MessageResult::Ok, MessageResult::Retry, MessageResult::Cancel};
+    // Should the window hang after all, close it from outside so the test
+    // fails instead of waiting for ever.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+      if (auto* clone = qobject_cast<CloneWindow*>(CloneWindowShown())) clone->CloseCloneWindow();
+    });
+    rescue.start(15000);
+    Trigger("mnuProgram_Read");
+    EXPECT_TRUE(rescue.isActive()) << "the clone window hung";
+    const std::string question = "The port is sending data that is not the radio's answer.\r\n"
+                                 "Check Connection. Retry or Cancel?";
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", question,
+                                                 question}));
+    EXPECT_EQ(messages_.shown[1].buttons, MessageButtons::RetryCancel);
+    EXPECT_EQ(State().image.Bytes(), before);
+    EXPECT_EQ(CloneWindowShown(), nullptr);
+  }
+}
+
 TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
   ImageBytes before;
   before.fill(0x5A);

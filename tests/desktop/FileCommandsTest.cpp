@@ -108,6 +108,31 @@ TEST_F(Files, SaveWithEveryChannelEmptyLeavesTheFirstChannelByte) {
   EXPECT_EQ((*image)[0xE18], 7);
 }
 
+// With a band from 0 MHz an emptied channel's 0xFF bytes read as 0.00000, in
+// band; the channel recorded is still the first whose row shows a frequency.
+TEST_F(Files, SaveRecordsTheFirstRowThatShowsAReceiveFrequency) {
+  Program program;
+  RadioImage& image = program.Image();
+  image[addr::BandLimits] = 0x00;  // 0 to 10 MHz
+  image[addr::BandLimits + 1] = 0x01;
+  image[addr::BandLimits + 2] = 0x00;
+  image.ReadBandLimits();
+  EncodeFrequency(image, 0, 0, "5.00000");
+  EncodeFrequency(image, 1, 0, "6.00000");
+  program.Table().RenderAllRows();
+  // The user empties channel 1's receive frequency.
+  QTableWidget* grid = program.Table().Grid();
+  const QModelIndex cell = grid->model()->index(0, kColRxFreq);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(program.Table().CellText(1, kColRxFreq), "");
+  ASSERT_EQ(image[0], 0xFF);
+  program.files.saveReplies = {Path("first.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  EXPECT_EQ(image[addr::FirstProgrammed], 1);
+}
+
 TEST_F(Files, OpenRefusesWhatIsNotADataFileOfThisRadio) {
   RadioImage other;
   other.ClearImage();

@@ -1,8 +1,10 @@
 #pragma once
 // Starts qx70-radio-sim as a child process and reads the device it offers;
 // the destructor stops it (SIGTERM, so it saves its memory) and waits for it.
-// For the tests and the benchmark.
+// Its stderr goes to errorLog when one is given. For the tests and the
+// benchmark.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +17,16 @@ namespace qx70::sim {
 
 class SimProcess {
  public:
-  SimProcess(const std::string& program, const std::vector<std::string>& options) {
+  SimProcess(const std::string& program, const std::vector<std::string>& options, const std::string& errorLog = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
+      if (!errorLog.empty()) {
+        const int err = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) ::dup2(err, STDERR_FILENO);
+      }
       ::close(out[0]);
       ::close(out[1]);
       std::vector<char*> argv;

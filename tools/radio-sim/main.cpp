@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -46,6 +47,9 @@ constexpr const char* kHelp =
     "  --short-reply N   the reply to frame N lacks its last byte\n"
     "  --wrong-ack N     frame N is answered with 0x15 instead of the ACK\n"
     "  --stray K         K stray bytes before every ACK to a handshake\n"
+    "  --babble MS       not a radio at all: a device that talks on its own (a GPS\n"
+    "                    receiver on the wrong port), one byte of its text every MS\n"
+    "                    milliseconds (1 or more), never an ACK, and no answer to any frame\n"
     "  --ident HEX       answer the ident request with these 8 bytes (16 hex digits,\n"
     "                    in the order sent) instead of memory 0xE07 down to 0xE00\n"
     "  --timing-report   after each clone, print to stderr how long it took, how\n"
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
   std::string memoryPath;
   bool wireTiming = false;
   bool timingReport = false;
+  int babbleMs = 0;  // --babble: a byte this often, and nothing else
   sim::Faults faults;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -141,6 +146,9 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v) return Usage("--memory needs a file");
       memoryPath = v;
+    } else if (arg == "--babble") {
+      const char* v = value();
+      if (!v || !ParseCount(v, babbleMs) || babbleMs < 1) return Usage("--babble needs a whole number of milliseconds, 1 or more");
     } else if (arg == "--silent-from" || arg == "--short-reply" || arg == "--wrong-ack" || arg == "--stray") {
       const char* v = value();
       int n = 0;
@@ -222,14 +230,32 @@ int main(int argc, char** argv) {
   } timing;
   auto late = [&](Clock::time_point due) { timing.lateness += std::max(Clock::now() - due, Clock::duration{}); };
 
+  // What a GPS receiver sends, over and over; it holds no ACK byte.
+  static constexpr char kBabble[] = "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76\r\n";
+  std::size_t babbleAt = 0;
+  Clock::time_point nextBabble = Clock::now() + std::chrono::milliseconds(babbleMs);
+
   std::uint8_t buffer[4096];
   while (!stopRequested) {
+    int waitMs = 200;
+    if (babbleMs > 0) {
+      const Clock::time_point now = Clock::now();
+      if (now >= nextBabble) {
+        WriteAll(master, reinterpret_cast<const std::uint8_t*>(&kBabble[babbleAt]), 1);
+        babbleAt = (babbleAt + 1) % (sizeof kBabble - 1);
+        nextBabble += std::chrono::milliseconds(babbleMs);
+        if (nextBabble < now) nextBabble = now + std::chrono::milliseconds(babbleMs);  // no bursts after a stall
+      }
+      waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextBabble - Clock::now()).count());
+      waitMs = std::clamp(waitMs, 0, 200);
+    }
     pollfd p{master, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 200);
+    const int ready = ::poll(&p, 1, waitMs);
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0 || !(p.revents & POLLIN)) continue;
     const ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) continue;
+    if (babbleMs > 0) continue;  // it hears the program but never answers
     const Clock::time_point readAt = Clock::now();
     const bool wasInSession = radio.InSession();
     if (timing.awaiting && wasInSession) {

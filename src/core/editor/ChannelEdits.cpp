@@ -209,6 +209,12 @@ void PasteChannel(RadioImage& image, int row, const ChannelClipboard& clipboard)
   image.SetBit(addr::ScanBitmap, c, (image[o + kFlagsByte] & kScanFlag) != 0);
 }
 
+bool ClipboardInBand(const RadioImage& image, const ChannelClipboard& clipboard) {
+  RadioImage decoded;
+  for (int i = 0; i < 4; ++i) decoded[i] = clipboard[static_cast<std::size_t>(i)];
+  return InBand(DecodeFrequency(decoded, 0, 0), image.Limits());
+}
+
 bool LastChannelInUse(const RadioImage& image) {
   return InBand(DecodeFrequency(image, kChannelCount - 1, 0), image.Limits());
 }

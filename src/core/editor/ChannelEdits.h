@@ -99,6 +99,9 @@ bool CopyChannel(const RadioImage& image, int row, ChannelClipboard& clipboard);
 // the channel erased with both bits clear, as the table would show it.
 // The caller redraws the row.
 void PasteChannel(RadioImage& image, int row, const ChannelClipboard& clipboard);
+// Whether the clipboard holds a receive frequency in the image's band: only
+// then has the table's paste anything to put in.
+bool ClipboardInBand(const RadioImage& image, const ChannelClipboard& clipboard);
 // Whether channel 199 holds a receive frequency in the band, so an insert would
 // push it out.
 bool LastChannelInUse(const RadioImage& image);

@@ -42,13 +42,17 @@ ChannelRowTexts RenderChannelRow(RadioImage& image, int row, Language language) 
   return cells;
 }
 
-void StoreFirstProgrammedChannel(RadioImage& image) {
-  for (int c = 0; c < kChannelCount; ++c) {
-    if (InBand(DecodeFrequency(image, c, 0), image.Limits())) {
-      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(c);
+void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int row)>& rowShowsRx) {
+  for (int row = 1; row <= kChannelCount; ++row) {
+    if (rowShowsRx(row)) {
+      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(row - 1);
       return;
     }
   }
+}
+
+void StoreFirstProgrammedChannel(RadioImage& image) {
+  StoreFirstProgrammedChannel(image, [&](int row) { return InBand(DecodeFrequency(image, row - 1, 0), image.Limits()); });
 }
 
 }  // namespace qx70

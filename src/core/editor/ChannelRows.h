@@ -4,6 +4,7 @@
 // channel in the image (and a transmit frequency out of band erases that alone).
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/image/RadioImage.h"
@@ -49,9 +50,12 @@ TextId PowerText(std::uint8_t flags);  // High, Low
 // Texts of row r (1..199); may erase parts of channel r - 1 as described above.
 ChannelRowTexts RenderChannelRow(RadioImage& image, int row, Language language);
 
-// Index of the first channel whose receive frequency is in band into 0xE18; left
-// alone when there is none. Rows shown are rendered from the image, so this is the
-// first row whose RX Freq cell has text.
+// Index of the first channel whose row shows a receive frequency into 0xE18;
+// left alone when there is none. rowShowsRx(row), row 1..199: whether that
+// row's RX Freq cell has text.
+void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int row)>& rowShowsRx);
+// The same for rows just rendered from the image (the command-line tool's): a
+// row shows its receive frequency when it is in band.
 void StoreFirstProgrammedChannel(RadioImage& image);
 
 }  // namespace qx70

@@ -95,12 +95,17 @@ bool TrialOpen(SerialPort& port, Pause& pause) {
   return true;
 }
 
-std::string DescribeFailure(const CloneFailure& failure) {
+std::string DescribeFailure(const CloneFailure& failure, const std::string& portName) {
   std::string exchange;
   switch (failure.frame) {
     case FrameKind::Handshake: exchange = "the handshake"; break;
     case FrameKind::IdentRequest: exchange = "the ident request"; break;
-    case FrameKind::Acknowledge: exchange = "the acknowledge at step " + std::to_string(failure.step); break;
+    case FrameKind::Acknowledge:
+      // The program acknowledges the ident, then each block read.
+      exchange = failure.address < 0 ? "the acknowledge after the ident"
+                                     : "the acknowledge after block " + Hex(failure.address / kBlockSize, 2) +
+                                           " (address " + Hex(failure.address, 4) + ")";
+      break;
     case FrameKind::ReadBlock:
       exchange = "the read of block " + Hex(failure.address / kBlockSize, 2) + " (address " +
                  Hex(failure.address, 4) + ")";
@@ -112,7 +117,11 @@ std::string DescribeFailure(const CloneFailure& failure) {
     case FrameKind::End: exchange = "the end"; break;
   }
   std::string text;
-  if (failure.kind == FailureKind::WrongReply) {
+  if (failure.kind == FailureKind::StrayData) {
+    text = "no ACK to " + exchange + " within " + std::to_string(kHandshakeLimitMs) +
+           " ms: the port is sending data that is not the radio's answer, " + std::to_string(failure.received) +
+           " bytes came";
+  } else if (failure.kind == FailureKind::WrongReply) {
     if (failure.expected == 1 && failure.reply.size() == 1)
       text = "wrong reply to " + exchange + ": " + Hex(failure.reply[0], 2) + " instead of ACK";
     else
@@ -123,7 +132,7 @@ std::string DescribeFailure(const CloneFailure& failure) {
            " ms: " + std::to_string(failure.received) + " of " + std::to_string(failure.expected) + " bytes came";
   }
   if (failure.portLost) {
-    text += "; the port went away";
+    text += portName.empty() ? "; the port went away" : "; the port " + portName + " went away";
     if (!failure.portError.empty()) text += " (" + failure.portError + ")";
   }
   return text;
@@ -140,14 +149,17 @@ CloneSession::CloneSession(CloneDirection direction, RadioImage& image, CloneLin
       progressMaximum_(direction == CloneDirection::Read ? kReadProgressMaximum : kWriteProgressMaximum) {
   link_.sendTick.SetHandler([this] { OnSendTick(); });
   link_.timeoutTick.SetHandler([this] { OnTimeoutTick(); });
+  link_.handshakeLimit.SetHandler([this] { OnHandshakeLimit(); });
   link_.port.SetReceiveHandler([this](std::span<const std::uint8_t> bytes) { OnBytesReceived(bytes); });
 }
 
 CloneSession::~CloneSession() {
   link_.sendTick.Stop();
   link_.timeoutTick.Stop();
+  link_.handshakeLimit.Stop();
   link_.sendTick.SetHandler(nullptr);
   link_.timeoutTick.SetHandler(nullptr);
+  link_.handshakeLimit.SetHandler(nullptr);
   link_.port.SetReceiveHandler(nullptr);
   link_.port.SetReceiveThreshold(0);
   if (link_.port.IsOpen()) link_.port.Close();
@@ -181,6 +193,8 @@ void CloneSession::Restart() {
   finished_ = false;
   inputClosed_ = false;
   failurePending_ = false;
+  strayBytes_ = 0;
+  link_.handshakeLimit.Stop();
   link_.sendTick.Start(kSendTickMs);
 }
 
@@ -200,12 +214,17 @@ void CloneSession::OnSendTick() {
   link_.sendTick.Start(kSendTickMs);
   sentStep_ = step_;
   link_.timeoutTick.Start(kReplyTimeoutMs);
+  if (sent_.kind == FrameKind::Handshake) {
+    strayBytes_ = 0;
+    link_.handshakeLimit.Start(kHandshakeLimitMs);
+  }
   if (step_ == finalStep_) Complete();
 }
 
 void CloneSession::Complete() {
   link_.sendTick.Stop();
   link_.timeoutTick.Stop();
+  link_.handshakeLimit.Stop();
   link_.pause.Wait(kClosePauseMs);
   if (link_.port.IsOpen()) link_.port.Close();
   host_.HideCloneWindow();
@@ -230,13 +249,16 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
     if (length != 1 || bytes[0] != kAck) {
       if (step_ == 0) {
         // Stray bytes before the radio's ACK to the handshake are skipped;
-        // each one gives the radio another 500 ms.
+        // each one gives the radio another 500 ms, but no more than the
+        // handshake's limit in all.
+        strayBytes_ += length;
         link_.timeoutTick.Start(kReplyTimeoutMs);
         return;
       }
       FailExchange(bytes);
       return;
     }
+    if (step_ == 0) link_.handshakeLimit.Stop();
     ackPhase_ = 0;
     if (direction_ == CloneDirection::Write) {
       if (step_ > 0) ackPhase_ = 1;
@@ -302,6 +324,27 @@ void CloneSession::FailExchange(std::span<const std::uint8_t> reply) {
   link_.timeoutTick.Start(1);
 }
 
+void CloneSession::OnHandshakeLimit() {
+  link_.handshakeLimit.Stop();
+  if (inputClosed_ || outcome_ != CloneOutcome::Running || step_ != 0) return;
+  // Only a port that keeps talking gets here: silence fails at 500 ms.
+  NoteFailure(FailureKind::StrayData, strayBytes_, {});
+  failurePending_ = true;
+  inputClosed_ = true;
+  link_.sendTick.Stop();
+  link_.timeoutTick.Start(1);
+}
+
+void CloneSession::Interrupt() {
+  if (outcome_ != CloneOutcome::Running) return;
+  inputClosed_ = true;
+  finished_ = true;
+  outcome_ = CloneOutcome::Interrupted;
+  const std::uint8_t end[] = {'E'};
+  Send(end);
+  CloseWindow();
+}
+
 void CloneSession::OnTimeoutTick() {
   link_.timeoutTick.Stop();
   if (finished_) {
@@ -321,6 +364,8 @@ void CloneSession::NoteFailure(FailureKind kind, int received, std::span<const s
   failure_.step = step_;
   failure_.frame = sent_.kind;
   failure_.address = sent_.address;
+  // An acknowledge after a block read is named by that block.
+  if (sent_.kind == FrameKind::Acknowledge && step_ >= 2) failure_.address = kBlockSize * (step_ - 2);
   failure_.expected = sent_.replyLength;
   failure_.received = received;
   failure_.reply.assign(reply.begin(), reply.end());
@@ -331,12 +376,14 @@ void CloneSession::NoteFailure(FailureKind kind, int received, std::span<const s
 }
 
 void CloneSession::AskToRetry() {
+  link_.handshakeLimit.Stop();
   if (!link_.port.IsOpen()) link_.port.Open();
   // Nothing the radio sends while the host decides counts; the send tick
   // has nothing to do either.
   inputClosed_ = true;
   link_.sendTick.Stop();
   const bool retry = host_.RetryAfterFailure(failure_);
+  if (outcome_ != CloneOutcome::Running) return;  // interrupted while the host decided
   inputClosed_ = false;
   if (retry) {
     Restart();
@@ -352,6 +399,7 @@ void CloneSession::AskToRetry() {
 void CloneSession::CloseWindow() {
   link_.sendTick.Stop();
   link_.timeoutTick.Stop();
+  link_.handshakeLimit.Stop();
   if (link_.port.IsOpen()) link_.port.Close();
   host_.CloseCloneWindow();
 }

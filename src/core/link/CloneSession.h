@@ -18,8 +18,8 @@
 // zeroed (0x0E20, 0x0E30), the band block 0x0FF0, blocks 0 to 236, then "E";
 // 0x0ED0..0x0FEF are never written.
 //
-// The session is a state machine over (Step, AckPhase), fed three events: the
-// send tick, the bytes of a reply and the time-out tick. It talks to the port
+// The session is a state machine over (Step, AckPhase), fed four events: the
+// send tick, the bytes of a reply, the time-out tick and the handshake's limit. It talks to the port
 // and the two ticks through their interfaces, and to its host through
 // CloneHost: the host shows what happened and decides, after a failed
 // exchange, whether to start again.
@@ -47,6 +47,10 @@ inline constexpr int kReadFinalStep = 258;
 inline constexpr int kWriteFinalStep = 242;
 inline constexpr int kNothingSent = 800;  // SentStep when no reply is outstanding; never a step
 inline constexpr int kReplyTimeoutMs = 500;
+// However many stray bytes come before it, the ACK to the handshake must come
+// within this time of sending the handshake: a device that keeps talking
+// (a GPS receiver or a modem on the wrong port) is not the radio.
+inline constexpr int kHandshakeLimitMs = 2000;
 inline constexpr int kSendTickMs = 1;
 inline constexpr int kClosePauseMs = 5;  // lets the last byte leave before the port closes
 inline constexpr float kReadProgressMaximum = 256;
@@ -76,9 +80,12 @@ std::string InitialProgressLabel(Language language);
 // Opens the port, waits 5 ms and closes it again: is the cable there?
 bool TrialOpen(SerialPort& port, Pause& pause);
 
-enum class CloneOutcome { NotStarted, Running, Completed, Cancelled, Refused, PortFailed };
+// Interrupted: the owner stopped the clone (Interrupt) while it ran.
+enum class CloneOutcome { NotStarted, Running, Completed, Cancelled, Refused, PortFailed, Interrupted };
 
-enum class FailureKind { None, Timeout, WrongReply };
+// StrayData: bytes kept coming after the handshake, but no ACK among them
+// within kHandshakeLimitMs: the port is sending something else.
+enum class FailureKind { None, Timeout, WrongReply, StrayData };
 // What went wrong in the exchange that led to the Retry/Cancel question.
 struct CloneFailure {
   FailureKind kind = FailureKind::None;
@@ -86,7 +93,8 @@ struct CloneFailure {
   FrameKind frame = FrameKind::Handshake;
   int address = -1;
   int expected = 0;  // reply length awaited
-  int received = 0;  // bytes that came (a wrong reply: its length; a time-out: those waiting)
+  int received = 0;  // bytes that came (a wrong reply: its length; a time-out: those waiting;
+                     // stray data: every byte that came instead of the ACK)
   std::vector<std::uint8_t> reply;  // a wrong reply as it came
   // The port was no longer open when the failure was seen: the device went
   // away (a cable pulled out), and the port closed itself.
@@ -94,8 +102,10 @@ struct CloneFailure {
   std::string portError;  // portLost: why, in the system's words (may be empty)
 };
 // "no reply to the read of block 0x64 (address 0x0640) within 500 ms: 19 of 20 bytes came";
-// a lost port adds "; the port went away (Input/output error)".
-std::string DescribeFailure(const CloneFailure& failure);
+// a lost port adds "; the port went away (Input/output error)", naming the
+// port when given ("the port /dev/ttyUSB0 went away"). An acknowledge is named
+// by what it follows: "the acknowledge after block 0x31".
+std::string DescribeFailure(const CloneFailure& failure, const std::string& portName = {});
 
 // What the clone tells its host and asks of it. The desktop's clone window
 // shows message boxes; a clone without a window decides by itself.
@@ -128,6 +138,7 @@ struct CloneLink {
   SerialPort& port;
   Timer& sendTick;
   Timer& timeoutTick;
+  Timer& handshakeLimit;  // started with the handshake, fires once after kHandshakeLimitMs
   Pause& pause;
 };
 
@@ -148,6 +159,12 @@ class CloneSession {
   void OnSendTick();
   void OnBytesReceived(std::span<const std::uint8_t> bytes);
   void OnTimeoutTick();
+  void OnHandshakeLimit();
+
+  // The owner stops a running clone (the user pressed Ctrl+C): "E" goes out
+  // so the radio leaves programming mode, the port closes and the clone ends
+  // as Interrupted; a read leaves the image as it was. Nothing is asked.
+  void Interrupt();
 
   CloneDirection Direction() const { return direction_; }
   int Step() const { return step_; }
@@ -194,6 +211,7 @@ class CloneSession {
   ImageBytes incoming_{};      // a read fills this copy; it replaces the image at the end
   CloneFailure failure_;
   bool failurePending_ = false;  // a wrong reply was seen; the 1 ms time-out tick asks
+  int strayBytes_ = 0;           // bytes other than the ACK since the handshake went out
 };
 
 }  // namespace qx70

@@ -22,6 +22,7 @@ class CloneSessionTest : public testing::Test {
   CloneSessionTest() {
     clock.Register(&sendTick);
     clock.Register(&timeoutTick);
+    clock.Register(&handshakeLimit);
     image[addr::BandCode] = 243;
     image.ClearImage();
     image.TakeSnapshot();
@@ -30,7 +31,7 @@ class CloneSessionTest : public testing::Test {
   }
 
   CloneSession& Session(CloneDirection direction) {
-    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, clock}, host, Language::English);
+    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, handshakeLimit, clock}, host, Language::English);
     return *session;
   }
   // Runs until the window closes (or a minute of clone time has passed).
@@ -48,6 +49,7 @@ class CloneSessionTest : public testing::Test {
   ManualClock clock;
   ManualTimer sendTick{clock};
   ManualTimer timeoutTick{clock};
+  ManualTimer handshakeLimit{clock};
   ScriptedRadio radio;
   ScriptedPort port{clock, radio};
   RecordingHost host;
@@ -170,6 +172,80 @@ TEST_F(CloneSessionTest, StrayBytesBeforeTheHandshakeAckAreSkippedEachGivingAnot
   EXPECT_EQ(s.Outcome(), CloneOutcome::Completed);
   EXPECT_EQ(std::count(port.sent.begin(), port.sent.end(), kHandshake), 1);
   EXPECT_EQ(image.Bytes(), radio.memory);
+}
+
+// A device that keeps talking after the handshake (a GPS receiver on the
+// wrong port) must not hold the clone: 2 s after the handshake went out it
+// fails, however many bytes came, and the host is asked as for any failure.
+TEST_F(CloneSessionTest, StrayBytesHoldTheHandshakeForAtMost2Seconds) {
+  struct Case {
+    int everyMs;  // a stray byte this often after the handshake
+    int ackAtMs;  // the radio's ACK at this time after it; 0: never
+    bool fails;
+    int strayCount;  // bytes counted in the failure
+  };
+  for (const Case c : {Case{400, 0, true, 5}, Case{1, 0, true, 2000}, Case{400, 1999, false, 0},
+                       Case{450, 0, true, 4}}) {
+    SCOPED_TRACE(testing::Message() << "a byte every " << c.everyMs << " ms, ACK at " << c.ackAtMs);
+    host = RecordingHost{};
+    port.sent.clear();
+    port.sentAt.clear();
+    bool first = true;
+    radio.fault = [&](int, const Bytes& f) -> std::optional<std::vector<Reply>> {
+      if (f != kHandshake || !first) return std::nullopt;
+      first = false;
+      std::vector<Reply> replies;
+      for (int t = c.everyMs; t <= kHandshakeLimitMs; t += c.everyMs) {  // quiet after the limit
+        if (c.ackAtMs && t >= c.ackAtMs) break;
+        replies.push_back({{static_cast<std::uint8_t>('$' + t % 7)}, t});
+      }
+      if (c.ackAtMs) replies.push_back({{kAck}, c.ackAtMs});
+      return replies;
+    };
+    host.retries = {true};  // the second handshake is answered at once
+    image.ClearImage();
+    CloneSession& s = Session(CloneDirection::Read);
+    s.Start();
+    const long long handshakeAt = clock.Now() + kSendTickMs;
+    clock.Advance(kHandshakeLimitMs, [&] { return !host.failures.empty(); });
+    EXPECT_TRUE(host.failures.empty()) << "nothing is asked before the limit";
+    RunToEnd();
+    EXPECT_EQ(s.Outcome(), CloneOutcome::Completed);
+    EXPECT_EQ(image.Bytes(), radio.memory);
+    ASSERT_EQ(host.failures.size(), c.fails ? 1u : 0u);
+    if (!c.fails) continue;
+    const CloneFailure& failure = host.failures[0];
+    EXPECT_EQ(failure.kind, FailureKind::StrayData);
+    EXPECT_EQ(failure.received, c.strayCount);
+    EXPECT_EQ(DescribeFailure(failure), "no ACK to the handshake within 2000 ms: the port is sending data that is "
+                                        "not the radio's answer, " + std::to_string(c.strayCount) + " bytes came");
+    // Asked at once: the retry's handshake goes out just after the limit.
+    ASSERT_GE(port.sent.size(), 2u);
+    EXPECT_EQ(port.sent[1], kHandshake);
+    EXPECT_LE(port.sentAt[1] - handshakeAt, kHandshakeLimitMs + 3);
+  }
+}
+
+TEST_F(CloneSessionTest, InterruptSendsEndAndLeavesTheImageAlone) {
+  for (const CloneDirection direction : {CloneDirection::Read, CloneDirection::Write}) {
+    host = RecordingHost{};
+    image[0x10] = 0x42;  // an edit not yet saved
+    const ImageBytes before = image.Bytes();
+    CloneSession& s = Session(direction);
+    s.Start();
+    clock.Advance(100);
+    ASSERT_EQ(s.Outcome(), CloneOutcome::Running);
+    s.Interrupt();
+    EXPECT_EQ(s.Outcome(), CloneOutcome::Interrupted);
+    EXPECT_EQ(port.sent.back(), kEnd);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(host.closed);
+    const std::size_t sent = port.sent.size();
+    clock.Advance(5000);
+    EXPECT_EQ(port.sent.size(), sent) << "nothing more goes out";
+    EXPECT_TRUE(Reports().empty()) << "nothing is asked or reported";
+    EXPECT_EQ(image.Bytes(), before);
+  }
 }
 
 TEST_F(CloneSessionTest, ShortReplyTimesOutAfter500msAndCancelLeavesTheImageAlone) {
@@ -308,6 +384,23 @@ TEST(CloneFailureText, ALostPortIsAddedOnlyWhenItApplies) {
            Case{errorButNotLost, "wrong reply to the write of block 0xFF (address 0x0FF0): 3 bytes instead of 1"},
        })
     EXPECT_EQ(DescribeFailure(c.failure), c.text);
+  CloneFailure lost = timeout;
+  lost.portLost = true;
+  lost.portError = "Input/output error";
+  EXPECT_EQ(DescribeFailure(lost, "/dev/ttyUSB0"),
+            "no reply to the handshake within 500 ms: 0 of 1 bytes came; the port /dev/ttyUSB0 went away "
+            "(Input/output error)");
+  EXPECT_EQ(DescribeFailure(errorButNotLost, "/dev/ttyUSB0"), DescribeFailure(errorButNotLost));
+  // An acknowledge is named by the block it follows, not by a step.
+  CloneFailure ack;
+  ack.kind = FailureKind::WrongReply;
+  ack.frame = FrameKind::Acknowledge;
+  ack.step = 51;
+  ack.address = 0x0310;
+  ack.expected = 1;
+  ack.received = 1;
+  ack.reply = {0x15};
+  EXPECT_EQ(DescribeFailure(ack), "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 instead of ACK");
 }
 
 TEST_F(CloneSessionTest, WrongAckIsAFailedExchangeAskedAtOnce) {
@@ -329,6 +422,28 @@ TEST_F(CloneSessionTest, WrongAckIsAFailedExchangeAskedAtOnce) {
   EXPECT_EQ(DescribeFailure(session->LastFailure()),
             "wrong reply to the write of block 0x0E (address 0x00E0): 0x15 instead of ACK");
   EXPECT_EQ(port.sent.back(), kEnd);
+}
+
+TEST_F(CloneSessionTest, AFailedAcknowledgeIsNamedByTheBlockItFollows) {
+  struct Case {
+    int frame;  // counted from 0: the acknowledge after the ident is frame 2, after block b frame 4 + 2b
+    const char* text;
+  };
+  for (const Case c : {Case{2, "wrong reply to the acknowledge after the ident: 0x15 instead of ACK"},
+                       Case{4 + 2 * 0x31, "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 "
+                                          "instead of ACK"}}) {
+    host = RecordingHost{};
+    port.sent.clear();
+    radio.fault = [&](int number, const Bytes&) -> std::optional<std::vector<Reply>> {
+      if (number != c.frame) return std::nullopt;
+      return std::vector<Reply>{{{0x15}, 2}};
+    };
+    CloneSession& s = Session(CloneDirection::Read);
+    s.Start();
+    RunToEnd();
+    ASSERT_EQ(host.failures.size(), 1u);
+    EXPECT_EQ(DescribeFailure(s.LastFailure()), c.text);
+  }
 }
 
 TEST_F(CloneSessionTest, IdentMustMatchTheImageBytesInReverse) {

@@ -1,0 +1,55 @@
+// The serial port adapter over a real pseudo-terminal, with the driver's
+// low-latency flag stood in for: pseudo-terminals have none.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "qt/QtSerialPort.h"
+
+namespace qx70 {
+namespace {
+
+class FakeLowLatency : public LowLatencyFlag {
+ public:
+  std::optional<bool> Get(int) override { return on; }
+  void Set(int, bool value) override {
+    on = value;
+    sets.push_back(value);
+  }
+  std::optional<bool> on;
+  std::vector<bool> sets;
+};
+
+// The flag is the adapter's, for every program that uses it: switched on for
+// the clone only when it was off, and put back as it was when the port closes.
+TEST(QtSerialPortTest, TheLowLatencySettingIsPutBackWhenThePortCloses) {
+  struct Case {
+    std::optional<bool> before;
+    std::vector<bool> setsAtOpen, setsInAll;
+  };
+  for (const Case& c : {Case{false, {true}, {true, false}}, Case{true, {}, {}}, Case{std::nullopt, {}, {}}}) {
+    SCOPED_TRACE(c.before ? (*c.before ? "on" : "off") : "no such setting");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    FakeLowLatency flag;
+    flag.on = c.before;
+    QtSerialPort port(QString::fromLatin1(::ptsname(master)));
+    port.SetLowLatencyFlag(flag);
+    ASSERT_TRUE(port.Open()) << port.ErrorString();
+    EXPECT_EQ(flag.sets, c.setsAtOpen);
+    port.Close();
+    EXPECT_EQ(flag.sets, c.setsInAll);
+    EXPECT_EQ(flag.on, c.before);
+    EXPECT_TRUE(port.DrainedAtClose());
+    ::close(master);
+  }
+}
+
+}  // namespace
+}  // namespace qx70
