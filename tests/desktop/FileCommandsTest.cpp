@@ -89,7 +89,7 @@ TEST_F(Files, SaveAsThenOpenGivesBackTheImage) {
   program.messages.replies = {MessageResult::Ok};
   program.Trigger("mnuFile_New");
   EXPECT_EQ(program.Table().CellText(5, 1), "");
-  EXPECT_EQ(program.Image()[ChannelRecord(5)], 0xFF);
+  EXPECT_EQ(program.Image()[RecordAddress(ChannelIndex::FromNumber(5))], 0xFF);
   EXPECT_FALSE(program.Image().IsImageModified());
   EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [File Name: Untitled]");
 }
@@ -230,7 +230,7 @@ TEST_F(Files, CtrlSWhileACellIsBeingEditedSavesThatEdit) {
   ASSERT_TRUE(image);
   RadioImage onDisk;
   onDisk.Assign(*image);
-  EXPECT_EQ(DecodeFrequency(onDisk, 0, 0), "146.50000");
+  EXPECT_EQ(DecodeFrequency(onDisk, ChannelIndex(0), FrequencyField::Receive), "146.50000");
   EXPECT_EQ(program.Table().CellText(1, 1), "146.50000");
 }
 
