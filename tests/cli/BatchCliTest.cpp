@@ -58,30 +58,30 @@ TEST_F(BatchCliTest, FillsARangeByRule) {
       "--numbered");
   ASSERT_TRUE(bytes) << last_.err;
   const RadioImage image = Image(*bytes);
-  EXPECT_EQ(DecodeFrequency(image, 2, 0), "145.00000");
-  EXPECT_EQ(DecodeFrequency(image, 4, 0), "145.02500");
-  EXPECT_EQ(DecodeFrequency(image, 4, 4), "144.42500");
-  EXPECT_EQ(DecodeSignal(image[ChannelRecord(5) + 8], image[ChannelRecord(5) + 9], Language::English), "77.0");
-  EXPECT_EQ(DecodeSignal(image[ChannelRecord(5) + 10], image[ChannelRecord(5) + 11], Language::English), "D023N");
-  EXPECT_EQ(image[ChannelRecord(5) + 12] & 0x2E, 0x0A);  // scan add, low power, carrier
-  EXPECT_EQ(DecodeName(image, 4), "CH005");
-  EXPECT_EQ(image[ChannelRecord(2)], 0xFF);
-  EXPECT_EQ(image[ChannelRecord(6)], 0xFF);
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(2), FrequencyField::Receive), "145.00000");
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(4), FrequencyField::Receive), "145.02500");
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(4), FrequencyField::Transmit), "144.42500");
+  EXPECT_EQ(DecodeSignal(image, ChannelIndex::FromNumber(5), SignalField::Receive, Language::English), "77.0");
+  EXPECT_EQ(DecodeSignal(image, ChannelIndex::FromNumber(5), SignalField::Transmit, Language::English), "D023N");
+  EXPECT_EQ(image[FlagsAddress(ChannelIndex::FromNumber(5))] & 0x2E, 0x0A);  // scan add, low power, carrier
+  EXPECT_EQ(DecodeName(image, ChannelIndex(4)), "CH005");
+  EXPECT_EQ(image[RecordAddress(ChannelIndex::FromNumber(2))], 0xFF);
+  EXPECT_EQ(image[RecordAddress(ChannelIndex::FromNumber(6))], 0xFF);
   EXPECT_EQ(image[addr::InUseBitmap], 0x1C);
   EXPECT_EQ(image[addr::FirstProgrammed], 2);  // as a save records it: channel 3 is the first
 
   // The defaults are the dialog's: all 199 channels at the lower band limit.
   const auto defaults = Batch("", "uhf.dat");
   ASSERT_TRUE(defaults) << last_.err;
-  EXPECT_EQ(DecodeFrequency(Image(*defaults), 198, 0), "400.00000");
-  EXPECT_EQ(DecodeFrequency(Image(*defaults), 198, 4), "400.00000");
+  EXPECT_EQ(DecodeFrequency(Image(*defaults), ChannelIndex(198), FrequencyField::Receive), "400.00000");
+  EXPECT_EQ(DecodeFrequency(Image(*defaults), ChannelIndex(198), FrequencyField::Transmit), "400.00000");
 }
 
 TEST_F(BatchCliTest, SnapsToTheGridWithANoteAndRepeatsRandomDraws) {
   const auto snapped = Batch("--to 2 --rx-step 7");
   ASSERT_TRUE(snapped) << last_.err;
   EXPECT_NE(last_.err.find("6.25 kHz"), std::string::npos) << last_.err;
-  EXPECT_EQ(DecodeFrequency(Image(*snapped), 1, 0), "136.00625");
+  EXPECT_EQ(DecodeFrequency(Image(*snapped), ChannelIndex(1), FrequencyField::Receive), "136.00625");
 
   const auto first = Batch("--decode-random --encode-mode own --encode-random");
   const auto second = Batch("--decode-random --encode-mode own --encode-random");

@@ -64,7 +64,8 @@ TEST_F(CliCloneTest, ReadWritesTheDataFileOfTheImageAsItCame) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(*saved, AsSaved(memory));
   EXPECT_EQ((*saved)[addr::FirstProgrammed], 2);
-  EXPECT_EQ((*saved)[ChannelRecord(12)], 0xFF) << "the out-of-band channel is erased as the table draws it";
+  EXPECT_EQ((*saved)[RecordAddress(ChannelIndex::FromNumber(12))], 0xFF)
+      << "the out-of-band channel is erased as the table draws it";
 }
 
 TEST_F(CliCloneTest, WriteSendsBlocks0To236AndTheBandBlock) {

@@ -63,17 +63,17 @@ TEST_F(CliTest, ShowPrintsTheRowsAUserSees) {
   RadioImage image;
   image[addr::BandCode] = 243;
   image.ClearImage();
-  EncodeFrequency(image, 0, 0, "145.00000");
-  EncodeFrequency(image, 0, 4, "145.60000");
-  EncodeSignal(image, 0, kReceiveSignal, "67.0");
-  EncodeSignal(image, 0, kTransmitSignal, "D023N");
+  EncodeFrequency(image, ChannelIndex(0), FrequencyField::Receive, "145.00000");
+  EncodeFrequency(image, ChannelIndex(0), FrequencyField::Transmit, "145.60000");
+  EncodeSignal(image, ChannelIndex(0), SignalField::Receive, "67.0");
+  EncodeSignal(image, ChannelIndex(0), SignalField::Transmit, "D023N");
   image[12] = 0xD9;  // Off, Add, Low
-  EncodeName(image, 0, "RPT1");
-  EncodeFrequency(image, 2, 0, "150.00000");  // receive only
+  EncodeName(image, ChannelIndex(0), "RPT1");
+  EncodeFrequency(image, ChannelIndex(2), FrequencyField::Receive, "150.00000");  // receive only
   image[2 * 16 + 12] = 0xFB;                  // Carrier, Add, High
-  EncodeFrequency(image, 3, 0, "450.00000");  // out of band: hidden
-  EncodeFrequency(image, 4, 0, "151.00000");
-  EncodeFrequency(image, 4, 4, "300.00000");  // transmit out of band: blanked
+  EncodeFrequency(image, ChannelIndex(3), FrequencyField::Receive, "450.00000");  // out of band: hidden
+  EncodeFrequency(image, ChannelIndex(4), FrequencyField::Receive, "151.00000");
+  EncodeFrequency(image, ChannelIndex(4), FrequencyField::Transmit, "300.00000");  // transmit out of band: blanked
   image[4 * 16 + 12] = 0xF5;                  // QT/DQT, Del, High
   Write("hand.dat", *EncodeDataFile(image.Bytes()));
   const CliRun run = Cli("show " + Path("hand.dat"));

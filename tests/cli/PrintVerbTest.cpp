@@ -42,7 +42,8 @@ class PrintVerbTest : public ::testing::Test {
     RadioImage image;
     image[addr::BandCode] = 243;
     image.ClearImage();
-    for (int c = 1; c <= 10; ++c) EncodeFrequency(image, c - 1, 0, "146.52000");
+    for (int c = 1; c <= 10; ++c)
+      EncodeFrequency(image, ChannelIndex::FromNumber(c), FrequencyField::Receive, "146.52000");
     ASSERT_TRUE(WriteFileAtomically(data.string(), *EncodeDataFile(image.Bytes())).ok);
   }
   int Run(const std::string& arguments) { return test::RunCli("print " + arguments).status; }

@@ -314,13 +314,13 @@ TEST_F(BatchDialogTest, ApplyFillsTheRangeAndAsksForTheRows) {
   EXPECT_EQ(before.count(), 1);
   EXPECT_EQ(after[0][0].toInt(), 3);
   EXPECT_EQ(after[0][1].toInt(), 5);
-  EXPECT_EQ(DecodeFrequency(state_.image, 2, 0), "145.00000");
-  EXPECT_EQ(DecodeFrequency(state_.image, 4, 0), "145.02500");
-  EXPECT_EQ(DecodeFrequency(state_.image, 4, 4), "145.02500");
-  EXPECT_EQ(state_.image[ChannelRecord(4) + 8], 0x70);  // 67.0
-  EXPECT_EQ(state_.image[ChannelRecord(4) + 12] & 0x20, 0);  // low power
-  EXPECT_EQ(DecodeName(state_.image, 3), "CH004");
-  EXPECT_EQ(state_.image[ChannelRecord(6)], 0xFF);  // channel 6 untouched
+  EXPECT_EQ(DecodeFrequency(state_.image, ChannelIndex(2), FrequencyField::Receive), "145.00000");
+  EXPECT_EQ(DecodeFrequency(state_.image, ChannelIndex(4), FrequencyField::Receive), "145.02500");
+  EXPECT_EQ(DecodeFrequency(state_.image, ChannelIndex(4), FrequencyField::Transmit), "145.02500");
+  EXPECT_EQ(state_.image[FieldAddress(ChannelIndex::FromNumber(4), SignalField::Receive)], 0x70);  // 67.0
+  EXPECT_EQ(state_.image[FlagsAddress(ChannelIndex::FromNumber(4))] & 0x20, 0);                    // low power
+  EXPECT_EQ(DecodeName(state_.image, ChannelIndex(3)), "CH004");
+  EXPECT_EQ(state_.image[RecordAddress(ChannelIndex::FromNumber(6))], 0xFF);  // channel 6 untouched
   EXPECT_TRUE(state_.image.IsImageModified());
   EXPECT_TRUE(dialog_->isVisible());  // Apply does not close it
   EXPECT_EQ(Warnings(), 0u);
@@ -339,7 +339,7 @@ TEST_F(BatchDialogTest, ApplyByItsAccessKeyChecksTheBoxBeingTypedFirst) {
   EXPECT_EQ(after[0][0].toInt(), 100);
   EXPECT_EQ(after[0][1].toInt(), 100);
   EXPECT_EQ(Text("TxtBatch00"), "100");
-  EXPECT_EQ(state_.image[ChannelRecord(150)], 0xFF);
+  EXPECT_EQ(state_.image[RecordAddress(ChannelIndex::FromNumber(150))], 0xFF);
 }
 
 TEST_F(BatchDialogTest, ApplyChecksAStartFromBeforeABandChange) {
@@ -348,7 +348,7 @@ TEST_F(BatchDialogTest, ApplyChecksAStartFromBeforeABandChange) {
   Click("Command10");
   EXPECT_EQ(Warnings(), 1u);  // once, for the receive start; not once per channel
   EXPECT_EQ(Text("TxtBatch11"), "400.00000");
-  EXPECT_EQ(DecodeFrequency(state_.image, 198, 0), "400.00000");
+  EXPECT_EQ(DecodeFrequency(state_.image, ChannelIndex(198), FrequencyField::Receive), "400.00000");
   EXPECT_EQ(after.count(), 1);
 }
 
@@ -384,10 +384,10 @@ TEST_F(BatchDialogTest, LanguageChangeKeepsTheSelections) {
   EXPECT_EQ(Get<QPushButton>("Command11")->text(), QString::fromUtf8("退出(&C)"));
   // A Chinese "None" still stores no signalling.
   Get<QComboBox>("CboBatch0")->setCurrentIndex(0);
-  state_.image[ChannelRecord(1) + 8] = 0x12;
+  state_.image[FieldAddress(ChannelIndex::FromNumber(1), SignalField::Receive)] = 0x12;
   dialog_->Apply();
-  EXPECT_EQ(state_.image[ChannelRecord(1) + 8], 0xFF);
-  EXPECT_EQ(state_.image[ChannelRecord(1) + 9], 0xFF);
+  EXPECT_EQ(state_.image[FieldAddress(ChannelIndex::FromNumber(1), SignalField::Receive)], 0xFF);
+  EXPECT_EQ(state_.image[FieldAddress(ChannelIndex::FromNumber(1), SignalField::Receive) + 1], 0xFF);
 }
 
 TEST_F(BatchDialogTest, RendersInBothLanguages) {
@@ -438,7 +438,7 @@ TEST(BatchFromTheMainWindow, OpensAppliesFollowsTheLanguageAndClosesWithIt) {
   dialog->findChild<QPushButton*>("Command10")->click();
   EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "136.00000");
   program.Table().CommitCellEdit();
-  EXPECT_EQ(DecodeFrequency(program.Image(), 0, 0), "136.00000");
+  EXPECT_EQ(DecodeFrequency(program.Image(), ChannelIndex(0), FrequencyField::Receive), "136.00000");
   EXPECT_EQ(program.Table().CellText(199, kColName), "CH199");
   EXPECT_TRUE(program.Image().IsImageModified());
 

@@ -49,9 +49,9 @@ class ChannelTableTest : public ::testing::Test {
   // A channel as the editor leaves one, drawn into the table.
   void Program(int row, const char* rx, const char* name = "", std::uint8_t flags = 0xF9) {
     const int c = row - 1;
-    EncodeFrequency(state.image, c, 0, rx);
+    EncodeFrequency(state.image, ChannelIndex(c), FrequencyField::Receive, rx);
     state.image[16 * c + 12] = flags;
-    EncodeName(state.image, c, name);
+    EncodeName(state.image, ChannelIndex(c), name);
     state.image.SetBit(addr::InUseBitmap, c, true);
     state.image.SetBit(addr::ScanBitmap, c, (flags & 0x08) != 0);
     table->RenderChannelRow(row);
@@ -152,7 +152,7 @@ TEST_F(ChannelTableTest, DigitKeyOpensEditorAndRangeIsClampedWithWarning) {
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
   EXPECT_EQ(table->CellText(5, 1), "470.00000");
-  EXPECT_EQ(DecodeFrequency(state.image, 4, 0), "470.00000");
+  EXPECT_EQ(DecodeFrequency(state.image, ChannelIndex(4), FrequencyField::Receive), "470.00000");
 
   // Digits are refused in columns without a frequency; keys open nothing there.
   table->SetCurrentCell(5, 6);
@@ -181,7 +181,7 @@ TEST_F(ChannelTableTest, DeletingReceiveFrequencyClearsOnlyItsBits) {
   Key(Qt::Key_Return);
   EXPECT_EQ(RowTexts(150), Cells(8));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(state.image[16 * 149 + i], 0xFF);
-  EXPECT_EQ(state.image[NameExtension(149)], 0xFF);
+  EXPECT_EQ(state.image[NameExtensionAddress(ChannelIndex(149))], 0xFF);
   EXPECT_FALSE(InUse(150) || InScan(150));
   EXPECT_TRUE(InUse(149) && InUse(151) && InScan(149) && InScan(151));
 }
@@ -195,7 +195,7 @@ TEST_F(ChannelTableTest, TransmitFrequencyEntryAndClearing) {
   Key(Qt::Key_Return);
   EXPECT_EQ(table->CellText(2, 2), "445.60000");
   EXPECT_EQ(table->CellText(2, 4), "None");
-  EXPECT_EQ(DecodeFrequency(state.image, 1, 4), "445.60000");
+  EXPECT_EQ(DecodeFrequency(state.image, ChannelIndex(1), FrequencyField::Transmit), "445.60000");
   EXPECT_EQ(table->CurrentColumn(), 3);
 
   Click(2, 2);
@@ -218,7 +218,7 @@ TEST_F(ChannelTableTest, NameEditorFilterAndEnterOnLastRow) {
   EXPECT_EQ(Editor()->text(), "AB1XY");  // a sixth character is refused
   Key(Qt::Key_Return);
   EXPECT_EQ(table->CellText(199, 8), "AB1XY");
-  EXPECT_EQ(DecodeName(state.image, 198), "AB1XY");
+  EXPECT_EQ(DecodeName(state.image, ChannelIndex(198)), "AB1XY");
   EXPECT_EQ(table->CurrentRow(), 1);
   EXPECT_EQ(table->CurrentColumn(), 1);
   EXPECT_EQ(Focus(), table->Grid());
@@ -248,7 +248,7 @@ TEST_F(ChannelTableTest, FocusLeavingOrScrollingCommits) {
   Type("CD");
   Click(2, 1);  // the click elsewhere commits, then opens the next editor
   EXPECT_EQ(table->CellText(1, 8), "CD");
-  EXPECT_EQ(DecodeName(state.image, 0), "CD");
+  EXPECT_EQ(DecodeName(state.image, ChannelIndex(0)), "CD");
   ASSERT_TRUE(Editor()->isVisible());
   EXPECT_EQ(table->CurrentRow(), 2);
 
@@ -261,14 +261,14 @@ TEST_F(ChannelTableTest, FocusLeavingOrScrollingCommits) {
   Key(Qt::Key_End);
   Type("E");
   other->setFocus();
-  EXPECT_EQ(DecodeName(state.image, 0), "CDE");
+  EXPECT_EQ(DecodeName(state.image, ChannelIndex(0)), "CDE");
   EXPECT_FALSE(Editor()->isVisible());
 
   Click(1, 8);
   Key(Qt::Key_End);
   Type("F");
   table->CommitCellEdit();
-  EXPECT_EQ(DecodeName(state.image, 0), "CDEF");
+  EXPECT_EQ(DecodeName(state.image, ChannelIndex(0)), "CDEF");
   EXPECT_EQ(Focus(), table->Grid());
 
   // Going over to another window (the batch dialog, say) stores the edit.
@@ -279,7 +279,7 @@ TEST_F(ChannelTableTest, FocusLeavingOrScrollingCommits) {
   beside.show();
   beside.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&beside));
-  EXPECT_EQ(DecodeName(state.image, 0), "CDEFG");
+  EXPECT_EQ(DecodeName(state.image, ChannelIndex(0)), "CDEFG");
   EXPECT_FALSE(Editor()->isVisible());
 }
 
@@ -528,7 +528,7 @@ TEST_F(ChannelTableTest, Pictures) {
   const char* folder = std::getenv("QX70_SHOTS");
   if (!folder) GTEST_SKIP() << "set QX70_SHOTS to a folder to render the table";
   Program(1, "462.50000", "CH-01", 0xFF);
-  EncodeFrequency(state.image, 0, 4, "467.56250");
+  EncodeFrequency(state.image, ChannelIndex(0), FrequencyField::Transmit, "467.56250");
   state.image[10] = 0x23;
   state.image[11] = 0xC6;
   Program(2, "446.00625", "", 0xF5);

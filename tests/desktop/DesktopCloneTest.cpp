@@ -68,8 +68,8 @@ class DesktopCloneTest : public testing::Test {
   }
   // An edit the user has not saved: channel 1 at 145 MHz.
   void EditChannelOne() {
-    EncodeFrequency(State().image, 0, 0, "145.00000");
-    State().image[ChannelRecord(1) + 12] = 0xFF;
+    EncodeFrequency(State().image, ChannelIndex(0), FrequencyField::Receive, "145.00000");
+    State().image[FlagsAddress(ChannelIndex::FromNumber(1))] = 0xFF;
     window_->Table().RenderChannelRow(1);
     ASSERT_TRUE(State().image.IsImageModified());
   }
@@ -191,8 +191,8 @@ TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
   before.fill(0x5A);
   for (int a = addr::RadioIdent; a < addr::RadioIdent + 8; ++a) before[static_cast<std::size_t>(a)] = 0xFF;
   StartRadio(before);
-  EncodeFrequency(State().image, 4, 0, "150.12500");
-  State().image[ChannelRecord(5) + 12] = 0xF9;
+  EncodeFrequency(State().image, ChannelIndex(4), FrequencyField::Receive, "150.12500");
+  State().image[FlagsAddress(ChannelIndex::FromNumber(5))] = 0xF9;
   window_->Table().RenderAllRows();
   messages_.replies = {MessageResult::Ok, MessageResult::Ok};
   Trigger("mnuProgram_Write");

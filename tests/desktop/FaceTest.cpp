@@ -116,7 +116,7 @@ TEST_F(Face, LanguageChangeRedrawsCaptionsAndRows) {
 TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
   Program program;
   // A channel out of the band that no row has been drawn for: a redraw would erase it.
-  EncodeFrequency(program.Image(), 9, 0, "450.00000");
+  EncodeFrequency(program.Image(), ChannelIndex(9), FrequencyField::Receive, "450.00000");
   const ImageBytes before = program.Image().Bytes();
   ChooseLanguage(program, Language::English, true);
   ChooseLanguage(program, Language::Chinese, false);

@@ -90,7 +90,7 @@ TEST_F(Files, SaveAsThenOpenGivesBackTheImage) {
   program.messages.replies = {MessageResult::Ok};
   program.Trigger("mnuFile_New");
   EXPECT_EQ(program.Table().CellText(5, 1), "");
-  EXPECT_EQ(program.Image()[ChannelRecord(5)], 0xFF);
+  EXPECT_EQ(program.Image()[RecordAddress(ChannelIndex::FromNumber(5))], 0xFF);
   EXPECT_FALSE(program.Image().IsImageModified());
   EXPECT_EQ(program.Title(), "QX70[136 - 174 MHz] [File Name: Untitled]");
 }
@@ -117,8 +117,8 @@ TEST_F(Files, SaveRecordsTheFirstRowThatShowsAReceiveFrequency) {
   image[addr::BandLimits + 1] = 0x01;
   image[addr::BandLimits + 2] = 0x00;
   image.ReadBandLimits();
-  EncodeFrequency(image, 0, 0, "5.00000");
-  EncodeFrequency(image, 1, 0, "6.00000");
+  EncodeFrequency(image, ChannelIndex{0}, FrequencyField::Receive, "5.00000");
+  EncodeFrequency(image, ChannelIndex{1}, FrequencyField::Receive, "6.00000");
   program.Table().RenderAllRows();
   // The user empties channel 1's receive frequency.
   QTableWidget* grid = program.Table().Grid();
@@ -256,7 +256,7 @@ TEST_F(Files, CtrlSWhileACellIsBeingEditedSavesThatEdit) {
   ASSERT_TRUE(image);
   RadioImage onDisk;
   onDisk.Assign(*image);
-  EXPECT_EQ(DecodeFrequency(onDisk, 0, 0), "146.50000");
+  EXPECT_EQ(DecodeFrequency(onDisk, ChannelIndex(0), FrequencyField::Receive), "146.50000");
   EXPECT_EQ(program.Table().CellText(1, 1), "146.50000");
 }
 

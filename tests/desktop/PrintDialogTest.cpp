@@ -25,7 +25,8 @@ class PrintDialogTest : public ::testing::Test {
   void SetUp() override {
     state.language = Language::English;
     state.image.ClearImage();
-    for (int c = 1; c <= 10; ++c) EncodeFrequency(state.image, c - 1, 0, "146.00000");
+    for (int c = 1; c <= 10; ++c)
+      EncodeFrequency(state.image, ChannelIndex::FromNumber(c), FrequencyField::Receive, "146.00000");
     printers.pdfPath = QString::fromStdString(dir.Path("report.pdf"));
     dialog = std::make_unique<PrintDialog>(
         state, messages, [](int row, int column) { return column == 1 && row <= 10 ? "146.00000" : ""; },

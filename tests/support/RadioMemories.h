@@ -17,12 +17,12 @@ inline ImageBytes RadioMemory(BandLimits band = {136, 174}) {
   image.SetBandLimits(band);
   image.ClearImage();
   const bool uhf = band.lower >= 400;
-  EncodeFrequency(image, 2, 0, uhf ? "446.00625" : "146.52000");
-  EncodeFrequency(image, 2, 4, uhf ? "446.00625" : "146.52000");
-  EncodeFrequency(image, 3, 0, uhf ? "450.00000" : "150.00000");
-  EncodeFrequency(image, 10, 0, uhf ? "469.99500" : "173.99500");
-  EncodeFrequency(image, 11, 0, uhf ? "145.00000" : "440.00000");  // out of band
-  image[ChannelRecord(12) + 12] = 0xD1;
+  EncodeFrequency(image, ChannelIndex(2), FrequencyField::Receive, uhf ? "446.00625" : "146.52000");
+  EncodeFrequency(image, ChannelIndex(2), FrequencyField::Transmit, uhf ? "446.00625" : "146.52000");
+  EncodeFrequency(image, ChannelIndex(3), FrequencyField::Receive, uhf ? "450.00000" : "150.00000");
+  EncodeFrequency(image, ChannelIndex(10), FrequencyField::Receive, uhf ? "469.99500" : "173.99500");
+  EncodeFrequency(image, ChannelIndex(11), FrequencyField::Receive, uhf ? "145.00000" : "440.00000");  // out of band
+  image[FlagsAddress(ChannelIndex::FromNumber(12))] = 0xD1;
   for (int a = 0xED0; a < 0xFF0; ++a) image[a] = static_cast<std::uint8_t>(a);
   return image.Bytes();
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/editor/ChannelRows.h"
+#include "core/image/ChannelRecordView.h"
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
 #include "core/text/TextTable.h"
@@ -60,9 +60,9 @@ int StepSignal(int position, int direction, int interval) {
 
 int RandomSignal(UniformRandom& random) { return static_cast<int>(random.Next() * (kLastSignalPosition + 1)); }
 
-std::string ThreeDigits(int channel) {
+std::string ThreeDigits(int channelNumber) {
   char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%03d", channel);
+  std::snprintf(buffer, sizeof buffer, "%03d", channelNumber);
   return buffer;
 }
 
@@ -110,12 +110,11 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
   int q = 0;       // transmit signalling position
 
   for (int k = 0; k <= rules.toChannel - rules.fromChannel; ++k) {
-    const int channel = rules.fromChannel + k;
-    const int c = channel - 1;
-    const int block = c;
-    const int record = ChannelRecord(channel);
+    const int channelNumber = rules.fromChannel + k;
+    const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+    ChannelRecordView channel(image, index);
 
-    image.SetBit(addr::InUseBitmap, c, true);
+    image.SetBit(addr::InUseBitmap, index.value, true);
 
     if (k == 0) {
       receiveText = Checked(rules.receiveStart, limits, outcome);
@@ -124,7 +123,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       receiveText = Computed(f, limits, outcome);
     }
     f = FrequencyValue(receiveText);
-    EncodeFrequency(image, block, 0, receiveText);
+    channel.SetFrequency(FrequencyField::Receive, receiveText);
 
     switch (rules.transmitMode) {
       case TransmitMode::SameAsReceive:
@@ -143,7 +142,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
         d = FrequencyValue(transmitText);
         break;
     }
-    EncodeFrequency(image, block, 4, transmitText);
+    channel.SetFrequency(FrequencyField::Transmit, transmitText);
 
     if (rules.receiveRandom)
       p = RandomSignal(random);
@@ -151,7 +150,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       p = position(rules.receiveSignal);
     else
       p = StepSignal(p, rules.receiveSignalDirection, rules.receiveInterval);
-    EncodeSignal(image, block, kReceiveSignal, (*table)[static_cast<std::size_t>(p)]);
+    channel.SetSignal(SignalField::Receive, (*table)[static_cast<std::size_t>(p)]);
 
     if (!rules.transmitSignalOwn)
       q = p;
@@ -161,14 +160,14 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       q = position(rules.transmitSignal);
     else
       q = StepSignal(q, rules.transmitSignalDirection, rules.transmitInterval);
-    EncodeSignal(image, block, kTransmitSignal, (*table)[static_cast<std::size_t>(q)]);
+    channel.SetSignal(SignalField::Transmit, (*table)[static_cast<std::size_t>(q)]);
 
-    std::uint8_t flags = image[record + kFlagsByte];
+    std::uint8_t flags = channel.Flags();
     const auto setFlag = [&flags](std::uint8_t mask, bool on) {
       flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
     };
     setFlag(kScanFlag, rules.scanAdd);
-    image.SetBit(addr::ScanBitmap, c, rules.scanAdd);
+    image.SetBit(addr::ScanBitmap, index.value, rules.scanAdd);
     setFlag(kHighPowerFlag, rules.highPower);
     // Lockout: both bits set, then the one the setting does not use cleared.
     flags |= kBclMask;
@@ -178,11 +177,11 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       flags &= ~kBclQt;
     else
       flags &= ~kBclMask;
-    image[record + kFlagsByte] = flags;
+    channel.SetFlags(flags);
 
     std::string name = rules.name;
-    if (rules.namedByChannel) name = name.substr(0, std::min<std::size_t>(2, name.size())) + ThreeDigits(channel);
-    EncodeName(image, c, name);
+    if (rules.namedByChannel) name = name.substr(0, std::min<std::size_t>(2, name.size())) + ThreeDigits(channelNumber);
+    channel.SetName(name);
   }
   return outcome;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/image/ChannelRecordView.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
-#include "core/image/SignalCodec.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -17,12 +17,6 @@ namespace {
 constexpr std::uint8_t kNewChannelFlagsMask = 0xF9;
 
 std::string& Cell(ChannelRowTexts& cells, int column) { return cells[static_cast<std::size_t>(column - 1)]; }
-
-int Record(int row) { return kBlockSize * (row - 1); }
-
-void EraseName(RadioImage& image, int c) {
-  for (int position = 1; position <= kNameLength; ++position) image[NameByteAddress(c, position)] = 0xFF;
-}
 
 }  // namespace
 
@@ -37,22 +31,22 @@ char FilterTypedCharacter(int column, char typed) {
   return NameCode(typed) != kNoCharacter ? typed : 0;
 }
 
-bool CommitTextCell(RadioImage& image, int row, int column, std::string_view original, std::string_view text,
+bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text,
                     ChannelRowTexts& cells, Language language) {
   if (text == original) return false;
-  const int c = row - 1;
-  const int o = Record(row);
+  const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+  ChannelRecordView channel(image, index);
   switch (column) {
     case kColRxFreq: {
       if (text.empty()) {
         // The receive frequency deleted: the channel goes, with its two bits.
         cells.fill(std::string());
-        EraseWholeChannel(image, c);
+        EraseWholeChannel(image, index);
         return false;
       }
       const CheckedText checked = CheckFrequency(text, image.Limits());
       Cell(cells, kColRxFreq) = checked.text;
-      EncodeFrequency(image, c, 0, checked.text);
+      channel.SetFrequency(FrequencyField::Receive, checked.text);
       if (Cell(cells, kColDecode).empty()) {
         // An erased channel becomes a receive-only channel. Its signalling
         // bytes stay 0xFF (None) and its transmit frequency stays erased.
@@ -60,45 +54,44 @@ bool CommitTextCell(RadioImage& image, int row, int column, std::string_view ori
         Cell(cells, kColScan) = LoadText(TextId::Add, language);
         Cell(cells, kColPower) = LoadText(TextId::High, language);
         Cell(cells, kColBcl) = LoadText(TextId::Off, language);
-        image[o + kFlagsByte] = static_cast<std::uint8_t>(image[o + kFlagsByte] & kNewChannelFlagsMask);
-        image.SetBit(addr::InUseBitmap, c, true);
-        image.SetBit(addr::ScanBitmap, c, true);
+        channel.SetFlags(static_cast<std::uint8_t>(channel.Flags() & kNewChannelFlagsMask));
+        image.SetBit(addr::InUseBitmap, index.value, true);
+        image.SetBit(addr::ScanBitmap, index.value, true);
       }
       return checked.warn;
     }
     case kColTxFreq: {
       if (text.empty()) {
-        ClearTxFrequency(image, row, cells);
+        ClearTxFrequency(image, channelNumber, cells);
         return false;
       }
       const CheckedText checked = CheckFrequency(text, image.Limits());
       Cell(cells, kColTxFreq) = checked.text;
-      StoreTxFrequency(image, row, checked.text, cells, language);
+      StoreTxFrequency(image, channelNumber, checked.text, cells, language);
       return checked.warn;
     }
     case kColName:
       Cell(cells, kColName) = std::string(text);
       if (text.empty())
-        EraseName(image, c);
+        channel.EraseName();
       else
-        EncodeName(image, c, text);
+        channel.SetName(text);
       return false;
     default:
       return false;
   }
 }
 
-void StoreTxFrequency(RadioImage& image, int row, std::string_view checkedText, ChannelRowTexts& cells,
+void StoreTxFrequency(RadioImage& image, int channelNumber, std::string_view checkedText, ChannelRowTexts& cells,
                       Language language) {
-  EncodeFrequency(image, row - 1, 4, checkedText);
+  EncodeFrequency(image, ChannelIndex::FromNumber(channelNumber), FrequencyField::Transmit, checkedText);
   if (Cell(cells, kColEncode).empty()) Cell(cells, kColEncode) = LoadText(TextId::None, language);
 }
 
-void ClearTxFrequency(RadioImage& image, int row, ChannelRowTexts& cells) {
+void ClearTxFrequency(RadioImage& image, int channelNumber, ChannelRowTexts& cells) {
   Cell(cells, kColTxFreq).clear();
   Cell(cells, kColEncode).clear();
-  const int o = Record(row);
-  for (int i : {4, 5, 6, 7, 10, 11}) image[o + i] = 0xFF;
+  ChannelRecordView(image, ChannelIndex::FromNumber(channelNumber)).EraseTransmit();
 }
 
 int ListOfColumn(int column) {
@@ -128,19 +121,16 @@ int ChoiceSelection(int column, std::string_view cellText, Language language) {
   return 0;
 }
 
-bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view entry, ChannelRowTexts& cells,
+bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::string_view entry, ChannelRowTexts& cells,
                      Language language) {
   if (ListOfColumn(column) < 0 || Cell(cells, column) == entry) return false;
   Cell(cells, column) = std::string(entry);
-  const int c = row - 1;
-  std::uint8_t& flags = image[Record(row) + kFlagsByte];
+  const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+  ChannelRecordView channel(image, index);
+  std::uint8_t flags = channel.Flags();
   switch (column) {
-    case kColDecode:
-      EncodeSignal(image, c, kReceiveSignal, entry);
-      break;
-    case kColEncode:
-      EncodeSignal(image, c, kTransmitSignal, entry);
-      break;
+    case kColDecode: channel.SetSignal(SignalField::Receive, entry); return true;
+    case kColEncode: channel.SetSignal(SignalField::Transmit, entry); return true;
     case kColBcl:
       flags |= kBclMask;
       if (entry == LoadText(TextId::QtDqt, language))
@@ -153,7 +143,7 @@ bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view en
     case kColScan: {
       const bool add = entry == LoadText(TextId::Add, language);
       flags = add ? static_cast<std::uint8_t>(flags | kScanFlag) : static_cast<std::uint8_t>(flags & ~kScanFlag);
-      image.SetBit(addr::ScanBitmap, c, add);
+      image.SetBit(addr::ScanBitmap, index.value, add);
       break;
     }
     case kColPower:
@@ -163,73 +153,67 @@ bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view en
     default:
       break;
   }
+  channel.SetFlags(flags);
   return true;
 }
 
-void EraseWholeChannel(RadioImage& image, int c) {
-  const int o = kBlockSize * c;
-  for (int i = 0; i < kBlockSize; ++i) image[o + i] = 0xFF;
-  image[NameExtension(c)] = 0xFF;
-  image[NameExtension(c) + 1] = 0xFF;
-  image.SetBit(addr::InUseBitmap, c, false);
-  image.SetBit(addr::ScanBitmap, c, false);
+void EraseWholeChannel(RadioImage& image, ChannelIndex index) {
+  ChannelRecordView(image, index).Erase();
+  image.SetBit(addr::InUseBitmap, index.value, false);
+  image.SetBit(addr::ScanBitmap, index.value, false);
 }
 
-void CopyWholeChannel(RadioImage& image, int from, int to) {
-  for (int i = 0; i < kBlockSize; ++i) image[kBlockSize * to + i] = image[kBlockSize * from + i];
-  image[NameExtension(to)] = image[NameExtension(from)];
-  image[NameExtension(to) + 1] = image[NameExtension(from) + 1];
-  image.SetBit(addr::InUseBitmap, to, image.Bit(addr::InUseBitmap, from));
-  image.SetBit(addr::ScanBitmap, to, image.Bit(addr::ScanBitmap, from));
+void CopyWholeChannel(RadioImage& image, ChannelIndex from, ChannelIndex to) {
+  ChannelRecordView(image, to).CopyFrom(ConstChannelRecordView(image, from));
+  image.SetBit(addr::InUseBitmap, to.value, image.Bit(addr::InUseBitmap, from.value));
+  image.SetBit(addr::ScanBitmap, to.value, image.Bit(addr::ScanBitmap, from.value));
 }
 
-bool CopyChannel(const RadioImage& image, int row, ChannelClipboard& clipboard) {
-  const int o = Record(row);
-  // A programmed receive frequency never has 0xFF in its lowest byte.
-  if (image[o] == 0xFF) return false;
-  for (int i = 0; i < kBlockSize; ++i) clipboard[static_cast<std::size_t>(i)] = image[o + i];
-  clipboard[16] = image[NameExtension(row - 1)];
-  clipboard[17] = image[NameExtension(row - 1) + 1];
+bool CopyChannel(const RadioImage& image, int channelNumber, ChannelClipboard& clipboard) {
+  const ConstChannelRecordView channel(image, ChannelIndex::FromNumber(channelNumber));
+  if (channel.IsErased()) return false;
+  channel.CopyTo(clipboard);
   return true;
 }
 
-void PasteChannel(RadioImage& image, int row, const ChannelClipboard& clipboard) {
-  const int c = row - 1;
-  const int o = Record(row);
-  for (int i = 0; i < kBlockSize; ++i) image[o + i] = clipboard[static_cast<std::size_t>(i)];
-  image[NameExtension(c)] = clipboard[16];
-  image[NameExtension(c) + 1] = clipboard[17];
-  if (!InBand(DecodeFrequency(image, c, 0), image.Limits())) {
+void PasteChannel(RadioImage& image, int channelNumber, const ChannelClipboard& clipboard) {
+  const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+  ChannelRecordView channel(image, index);
+  channel.CopyFrom(clipboard);
+  if (!InBand(channel.Frequency(FrequencyField::Receive), image.Limits())) {
     // The table shows such a channel as erased and erases it when it draws the
     // row; the bitmaps must not tell the radio otherwise.
-    EraseWholeChannel(image, c);
+    EraseWholeChannel(image, index);
     return;
   }
-  image.SetBit(addr::InUseBitmap, c, true);
-  image.SetBit(addr::ScanBitmap, c, (image[o + kFlagsByte] & kScanFlag) != 0);
+  image.SetBit(addr::InUseBitmap, index.value, true);
+  image.SetBit(addr::ScanBitmap, index.value, (channel.Flags() & kScanFlag) != 0);
 }
 
 bool ClipboardInBand(const RadioImage& image, const ChannelClipboard& clipboard) {
   RadioImage decoded;
-  for (int i = 0; i < 4; ++i) decoded[i] = clipboard[static_cast<std::size_t>(i)];
-  return InBand(DecodeFrequency(decoded, 0, 0), image.Limits());
+  for (int i = 0; i < record::kFrequencySize; ++i)
+    decoded[FieldAddress(kFirstChannel, FrequencyField::Receive) + i] =
+        clipboard[static_cast<std::size_t>(record::kReceiveFrequency + i)];
+  return InBand(DecodeFrequency(decoded, kFirstChannel, FrequencyField::Receive), image.Limits());
 }
 
 bool LastChannelInUse(const RadioImage& image) {
-  return InBand(DecodeFrequency(image, kChannelCount - 1, 0), image.Limits());
+  return InBand(DecodeFrequency(image, kLastChannel, FrequencyField::Receive), image.Limits());
 }
 
-bool InsertChannel(RadioImage& image, int row) {
+bool InsertChannel(RadioImage& image, int channelNumber) {
   if (LastChannelInUse(image)) return false;
-  const int c = row - 1;
-  for (int k = kChannelCount - 1; k > c; --k) CopyWholeChannel(image, k - 1, k);
-  EraseWholeChannel(image, c);
+  const ChannelIndex opened = ChannelIndex::FromNumber(channelNumber);
+  for (ChannelIndex k = kLastChannel; k > opened; --k.value) CopyWholeChannel(image, ChannelIndex(k.value - 1), k);
+  EraseWholeChannel(image, opened);
   return true;
 }
 
-void DeleteChannel(RadioImage& image, int row) {
-  for (int k = row - 1; k < kChannelCount - 1; ++k) CopyWholeChannel(image, k + 1, k);
-  EraseWholeChannel(image, kChannelCount - 1);
+void DeleteChannel(RadioImage& image, int channelNumber) {
+  for (ChannelIndex k = ChannelIndex::FromNumber(channelNumber); k < kLastChannel; ++k.value)
+    CopyWholeChannel(image, ChannelIndex(k.value + 1), k);
+  EraseWholeChannel(image, kLastChannel);
 }
 
 }  // namespace qx70

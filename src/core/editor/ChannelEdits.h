@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/editor/ChannelRows.h"
+#include "core/image/ChannelRecord.h"
 #include "core/image/NameCodec.h"
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
@@ -26,10 +27,6 @@ namespace qx70 {
 // Cap of the text editor: frequency columns take 9 characters, the name 5.
 inline constexpr int kFrequencyTextCap = 9;
 inline constexpr int kNameTextCap = kNameLength;
-
-// One channel as copied: its 16-byte record followed by its two name-extension
-// bytes. The program starts with all 18 bytes zero.
-using ChannelClipboard = std::array<std::uint8_t, 18>;
 
 // --- The text editor (columns 1 RX Freq, 2 TX Freq, 8 ChName) ---------------
 
@@ -43,7 +40,7 @@ int TextCap(int column);
 // The length cap (TextCap, only while nothing is selected) is the caller's.
 char FilterTypedCharacter(int column, char typed);
 
-// The commit of the text editor of `column` on `row` (1..199): `original` is the
+// The commit of the text editor of `column` on the row of `channelNumber` (1..199): `original` is the
 // cell text when the editor opened, `text` what it holds now. Nothing happens when
 // they are equal. Returns true when the range warning FrequencyOutOfRange is due.
 //  - RX Freq: a text is checked against the band and stored; a channel whose
@@ -52,15 +49,15 @@ char FilterTypedCharacter(int column, char typed);
 //    the channel and clears its two bitmap bits.
 //  - TX Freq: a text is checked and stored (StoreTxFrequency); empty clears it.
 //  - ChName: a text is stored as the name; empty erases the five name bytes.
-bool CommitTextCell(RadioImage& image, int row, int column, std::string_view original, std::string_view text,
+bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text,
                     ChannelRowTexts& cells, Language language);
 
-// A checked transmit frequency into bytes 4..7; an empty Encode cell becomes None
-// (bytes 10 and 11 of a channel without transmit frequency are 0xFF, which is None).
-void StoreTxFrequency(RadioImage& image, int row, std::string_view checkedText, ChannelRowTexts& cells,
+// A checked transmit frequency stored; an empty Encode cell becomes None (the
+// transmit signalling of a channel without transmit frequency is 0xFF, which is None).
+void StoreTxFrequency(RadioImage& image, int channelNumber, std::string_view checkedText, ChannelRowTexts& cells,
                       Language language);
-// Transmit frequency and transmit signalling erased (bytes 4..7, 10, 11), their cells emptied.
-void ClearTxFrequency(RadioImage& image, int row, ChannelRowTexts& cells);
+// Transmit frequency and transmit signalling erased, their cells emptied.
+void ClearTxFrequency(RadioImage& image, int channelNumber, ChannelRowTexts& cells);
 
 // --- The lists (columns 3, 4: signalling; 5 BCL, 6 Scan, 7 TX Power) --------
 
@@ -74,43 +71,43 @@ std::vector<std::string> ChoiceEntries(int column, Language language);
 // if it is entry 1, else 0.
 int ChoiceSelection(int column, std::string_view cellText, Language language);
 
-// A list entry chosen in `column` of `row`. Nothing happens when the cell already
+// A list entry chosen in `column` of the row of `channelNumber`. Nothing happens when the cell already
 // shows `entry`; otherwise the cell shows it and it is written: the signalling
 // field, the BCL bits, the scan flag with the channel's ScanBitmap bit, or the
 // power bit. The entry texts are those of `language`. Returns true when
 // something was written.
-bool ChooseListEntry(RadioImage& image, int row, int column, std::string_view entry, ChannelRowTexts& cells,
+bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::string_view entry, ChannelRowTexts& cells,
                      Language language);
 
 // --- Whole channels ---------------------------------------------------------
 
-// Channel index c (0..198) erased: 16 record bytes and the two name-extension
-// bytes 0xFF, its bits in both bitmaps clear.
-void EraseWholeChannel(RadioImage& image, int c);
+// A channel erased (record and name extension pair 0xFF), its bits in both
+// bitmaps clear.
+void EraseWholeChannel(RadioImage& image, ChannelIndex index);
 // Whole channel `from` copied over channel `to` (record, name extension, both bits).
-void CopyWholeChannel(RadioImage& image, int from, int to);
+void CopyWholeChannel(RadioImage& image, ChannelIndex from, ChannelIndex to);
 
-// Copy of the channel on `row` into the clipboard; an erased channel (0xFF in
-// byte 0 of its record) is not copied and false is returned.
-bool CopyChannel(const RadioImage& image, int row, ChannelClipboard& clipboard);
-// The clipboard over the channel on `row`, then its bitmap bits: in use, and in
+// Copy of a channel into the clipboard; an erased channel (ConstChannelRecordView::IsErased)
+// is not copied and false is returned.
+bool CopyChannel(const RadioImage& image, int channelNumber, ChannelClipboard& clipboard);
+// The clipboard over a channel, then its bitmap bits: in use, and in
 // the scan list when its scan flag is set. A clipboard whose receive frequency is
 // out of the band (the start-up zeros, a channel copied in another band) leaves
 // the channel erased with both bits clear, as the table would show it.
 // The caller redraws the row.
-void PasteChannel(RadioImage& image, int row, const ChannelClipboard& clipboard);
+void PasteChannel(RadioImage& image, int channelNumber, const ChannelClipboard& clipboard);
 // Whether the clipboard holds a receive frequency in the image's band: only
 // then has the table's paste anything to put in.
 bool ClipboardInBand(const RadioImage& image, const ChannelClipboard& clipboard);
 // Whether channel 199 holds a receive frequency in the band, so an insert would
 // push it out.
 bool LastChannelInUse(const RadioImage& image);
-// An erased channel opened on `row`, the channels from there to 198 moving one
-// down. Refused (false, nothing changed) while channel 199 is in use.
-// The caller redraws rows `row`..199.
-bool InsertChannel(RadioImage& image, int row);
-// The channel on `row` removed, the channels below moving one up and channel 199
-// erased. The caller redraws rows `row`..199.
-void DeleteChannel(RadioImage& image, int row);
+// An erased channel opened at `channelNumber`, the channels from there to 198
+// moving one down. Refused (false, nothing changed) while channel 199 is in use.
+// The caller redraws rows `channelNumber`..199.
+bool InsertChannel(RadioImage& image, int channelNumber);
+// The channel removed, the channels below moving one up and channel 199
+// erased. The caller redraws rows `channelNumber`..199.
+void DeleteChannel(RadioImage& image, int channelNumber);
 
 }  // namespace qx70

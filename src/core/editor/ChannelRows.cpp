@@ -1,8 +1,7 @@
 #include "core/editor/ChannelRows.h"
 
+#include "core/image/ChannelRecordView.h"
 #include "core/image/FrequencyCodec.h"
-#include "core/image/NameCodec.h"
-#include "core/image/SignalCodec.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -14,45 +13,44 @@ TextId BclText(std::uint8_t flags) {
 TextId ScanText(std::uint8_t flags) { return (flags & kScanFlag) ? TextId::Add : TextId::Del; }
 TextId PowerText(std::uint8_t flags) { return (flags & kHighPowerFlag) ? TextId::High : TextId::Low; }
 
-ChannelRowTexts RenderChannelRow(RadioImage& image, int row, Language language) {
-  const int c = row - 1;
-  const int o = kBlockSize * c;
+ChannelRowTexts RenderChannelRow(RadioImage& image, int channelNumber, Language language) {
+  ChannelRecordView channel(image, ChannelIndex::FromNumber(channelNumber));
   ChannelRowTexts cells;
-  const std::string rx = DecodeFrequency(image, c, 0);
+  const std::string rx = channel.Frequency(FrequencyField::Receive);
   if (!InBand(rx, image.Limits())) {
-    for (int i = 0; i < kBlockSize; ++i) image[o + i] = 0xFF;
-    image[NameExtension(c)] = 0xFF;
-    image[NameExtension(c) + 1] = 0xFF;
+    channel.Erase();
     return cells;
   }
   cells[kColRxFreq - 1] = rx;
-  cells[kColDecode - 1] = DecodeSignal(image[o + 8], image[o + 9], language);
-  const std::string tx = DecodeFrequency(image, c, 4);
+  cells[kColDecode - 1] = channel.Signal(SignalField::Receive, language);
+  const std::string tx = channel.Frequency(FrequencyField::Transmit);
   if (InBand(tx, image.Limits())) {
     cells[kColTxFreq - 1] = tx;
-    cells[kColEncode - 1] = DecodeSignal(image[o + 10], image[o + 11], language);
+    cells[kColEncode - 1] = channel.Signal(SignalField::Transmit, language);
   } else {
-    for (int i : {4, 5, 6, 7, 10, 11}) image[o + i] = 0xFF;
+    channel.EraseTransmit();
   }
-  const std::uint8_t flags = image[o + kFlagsByte];
+  const std::uint8_t flags = channel.Flags();
   cells[kColBcl - 1] = LoadText(BclText(flags), language);
   cells[kColScan - 1] = LoadText(ScanText(flags), language);
   cells[kColPower - 1] = LoadText(PowerText(flags), language);
-  cells[kColName - 1] = DecodeName(image, c);
+  cells[kColName - 1] = channel.Name();
   return cells;
 }
 
-void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int row)>& rowShowsRx) {
-  for (int row = 1; row <= kChannelCount; ++row) {
-    if (rowShowsRx(row)) {
-      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(row - 1);
+void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int channelNumber)>& rowShowsRx) {
+  for (int channelNumber = 1; channelNumber <= kChannelCount; ++channelNumber) {
+    if (rowShowsRx(channelNumber)) {
+      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(ChannelIndex::FromNumber(channelNumber).value);
       return;
     }
   }
 }
 
 void StoreFirstProgrammedChannel(RadioImage& image) {
-  StoreFirstProgrammedChannel(image, [&](int row) { return InBand(DecodeFrequency(image, row - 1, 0), image.Limits()); });
+  StoreFirstProgrammedChannel(image, [&](int channelNumber) {
+    return InBand(DecodeFrequency(image, ChannelIndex::FromNumber(channelNumber), FrequencyField::Receive), image.Limits());
+  });
 }
 
 }  // namespace qx70

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
 
@@ -34,21 +35,14 @@ inline constexpr std::array<TextId, kColumnCount> kColumnHeaderTexts{TextId::Ch,
 // Cell texts of columns 1..8 (index 0 is column 1); all empty for an erased channel.
 using ChannelRowTexts = std::array<std::string, 8>;
 
-// ChannelFlags (byte 12): BCL bits 1..2, scan bit 3, high power bit 5.
-inline constexpr int kFlagsByte = 12;
-inline constexpr std::uint8_t kBclMask = 0x06;
-inline constexpr std::uint8_t kBclCarrier = 0x02;
-inline constexpr std::uint8_t kBclQt = 0x04;
-inline constexpr std::uint8_t kScanFlag = 0x08;
-inline constexpr std::uint8_t kHighPowerFlag = 0x20;
-
-// Texts of the flag columns.
+// Texts of the flag columns, from the record's flags byte.
 TextId BclText(std::uint8_t flags);    // Off, Carrier, QtDqt
 TextId ScanText(std::uint8_t flags);   // Add, Del
 TextId PowerText(std::uint8_t flags);  // High, Low
 
-// Texts of row r (1..199); may erase parts of channel r - 1 as described above.
-ChannelRowTexts RenderChannelRow(RadioImage& image, int row, Language language);
+// Texts of the row of a channel number (1..199); may erase parts of the channel
+// as described above.
+ChannelRowTexts RenderChannelRow(RadioImage& image, int channelNumber, Language language);
 
 // Index of the first channel whose row shows a receive frequency into 0xE18;
 // left alone when there is none. rowShowsRx(row), row 1..199: whether that

@@ -64,8 +64,8 @@ bool InBand(std::string_view text, BandLimits limits) {
   return units >= limits.lower * kUnitsPerMHz && units <= limits.upper * kUnitsPerMHz;
 }
 
-std::string DecodeFrequency(const RadioImage& image, int block, int offset) {
-  const int o = kBlockSize * block + offset;
+std::string DecodeFrequencyAt(const RadioImage& image, int address) {
+  const int o = address;
   std::int64_t number = 0;
   for (int i = 3; i >= 0; --i) {
     const std::uint8_t byte = image[o + i];
@@ -78,15 +78,23 @@ std::string DecodeFrequency(const RadioImage& image, int block, int offset) {
   return FormatUnits(number);
 }
 
-void EncodeFrequency(RadioImage& image, int block, int offset, std::string_view text) {
+void EncodeFrequencyAt(RadioImage& image, int address, std::string_view text) {
   std::string t(text);
   while (t.size() < 9) t.insert(t.begin(), '0');
   auto c = [&](int k) { return IsDigit(t[k - 1]) ? t[k - 1] - '0' : 0; };
-  const int o = kBlockSize * block + offset;
+  const int o = address;
   image[o + 3] = static_cast<std::uint8_t>(16 * c(1) + c(2));
   image[o + 2] = static_cast<std::uint8_t>(16 * c(3) + c(5));
   image[o + 1] = static_cast<std::uint8_t>(16 * c(6) + c(7));
   image[o] = static_cast<std::uint8_t>(16 * c(8) + c(9));
+}
+
+std::string DecodeFrequency(const RadioImage& image, ChannelIndex index, FrequencyField field) {
+  return DecodeFrequencyAt(image, FieldAddress(index, field));
+}
+
+void EncodeFrequency(RadioImage& image, ChannelIndex index, FrequencyField field, std::string_view text) {
+  EncodeFrequencyAt(image, FieldAddress(index, field), text);
 }
 
 std::string RoundFrequency(std::string_view text) {

@@ -9,14 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 
 namespace qx70 {
 
-// Frequency text of the field at block, byte offset (0 receive, 4 transmit).
-std::string DecodeFrequency(const RadioImage& image, int block, int offset);
+// Frequency text of a channel's receive or transmit frequency.
+std::string DecodeFrequency(const RadioImage& image, ChannelIndex index, FrequencyField field);
 // Writes a frequency text ("145.00000", at most three digits before the point).
-void EncodeFrequency(RadioImage& image, int block, int offset, std::string_view text);
+void EncodeFrequency(RadioImage& image, ChannelIndex index, FrequencyField field, std::string_view text);
+// The same for the four bytes at any address (the broadcast memories).
+std::string DecodeFrequencyAt(const RadioImage& image, int address);
+void EncodeFrequencyAt(RadioImage& image, int address, std::string_view text);
 
 // Nearest point of the 5 kHz or 6.25 kHz grid, five decimals.
 std::string RoundFrequency(std::string_view text);

@@ -13,22 +13,24 @@ std::uint8_t NameCode(char ch) {
   return index == std::string_view::npos ? kNoCharacter : static_cast<std::uint8_t>(index);
 }
 
-int NameByteAddress(int c, int position) {
-  return position <= 3 ? kBlockSize * c + 12 + position : NameExtension(c) + position - 4;
+int NameByteAddress(ChannelIndex index, int position) {
+  return position <= record::kNameCharactersInRecord
+             ? RecordAddress(index) + record::kNameCharacters + position - 1
+             : NameExtensionAddress(index) + position - record::kNameCharactersInRecord - 1;
 }
 
-void EncodeName(RadioImage& image, int c, std::string_view text) {
+void EncodeName(RadioImage& image, ChannelIndex index, std::string_view text) {
   for (int p = 1; p <= kNameLength; ++p) {
     const std::size_t i = static_cast<std::size_t>(p - 1);
-    image[NameByteAddress(c, p)] = i < text.size() ? NameCode(text[i]) : kNoCharacter;
+    image[NameByteAddress(index, p)] = i < text.size() ? NameCode(text[i]) : kNoCharacter;
   }
 }
 
-std::string DecodeName(const RadioImage& image, int c) {
+std::string DecodeName(const RadioImage& image, ChannelIndex index) {
   const std::string_view alphabet = BuildNameAlphabet();
   std::string name;
   for (int p = 1; p <= kNameLength; ++p) {
-    const std::uint8_t code = image[NameByteAddress(c, p)];
+    const std::uint8_t code = image[NameByteAddress(index, p)];
     if (code < alphabet.size()) name += alphabet[code];
   }
   return name;

@@ -1,12 +1,13 @@
 #pragma once
 // Five-character channel names in the radio's 44-character alphabet. Characters
-// 1..3 sit in bytes 13..15 of the channel record, 4 and 5 in the name extension
-// at 0xC70 + 2c. A byte 0..43 is a character index, anything else no character.
+// 1..3 sit in the channel record, 4 and 5 in its name extension pair (see
+// ChannelRecord.h). A byte 0..43 is a character index, anything else no character.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 
 namespace qx70 {
@@ -18,9 +19,9 @@ inline constexpr std::uint8_t kNoCharacter = 255;
 std::string_view BuildNameAlphabet();
 // Index of a character in the alphabet (case-sensitive), or 255.
 std::uint8_t NameCode(char ch);
-// RadioAddress of name position 1..5 of channel index c.
-int NameByteAddress(int c, int position);
-void EncodeName(RadioImage& image, int c, std::string_view text);
-std::string DecodeName(const RadioImage& image, int c);
+// Image address of name position 1..5 of a channel.
+int NameByteAddress(ChannelIndex index, int position);
+void EncodeName(RadioImage& image, ChannelIndex index, std::string_view text);
+std::string DecodeName(const RadioImage& image, ChannelIndex index);
 
 }  // namespace qx70

@@ -33,9 +33,7 @@ inline constexpr int BroadcastTable = 0xE60;     // 0xE60..0xEC3, 25 x 4 bytes
 inline constexpr int BandLimits = 0xFF0;         // 0xFF0..0xFF2
 }  // namespace addr
 
-// Address helpers. n is a channel number 1..199, c a channel index 0..198.
-constexpr int ChannelRecord(int n) { return kBlockSize * (n - 1); }
-constexpr int NameExtension(int c) { return addr::NameExtensionBase + 2 * c; }
+// The bit of channel index c (0..198) in a bitmap.
 struct BitmapBit {
   int address;
   int bit;

@@ -82,8 +82,13 @@ std::string DecodeSignal(std::uint8_t low, std::uint8_t high, Language language)
   return text;
 }
 
-void EncodeSignal(RadioImage& image, int block, int f, std::string_view text) {
-  const int o = kBlockSize * block + f;
+std::string DecodeSignal(const RadioImage& image, ChannelIndex index, SignalField field, Language language) {
+  const int o = FieldAddress(index, field);
+  return DecodeSignal(image[o], image[o + 1], language);
+}
+
+void EncodeSignal(RadioImage& image, ChannelIndex index, SignalField field, std::string_view text) {
+  const int o = FieldAddress(index, field);
   if ((!text.empty() && text[0] == 'N') || text == "无" || text.empty()) {
     image[o] = 0xFF;
     image[o + 1] = 0xFF;

@@ -1,21 +1,20 @@
 #pragma once
 // Receive and transmit signalling: none, one of 50 CTCSS tones, or one of 105
 // DCS codes in normal or inverted polarity, stored as a 2-byte field (low byte
-// at offset f, high byte at f + 1; the two top bits of the high byte give the kind).
+// first, then the high byte; the two top bits of the high byte give the kind).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
 
 inline constexpr int kSignalCount = 261;
-inline constexpr int kReceiveSignal = 8;
-inline constexpr int kTransmitSignal = 10;
 
 // The 261 list texts; entry 0 is "None" in the given language.
 std::vector<std::string> BuildSignalTable(Language language);
@@ -23,7 +22,9 @@ std::vector<std::string> BuildSignalTable(Language language);
 int SignalIndex(std::string_view text, Language language);
 // Table text of a field; entry 0 for anything the table does not hold.
 std::string DecodeSignal(std::uint8_t low, std::uint8_t high, Language language);
-// Writes the field at byte offset f (8 or 10) of the record in block from a table text.
-void EncodeSignal(RadioImage& image, int block, int f, std::string_view text);
+// Table text of a channel's receive or transmit signalling.
+std::string DecodeSignal(const RadioImage& image, ChannelIndex index, SignalField field, Language language);
+// Writes a channel's receive or transmit signalling from a table text.
+void EncodeSignal(RadioImage& image, ChannelIndex index, SignalField field, std::string_view text);
 
 }  // namespace qx70

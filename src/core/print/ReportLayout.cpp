@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/editor/ChannelRows.h"
+#include "core/image/ChannelRecordView.h"
 #include "core/program/Product.h"
 #include "core/settings/OptionalFeatures.h"
 #include "core/text/TextTable.h"
@@ -177,8 +178,9 @@ int ChannelBlockLineY(const ReportUnits& units, int g, int k) {
 
 std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int to) {
   std::vector<int> channels;
-  for (int c = std::max(from, 1); c <= std::min(to, kChannelCount); ++c) {
-    if (image[ChannelRecord(c)] != 0xFF) channels.push_back(c);
+  for (int channelNumber = std::max(from, 1); channelNumber <= std::min(to, kChannelCount); ++channelNumber) {
+    if (!ConstChannelRecordView(image, ChannelIndex::FromNumber(channelNumber)).IsErased())
+      channels.push_back(channelNumber);
   }
   return channels;
 }

@@ -82,7 +82,7 @@ inline constexpr const char* kEmptyCellMark = "---------";
 int ChannelBlockLineY(const ReportUnits& units, int g, int k);
 
 // The channels a printout lists: every channel From..To whose receive
-// frequency is programmed (first record byte not 0xFF), ascending.
+// frequency is programmed (its record not erased), ascending.
 std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int to);
 
 // Prints the report, ends the document and returns true; returns false at the

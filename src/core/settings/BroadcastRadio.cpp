@@ -102,7 +102,7 @@ std::string RadioGridFrequencyHeading(Language language) { return LoadText(TextI
 
 std::string DecodeRadioChannel(const RadioImage& image, int channel) {
   const int a = RadioChannelAddress(channel);
-  const std::string text = DecodeFrequency(image, a / kBlockSize, a % kBlockSize);
+  const std::string text = DecodeFrequencyAt(image, a);
   return FrequencyUnits(text) == 0 ? std::string() : text;
 }
 
@@ -112,7 +112,7 @@ void EncodeRadioChannel(RadioImage& image, int channel, std::string_view text) {
     for (int i = 0; i < 4; ++i) image[a + i] = 0xFF;
     return;
   }
-  EncodeFrequency(image, a / kBlockSize, a % kBlockSize, text);
+  EncodeFrequencyAt(image, a, text);
 }
 
 BroadcastRadioSettings LoadBroadcastRadio(const RadioImage& image) {

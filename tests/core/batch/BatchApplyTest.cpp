@@ -21,11 +21,15 @@ RadioImage Blank(BandLimits band = {136, 174}) {
   return image;
 }
 
-std::string Rx(const RadioImage& image, int channel) { return DecodeFrequency(image, channel - 1, 0); }
-std::string Tx(const RadioImage& image, int channel) { return DecodeFrequency(image, channel - 1, 4); }
-int SignalAt(const RadioImage& image, int channel, int f) {
-  const int o = ChannelRecord(channel) + f;
-  return SignalIndex(DecodeSignal(image[o], image[o + 1], Language::English), Language::English);
+std::string Rx(const RadioImage& image, int channel) {
+  return DecodeFrequency(image, ChannelIndex::FromNumber(channel), FrequencyField::Receive);
+}
+std::string Tx(const RadioImage& image, int channel) {
+  return DecodeFrequency(image, ChannelIndex::FromNumber(channel), FrequencyField::Transmit);
+}
+int SignalAt(const RadioImage& image, int channel, SignalField field) {
+  return SignalIndex(DecodeSignal(image, ChannelIndex::FromNumber(channel), field, Language::English),
+                     Language::English);
 }
 
 // One row of the table: the band, how the rules differ from the defaults, and
@@ -128,11 +132,11 @@ TEST(ApplyBatch, CasesOfTheRules) {
     for (std::size_t i = 0; i < k.rx.size(); ++i) EXPECT_EQ(Rx(image, rules.fromChannel + int(i)), k.rx[i]) << i;
     for (std::size_t i = 0; i < k.tx.size(); ++i) EXPECT_EQ(Tx(image, rules.fromChannel + int(i)), k.tx[i]) << i;
     for (std::size_t i = 0; i < k.decode.size(); ++i)
-      EXPECT_EQ(SignalAt(image, rules.fromChannel + int(i), kReceiveSignal), k.decode[i]) << i;
+      EXPECT_EQ(SignalAt(image, rules.fromChannel + int(i), SignalField::Receive), k.decode[i]) << i;
     for (std::size_t i = 0; i < k.encode.size(); ++i)
-      EXPECT_EQ(SignalAt(image, rules.fromChannel + int(i), kTransmitSignal), k.encode[i]) << i;
+      EXPECT_EQ(SignalAt(image, rules.fromChannel + int(i), SignalField::Transmit), k.encode[i]) << i;
     for (std::size_t i = 0; i < k.names.size(); ++i)
-      EXPECT_EQ(DecodeName(image, rules.fromChannel + int(i) - 1), k.names[i]) << i;
+      EXPECT_EQ(DecodeName(image, ChannelIndex(rules.fromChannel + int(i) - 1)), k.names[i]) << i;
   }
 }
 
@@ -146,8 +150,9 @@ TEST(ApplyBatch, WritesOnlyTheRangeWithBothBitmaps) {
   EXPECT_TRUE(image.IsImageModified());
   const ImageBytes& before = image.SavedImage();
   for (int a = 0; a < kImageSize; ++a) {
-    const bool record = a >= ChannelRecord(9) && a < ChannelRecord(18);
-    const bool extension = a >= NameExtension(8) && a < NameExtension(17);
+    const bool record =
+        a >= RecordAddress(ChannelIndex::FromNumber(9)) && a < RecordAddress(ChannelIndex::FromNumber(18));
+    const bool extension = a >= NameExtensionAddress(ChannelIndex(8)) && a < NameExtensionAddress(ChannelIndex(17));
     const bool bitmapByte = a == addr::InUseBitmap + 1 || a == addr::InUseBitmap + 2 ||
                             a == addr::ScanBitmap + 1 || a == addr::ScanBitmap + 2;
     if (!record && !extension && !bitmapByte) {
@@ -160,8 +165,8 @@ TEST(ApplyBatch, WritesOnlyTheRangeWithBothBitmaps) {
     EXPECT_EQ(image.Bit(addr::ScanBitmap, c), inRange) << c;
   }
   // An empty name text writes a blank name over whatever was there.
-  EXPECT_EQ(image[NameExtension(8)], 0xFF);
-  EXPECT_EQ(image[ChannelRecord(9) + 13], 0xFF);
+  EXPECT_EQ(image[NameExtensionAddress(ChannelIndex(8))], 0xFF);
+  EXPECT_EQ(image[NameByteAddress(ChannelIndex::FromNumber(9), 1)], 0xFF);
 }
 
 TEST(ApplyBatch, FlagBitsAndScanBitmap) {
@@ -180,7 +185,7 @@ TEST(ApplyBatch, FlagBitsAndScanBitmap) {
   };
   for (const Case& k : cases) {
     RadioImage image = Blank();
-    image[ChannelRecord(40) + kFlagsByte] = k.before;
+    image[FlagsAddress(ChannelIndex::FromNumber(40))] = k.before;
     image.SetBit(addr::ScanBitmap, 39, !k.scan);
     BatchRules rules = DefaultBatchRules(image.Limits());
     rules.fromChannel = rules.toChannel = 40;
@@ -188,7 +193,7 @@ TEST(ApplyBatch, FlagBitsAndScanBitmap) {
     rules.highPower = k.high;
     rules.lockout = k.lockout;
     ApplyBatch(image, rules);
-    EXPECT_EQ(image[ChannelRecord(40) + kFlagsByte], k.after) << int(k.before);
+    EXPECT_EQ(image[FlagsAddress(ChannelIndex::FromNumber(40))], k.after) << int(k.before);
     EXPECT_EQ(image.Bit(addr::ScanBitmap, 39), k.scan);
     EXPECT_TRUE(image.Bit(addr::InUseBitmap, 39));
   }
@@ -224,8 +229,8 @@ TEST(ApplyBatch, RandomSignallingDrawsReceiveThenTransmitFromOneGenerator) {
   for (int ch = 1; ch <= 50; ++ch) {
     const int p = static_cast<int>(replay.Next() * 261);
     const int q = static_cast<int>(replay.Next() * 261);
-    EXPECT_EQ(SignalAt(image, ch, kReceiveSignal), p);
-    EXPECT_EQ(SignalAt(image, ch, kTransmitSignal), q);
+    EXPECT_EQ(SignalAt(image, ch, SignalField::Receive), p);
+    EXPECT_EQ(SignalAt(image, ch, SignalField::Transmit), q);
     seen.insert(p);
   }
   EXPECT_GT(seen.size(), 30u);
@@ -236,7 +241,8 @@ TEST(ApplyBatch, RandomSignallingDrawsReceiveThenTransmitFromOneGenerator) {
   // Receive random with the transmit signalling following it.
   rules.transmitSignalOwn = false;
   ApplyBatch(again, rules, random);
-  for (int ch = 1; ch <= 50; ++ch) EXPECT_EQ(SignalAt(again, ch, kTransmitSignal), SignalAt(again, ch, kReceiveSignal));
+  for (int ch = 1; ch <= 50; ++ch)
+    EXPECT_EQ(SignalAt(again, ch, SignalField::Transmit), SignalAt(again, ch, SignalField::Receive));
 }
 
 TEST(ApplyBatch, RefusesAnInvalidRangeAndClampsAStaleStart) {

@@ -21,9 +21,9 @@ RadioImage Blank(BandLimits band) {
 // frequency, flags, a name, and its bits.
 void Program(RadioImage& image, int row, const char* rx, const char* name, std::uint8_t flags = 0xF9) {
   const int c = row - 1;
-  EncodeFrequency(image, c, 0, rx);
+  EncodeFrequency(image, ChannelIndex(c), FrequencyField::Receive, rx);
   image[16 * c + 12] = flags;
-  EncodeName(image, c, name);
+  EncodeName(image, ChannelIndex(c), name);
   image.SetBit(addr::InUseBitmap, c, true);
   image.SetBit(addr::ScanBitmap, c, (flags & 0x08) != 0);
 }
@@ -32,9 +32,10 @@ ChannelRowTexts Row(RadioImage& image, int row) { return RenderChannelRow(image,
 
 std::array<std::uint8_t, 18> WholeChannel(const RadioImage& image, int row) {
   std::array<std::uint8_t, 18> bytes{};
-  for (int i = 0; i < 16; ++i) bytes[static_cast<std::size_t>(i)] = image[16 * (row - 1) + i];
-  bytes[16] = image[NameExtension(row - 1)];
-  bytes[17] = image[NameExtension(row - 1) + 1];
+  const int record = RecordAddress(ChannelIndex::FromNumber(row));
+  for (int i = 0; i < 16; ++i) bytes[static_cast<std::size_t>(i)] = image[record + i];
+  bytes[16] = image[NameExtensionAddress(ChannelIndex::FromNumber(row))];
+  bytes[17] = image[NameExtensionAddress(ChannelIndex::FromNumber(row)) + 1];
   return bytes;
 }
 
@@ -87,7 +88,8 @@ TEST(ChannelEdits, FrequenciesAreCheckedAgainstTheBand) {
               k.warn)
         << k.typed;
     EXPECT_EQ(cells[static_cast<std::size_t>(k.column - 1)], k.stored) << k.typed;
-    EXPECT_EQ(DecodeFrequency(image, 0, k.column == kColRxFreq ? 0 : 4), k.stored) << k.typed;
+    const FrequencyField field = k.column == kColRxFreq ? FrequencyField::Receive : FrequencyField::Transmit;
+    EXPECT_EQ(DecodeFrequency(image, ChannelIndex(0), field), k.stored) << k.typed;
   }
 }
 
@@ -121,14 +123,14 @@ TEST(ChannelEdits, TransmitFrequencyStoredAndCleared) {
   cells[kColEncode - 1] = "67.0";
   StoreTxFrequency(image, 2, "146.00000", cells, Language::English);
   EXPECT_EQ(cells[kColEncode - 1], "67.0");
-  EXPECT_EQ(DecodeFrequency(image, 1, 4), "146.00000");
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(1), FrequencyField::Transmit), "146.00000");
 
   const std::uint8_t flags = image[16 + 12];
   EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "146.00000", "", cells, Language::English));
   EXPECT_EQ(cells[kColTxFreq - 1], "");
   EXPECT_EQ(cells[kColEncode - 1], "");
   for (int i : {4, 5, 6, 7, 10, 11}) EXPECT_EQ(image[16 + i], 0xFF) << i;
-  EXPECT_EQ(DecodeFrequency(image, 1, 0), "145.00000");
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(1), FrequencyField::Receive), "145.00000");
   EXPECT_EQ(image[16 + 12], flags);
 }
 
@@ -147,7 +149,7 @@ TEST(ChannelEdits, NameStoredAndCleared) {
   EXPECT_EQ(image[0xDFD], 1);
   CommitTextCell(image, 199, kColName, "CH-01", "", cells, Language::English);
   EXPECT_EQ(cells[kColName - 1], "");
-  for (int p = 1; p <= 5; ++p) EXPECT_EQ(image[NameByteAddress(198, p)], 0xFF);
+  for (int p = 1; p <= 5; ++p) EXPECT_EQ(image[NameByteAddress(ChannelIndex(198), p)], 0xFF);
 }
 
 TEST(ChannelEdits, SameTextWritesNothing) {
@@ -245,7 +247,7 @@ TEST(ChannelEdits, ChoiceListEntries) {
 TEST(ChannelEdits, CopyAndPaste) {
   RadioImage image = Blank({136, 174});
   Program(image, 1, "150.00000", "CH-01", 0xD1);  // Scan Del, Low, Off
-  EncodeFrequency(image, 0, 4, "155.00000");
+  EncodeFrequency(image, ChannelIndex(0), FrequencyField::Transmit, "155.00000");
   image[8] = 0x70;
   image[9] = 0x06;
   Program(image, 2, "160.00000", "XY", 0xFF);
@@ -295,7 +297,7 @@ TEST(ChannelEdits, DeleteClosesTheGap) {
   DeleteChannel(image, 5);
   EXPECT_EQ(WholeChannel(image, 5), old6);
   EXPECT_EQ(WholeChannel(image, 6), old7);
-  EXPECT_EQ(DecodeName(image, 5), "C7");
+  EXPECT_EQ(DecodeName(image, ChannelIndex(5)), "C7");
   EXPECT_FALSE(InScan(image, 5));  // old 6 had Scan Del
   EXPECT_TRUE(InScan(image, 6) && InUse(image, 5) && InUse(image, 6));
   EXPECT_EQ(WholeChannel(image, 7)[0], 0xFF);

@@ -17,8 +17,8 @@ RadioImage Blank(BandLimits band = {}) {
 // A programmed channel: receive frequency, optional transmit frequency, flags.
 void Program(RadioImage& image, int row, const char* rx, const char* tx, std::uint8_t flags) {
   const int c = row - 1;
-  EncodeFrequency(image, c, 0, rx);
-  if (tx) EncodeFrequency(image, c, 4, tx);
+  EncodeFrequency(image, ChannelIndex(c), FrequencyField::Receive, rx);
+  if (tx) EncodeFrequency(image, ChannelIndex(c), FrequencyField::Transmit, tx);
   image[16 * c + 12] = flags;
 }
 
@@ -76,7 +76,7 @@ TEST(ChannelRows, BandEdgesAndOutOfBandErasure) {
   Program(image, 2, "174.00000", nullptr, 0xF9);
   Program(image, 3, "174.00001", nullptr, 0xF9);
   Program(image, 4, "135.99999", nullptr, 0xF9);
-  for (int row : {3, 4}) image[NameExtension(row - 1)] = 0x01;
+  for (int row : {3, 4}) image[NameExtensionAddress(ChannelIndex::FromNumber(row))] = 0x01;
   image.SetBit(addr::InUseBitmap, 2, true);
   image.SetBit(addr::ScanBitmap, 2, true);
   EXPECT_EQ(RenderChannelRow(image, 1, Language::English)[0], "136.00000");
@@ -84,7 +84,7 @@ TEST(ChannelRows, BandEdgesAndOutOfBandErasure) {
   for (int row : {3, 4}) {
     EXPECT_EQ(RenderChannelRow(image, row, Language::English)[0], "");
     for (int i = 0; i < 16; ++i) EXPECT_EQ(image[16 * (row - 1) + i], 0xFF);
-    EXPECT_EQ(image[NameExtension(row - 1)], 0xFF);
+    EXPECT_EQ(image[NameExtensionAddress(ChannelIndex::FromNumber(row))], 0xFF);
   }
   // The bitmaps are left alone by the drawing.
   EXPECT_TRUE(image.Bit(addr::InUseBitmap, 2));

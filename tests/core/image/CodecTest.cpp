@@ -27,16 +27,16 @@ TEST(FrequencyCodec, DecodeAndEncode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Put(image, 0x10, c.bytes);
-    EXPECT_EQ(DecodeFrequency(image, 1, 0), c.text);
+    EXPECT_EQ(DecodeFrequency(image, ChannelIndex(1), FrequencyField::Receive), c.text);
   }
-  EncodeFrequency(image, 2, 4, "50.00000");
+  EncodeFrequency(image, ChannelIndex(2), FrequencyField::Transmit, "50.00000");
   EXPECT_EQ(image[0x24], 0x00);
   EXPECT_EQ(image[0x25], 0x00);
   EXPECT_EQ(image[0x26], 0x00);
   EXPECT_EQ(image[0x27], 0x05);
-  EXPECT_EQ(DecodeFrequency(image, 2, 4), "50.00000");
-  EncodeFrequency(image, 2, 0, "462.51250");
-  EXPECT_EQ(DecodeFrequency(image, 2, 0), "462.51250");
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(2), FrequencyField::Transmit), "50.00000");
+  EncodeFrequency(image, ChannelIndex(2), FrequencyField::Receive, "462.51250");
+  EXPECT_EQ(DecodeFrequency(image, ChannelIndex(2), FrequencyField::Receive), "462.51250");
 }
 
 TEST(FrequencyCodec, RoundFrequency) {
@@ -125,13 +125,13 @@ TEST(SignalCodec, EncodeAndEveryEntryRoundTrips) {
   };
   for (auto [text, bytes] : cases) {
     image[0x08] = image[0x09] = 0x00;
-    EncodeSignal(image, 0, kReceiveSignal, text);
+    EncodeSignal(image, ChannelIndex(0), SignalField::Receive, text);
     EXPECT_EQ(image[0x08], bytes.first) << text;
     EXPECT_EQ(image[0x09], bytes.second) << text;
   }
   for (Language lang : {Language::English, Language::Chinese}) {
     for (const std::string& entry : BuildSignalTable(lang)) {
-      EncodeSignal(image, 3, kTransmitSignal, entry);
+      EncodeSignal(image, ChannelIndex(3), SignalField::Transmit, entry);
       EXPECT_EQ(DecodeSignal(image[0x3A], image[0x3B], lang), entry);
     }
   }
@@ -153,20 +153,21 @@ TEST(NameCodec, EncodeAndDecode) {
   };
   for (int c : {0, 198}) {
     for (const Case& k : cases) {
-      EncodeName(image, c, k.text);
-      for (int p = 1; p <= 5; ++p) EXPECT_EQ(image[NameByteAddress(c, p)], k.codes[p - 1]) << k.text << " " << p;
-      EXPECT_EQ(DecodeName(image, c), k.shown);
+      EncodeName(image, ChannelIndex(c), k.text);
+      for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(image[NameByteAddress(ChannelIndex(c), p)], k.codes[p - 1]) << k.text << " " << p;
+      EXPECT_EQ(DecodeName(image, ChannelIndex(c)), k.shown);
     }
   }
-  EXPECT_EQ(NameByteAddress(198, 4), 0xDFC);
-  EXPECT_EQ(NameByteAddress(198, 5), 0xDFD);
+  EXPECT_EQ(NameByteAddress(ChannelIndex(198), 4), 0xDFC);
+  EXPECT_EQ(NameByteAddress(ChannelIndex(198), 5), 0xDFD);
   // Bytes outside the alphabet are skipped, not shown as gaps.
   Put(image, 13, {10, 255, 11});
   Put(image, 0xC70, {12, 13});
-  EXPECT_EQ(DecodeName(image, 0), "ABCD");
+  EXPECT_EQ(DecodeName(image, ChannelIndex(0)), "ABCD");
   Put(image, 13, {0xFF, 0xFF, 0xFF});
   Put(image, 0xC70, {1, 2});
-  EXPECT_EQ(DecodeName(image, 0), "12");
+  EXPECT_EQ(DecodeName(image, ChannelIndex(0)), "12");
 }
 
 }  // namespace

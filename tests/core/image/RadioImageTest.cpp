@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 
 namespace qx70 {
@@ -88,9 +89,9 @@ TEST(RadioImage, WriteBandLimitsAndText) {
 }
 
 TEST(RadioImage, AddressHelpers) {
-  EXPECT_EQ(ChannelRecord(199), 0xC60);
-  EXPECT_EQ(NameExtension(0), 0xC70);
-  EXPECT_EQ(NameExtension(198), 0xDFC);
+  EXPECT_EQ(RecordAddress(ChannelIndex::FromNumber(199)), 0xC60);
+  EXPECT_EQ(NameExtensionAddress(ChannelIndex(0)), 0xC70);
+  EXPECT_EQ(NameExtensionAddress(ChannelIndex(198)), 0xDFC);
   EXPECT_EQ(BitmapBitOf(addr::InUseBitmap, 198).address, 0xE38);
   EXPECT_EQ(BitmapBitOf(addr::InUseBitmap, 198).bit, 6);
   EXPECT_EQ(BitmapBitOf(addr::ScanBitmap, 8).address, 0xE41);

@@ -28,14 +28,14 @@ struct Fixture {
   explicit Fixture(std::initializer_list<int> channels = {}, Language language = Language::English) {
     image.ClearImage();
     for (int c : channels) {
-      EncodeFrequency(image, c - 1, 0, "145.00000");
-      EncodeFrequency(image, c - 1, 4, "145.60000");
-      image[ChannelRecord(c) + 8] = 0x00;
-      image[ChannelRecord(c) + 9] = 0x00;
-      image[ChannelRecord(c) + 10] = 0x00;
-      image[ChannelRecord(c) + 11] = 0x00;
-      image[ChannelRecord(c) + kFlagsByte] = 0x28;  // scan add, high power
-      EncodeName(image, c - 1, "CH" + std::to_string(c));
+      EncodeFrequency(image, ChannelIndex::FromNumber(c), FrequencyField::Receive, "145.00000");
+      EncodeFrequency(image, ChannelIndex::FromNumber(c), FrequencyField::Transmit, "145.60000");
+      image[FieldAddress(ChannelIndex::FromNumber(c), SignalField::Receive)] = 0x00;
+      image[FieldAddress(ChannelIndex::FromNumber(c), SignalField::Receive) + 1] = 0x00;
+      image[FieldAddress(ChannelIndex::FromNumber(c), SignalField::Transmit)] = 0x00;
+      image[FieldAddress(ChannelIndex::FromNumber(c), SignalField::Transmit) + 1] = 0x00;
+      image[FlagsAddress(ChannelIndex::FromNumber(c))] = 0x28;  // scan add, high power
+      EncodeName(image, ChannelIndex::FromNumber(c), "CH" + std::to_string(c));
     }
     Render(language);
   }
@@ -216,10 +216,10 @@ TEST_F(ReportLayout, RangeLimitsTheListedChannels) {
 
 TEST_F(ReportLayout, EmptyTransmitCellsPrintTheMarkAndEmptyNamesNothing) {
   Fixture f;
-  EncodeFrequency(f.image, 0, 0, "150.00000");
-  f.image[ChannelRecord(1) + 8] = 0x00;
-  f.image[ChannelRecord(1) + 9] = 0x00;
-  f.image[ChannelRecord(1) + kFlagsByte] = 0x00;
+  EncodeFrequency(f.image, ChannelIndex(0), FrequencyField::Receive, "150.00000");
+  f.image[FieldAddress(ChannelIndex::FromNumber(1), SignalField::Receive)] = 0x00;
+  f.image[FieldAddress(ChannelIndex::FromNumber(1), SignalField::Receive) + 1] = 0x00;
+  f.image[FlagsAddress(ChannelIndex::FromNumber(1))] = 0x00;
   f.Render(Language::English);
   ASSERT_TRUE(f.rows[1][kColTxFreq - 1].empty());
   ASSERT_TRUE(f.rows[1][kColName - 1].empty());

@@ -1,0 +1,59 @@
+#pragma once
+// A view of one channel's record (see ChannelRecord.h for its layout): each
+// field read and written through its codec, the whole channel erased or
+// copied with its name extension pair.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/image/ChannelRecord.h"
+#include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
+
+namespace qx70 {
+
+// Reading one channel's record.
+class ConstChannelRecordView {
+ public:
+  ConstChannelRecordView(const RadioImage& image, ChannelIndex index) : image_(image), index_(index) {}
+
+  ChannelIndex Index() const { return index_; }
+  std::string Frequency(FrequencyField field) const;
+  // Table text of a signalling field in the given language.
+  std::string Signal(SignalField field, Language language) const;
+  std::uint8_t Flags() const;
+  std::string Name() const;
+  // 0xFF in the lowest receive frequency byte, which a programmed frequency never has.
+  bool IsErased() const;
+  void CopyTo(ChannelClipboard& clipboard) const;
+
+ private:
+  const RadioImage& image_;
+  ChannelIndex index_;
+};
+
+// Reading and writing one channel's record.
+class ChannelRecordView : public ConstChannelRecordView {
+ public:
+  ChannelRecordView(RadioImage& image, ChannelIndex index) : ConstChannelRecordView(image, index), image_(image) {}
+
+  void SetFrequency(FrequencyField field, std::string_view text);
+  void SetSignal(SignalField field, std::string_view text);
+  void SetFlags(std::uint8_t flags);
+  void SetName(std::string_view text);
+  // The five name bytes 0xFF.
+  void EraseName();
+  // All 16 record bytes and the name extension pair 0xFF.
+  void Erase();
+  // Transmit frequency and transmit signalling 0xFF.
+  void EraseTransmit();
+  void CopyFrom(const ChannelClipboard& clipboard);
+  // The 18 bytes of another channel over this one.
+  void CopyFrom(ConstChannelRecordView other);
+
+ private:
+  RadioImage& image_;
+};
+
+}  // namespace qx70
