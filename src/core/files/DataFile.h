@@ -15,8 +15,8 @@ namespace qx70 {
 
 inline constexpr std::size_t kDataFileHeaderSize = 16;
 inline constexpr std::size_t kDataFileSize = kDataFileHeaderSize + kImageSize;
-// No pass of a genuine file comes near this (a data file never grows past
-// 4113 bytes, its own 4112 and the pass count); a crafted one is stopped here.
+// No pass of a genuine file comes near this (its 4112 bytes compress, or at
+// worst grow by a byte a pass); a crafted one is stopped here.
 inline constexpr std::size_t kDecodeOutputCap = 64 * 1024;
 // The longest content the decoder can accept: one byte more and the input of
 // its first pass alone is over the cap. Readers need not read further.
