@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless:
-# once normally, once with the address and undefined-behaviour sanitizers,
-# then the data-file decoder's fuzz target for a bounded time.
+# once normally, once with the address and undefined-behaviour sanitizers
+# (every report fatal), then the fuzz targets for a bounded time in all
+# (QX70_FUZZ_SECONDS, default 60, split between them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -16,9 +17,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== sanitizer build and test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQX70_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== fuzzing the data-file decoder"
+echo "== fuzzing (data files, the clone session, images)"
 tools/fuzz.sh "${QX70_FUZZ_SECONDS:-60}"
 echo "== all passed"

@@ -198,6 +198,7 @@ int RunBatch(Args& args) {
   if (!args.Ok()) return UsageFailure(BatchVerb(), args.UsageError());
   if (operands.size() != 1) return UsageFailure(BatchVerb(), "one data file is needed");
   if (!out) return UsageFailure(BatchVerb(), "-o OUT is needed");
+  if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(BatchVerb(), problem);
 
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;

@@ -91,19 +91,56 @@ std::optional<ImageBytes> ReadDataFile(const std::string& path, Language languag
   return image;
 }
 
-bool WriteOutput(const std::string& path, const ByteString& bytes) {
-  const FileResult written = WriteFileAtomically(path, bytes);
-  if (!written.ok) Failure(written.error);
-  return written.ok;
+std::string OutputPathProblem(const std::string& path, bool standardOutputAllowed) {
+  if (path.empty()) return "the output needs a name";
+  if (path == "-" && !standardOutputAllowed)
+    return "this output cannot go to standard output (\"-\"); name a file (./- for a file called -)";
+  return {};
+}
+
+bool WriteOutput(const std::string& path, const ByteString& bytes, bool standardOutputAllowed) {
+  if (const std::string problem = OutputPathProblem(path, standardOutputAllowed); !problem.empty()) {
+    Failure("qx70-cli: " + problem);
+    return false;
+  }
+  if (path == "-") {
+    std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    if (!std::cout) Failure("standard output: the output could not be written");
+    return static_cast<bool>(std::cout);
+  }
+  return WriteOutputs({{path, bytes}});
+}
+
+bool WriteOutputs(const std::vector<Output>& outputs) {
+  std::vector<FileReplacement> files(outputs.size());
+  std::vector<FileReplacement*> prepared;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (const std::string problem = OutputPathProblem(outputs[i].path); !problem.empty()) {
+      Failure("qx70-cli: " + problem);
+      return false;
+    }
+    const FileResult result = files[i].Prepare(outputs[i].path, outputs[i].bytes);
+    if (!result.ok) {
+      Failure(result.error);
+      return false;
+    }
+    prepared.push_back(&files[i]);
+  }
+  const FileResult replaced = ReplaceFiles(prepared);
+  if (!replaced.ok) Failure(replaced.error);
+  return replaced.ok;
+}
+
+std::optional<ByteString> EncodedDataFile(const std::string& path, const ImageBytes& image) {
+  auto encoded = EncodeDataFile(image);
+  if (!encoded) Failure(path + ": the image cannot be compressed");
+  return encoded;
 }
 
 bool WriteDataFile(const std::string& path, const ImageBytes& image) {
-  const auto encoded = EncodeDataFile(image);
-  if (!encoded) {
-    Failure(path + ": the image cannot be compressed");
-    return false;
-  }
-  return WriteOutput(path, *encoded);
+  const auto encoded = EncodedDataFile(path, image);
+  return encoded && WriteOutput(path, *encoded);
 }
 
 RadioImage OpenedImage(const ImageBytes& bytes, Language language) {

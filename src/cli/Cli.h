@@ -65,11 +65,29 @@ std::optional<Language> TakeLanguage(Args& args);
 // for an unreadable file, IncorrectFileType for a file that is not a data file) and
 // returns nullopt.
 std::optional<ImageBytes> ReadDataFile(const std::string& path, Language language);
-// Encodes the image and writes the data file atomically; false (message
-// printed) on failure.
+// The content of the data file of an image; nullopt (message printed) when
+// it cannot be compressed.
+std::optional<ByteString> EncodedDataFile(const std::string& path, const ImageBytes& image);
+// Encodes the image and writes the data file safely; false (message printed)
+// on failure.
 bool WriteDataFile(const std::string& path, const ImageBytes& image);
-// Writes bytes atomically; false (message printed) on failure.
-bool WriteOutput(const std::string& path, const ByteString& bytes);
+
+// An output named "-" is standard output. Only the verbs whose output makes
+// sense on a pipe take it; for the others it is wrong usage (a file called
+// "-" is "./-"). Returns the problem with the path, or empty when it will do.
+std::string OutputPathProblem(const std::string& path, bool standardOutputAllowed = false);
+// Writes bytes safely (core/files/FileIo.h: a complete temporary file renamed
+// into place; links written through; anything but a regular, writable file
+// refused), or to standard output for "-" where allowed; false (message
+// printed) on failure.
+bool WriteOutput(const std::string& path, const ByteString& bytes, bool standardOutputAllowed = false);
+struct Output {
+  std::string path;
+  ByteString bytes;
+};
+// Several outputs of one command: every one is prepared completely before
+// any target is replaced, so on any failure none of them changes.
+bool WriteOutputs(const std::vector<Output>& outputs);
 
 // The image as the desktop program holds it after opening it: band limits read
 // from the image and every row rendered, which erases out-of-band channels.

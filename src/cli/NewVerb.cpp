@@ -38,6 +38,7 @@ int RunNew(Args& args) {
   const auto operands = args.Operands();
   if (!args.Ok()) return UsageFailure(NewVerb(), args.UsageError());
   if (!out || !operands.empty()) return UsageFailure(NewVerb(), out ? "unexpected operand" : "-o FILE is needed");
+  if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(NewVerb(), problem);
   BandLimits limits;
   if (band) {
     const auto parsed = ParseBand(*band);

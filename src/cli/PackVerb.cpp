@@ -21,8 +21,10 @@ const Verb& PackVerb() {
 }
 
 const Verb& UnpackVerb() {
-  static const Verb verb{"unpack", "unpack FILE -o IMAGE.bin",
-                         "Checks and decodes a data file and writes its 4096 image bytes.", RunUnpack};
+  static const Verb verb{"unpack", "unpack FILE -o IMAGE.bin|-",
+                         "Checks and decodes a data file and writes its 4096 image bytes (to standard output "
+                         "for -o -).",
+                         RunUnpack};
   return verb;
 }
 
@@ -31,6 +33,7 @@ int RunPack(Args& args) {
   const auto operands = args.Operands();
   if (!args.Ok()) return UsageFailure(PackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(PackVerb(), "an image and -o FILE are needed");
+  if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(PackVerb(), problem);
   ByteString bytes;
   const FileResult read = ReadWholeFile(operands[0], bytes, kImageSize);
   if (!read.ok) return Failure(read.error);
@@ -48,9 +51,11 @@ int RunUnpack(Args& args) {
   const auto operands = args.Operands();
   if (!args.Ok()) return UsageFailure(UnpackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(UnpackVerb(), "a data file and -o IMAGE.bin are needed");
+  if (const std::string problem = OutputPathProblem(*out, true); !problem.empty())
+    return UsageFailure(UnpackVerb(), problem);
   const auto image = ReadDataFile(operands[0], Language::English);
   if (!image) return kExitFailure;
-  return WriteOutput(*out, ByteString(image->begin(), image->end())) ? kExitOk : kExitFailure;
+  return WriteOutput(*out, ByteString(image->begin(), image->end()), true) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

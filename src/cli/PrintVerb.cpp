@@ -83,6 +83,7 @@ int RunPrint(Args& args) {
   if (!lang) return UsageFailure(PrintVerb(), "--lang is en or zh");
   if (operands.size() != 1) return UsageFailure(PrintVerb(), "one data file is needed");
   if (!pdf || pdf->empty()) return UsageFailure(PrintVerb(), "--pdf OUT.pdf is needed");
+  if (const std::string problem = OutputPathProblem(*pdf); !problem.empty()) return UsageFailure(PrintVerb(), problem);
   ChannelRange range{1, kChannelCount};
   if (channels) {
     const auto parsed = ParseRange(*channels);

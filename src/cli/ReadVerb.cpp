@@ -6,6 +6,7 @@
 #include "cli/Cli.h"
 #include "core/editor/ChannelRows.h"
 #include "cli/ConsoleClone.h"
+#include "core/files/FileIo.h"
 #include "core/program/Product.h"
 #include "core/text/TextTable.h"
 
@@ -37,6 +38,11 @@ int RunRead(Args& args) {
   if (!port || port->empty()) return UsageFailure(ReadVerb(), "--port DEVICE is needed");
   if (!out) return UsageFailure(ReadVerb(), "-o FILE is needed");
   if (!operands.empty()) return UsageFailure(ReadVerb(), "unexpected operand " + operands[0]);
+  if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(ReadVerb(), problem);
+  if (raw) {
+    if (const std::string problem = OutputPathProblem(*raw); !problem.empty()) return UsageFailure(ReadVerb(), problem);
+    if (SameFile(*out, *raw)) return UsageFailure(ReadVerb(), "-o and --image name the same file");
+  }
   const auto retries = ParseRetryCount(retriesText);
   if (!retries) return UsageFailure(ReadVerb(), "--retries takes a whole number from 0 to 1000");
 
@@ -63,9 +69,13 @@ int RunRead(Args& args) {
   const ImageBytes asReceived = image.Bytes();
   for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, Language::English);
   StoreFirstProgrammedChannel(image);
-  // The data file first: when it cannot be written, nothing is.
-  if (!WriteDataFile(*out, image.Bytes())) return kExitFailure;
-  if (raw && !WriteOutput(*raw, ByteString(asReceived.begin(), asReceived.end()))) return kExitFailure;
+  // Both outputs are complete before either replaces its target: when one
+  // cannot be written, neither is.
+  const auto dataFile = EncodedDataFile(*out, image.Bytes());
+  if (!dataFile) return kExitFailure;
+  std::vector<Output> outputs{{*out, *dataFile}};
+  if (raw) outputs.push_back({*raw, ByteString(asReceived.begin(), asReceived.end())});
+  if (!WriteOutputs(outputs)) return kExitFailure;
   std::cerr << result.message << "\n";
   return kExitOk;
 }

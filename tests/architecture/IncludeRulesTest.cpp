@@ -1,7 +1,7 @@
 // The layers of the source tree, checked from the includes themselves:
 //
 //   core     plain C++: includes only core/ and the standard library (plus the
-//            few POSIX headers the atomic file writes need)
+//            few POSIX headers the safe file writes need)
 //   qt       Qt without widgets: includes core/ and qt/, never a Qt Widgets or
 //            Qt PrintSupport header
 //   desktop  includes core/, qt/ and desktop/
@@ -27,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // System headers the core may use besides the C++ standard library's.
-const std::set<std::string> kCoreSystemHeaders = {"unistd.h", "fcntl.h", "sys/stat.h", "sys/types.h", "io.h",
-                                                  "windows.h"};
+const std::set<std::string> kCoreSystemHeaders = {"unistd.h", "fcntl.h", "sys/stat.h", "sys/types.h", "signal.h",
+                                                  "io.h", "windows.h"};
 
 struct Include {
   std::string target;  // as written between the quotes or brackets

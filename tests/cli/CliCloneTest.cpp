@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -211,6 +212,37 @@ TEST_F(CliCloneTest, ReadFromAFileChecksTheRadioAgainstItsIdent) {
                             Path("b.dat") + " --image " + Path("b.bin"));
   ASSERT_EQ(passed.status, 0) << passed.err;
   EXPECT_EQ(ReadFile("b.bin"), ByteString(memory.begin(), memory.end()));
+}
+
+TEST_F(CliCloneTest, BothOutputsOfAReadChangeTogetherOrNotAtAll) {
+  WriteFile("a.dat", {1, 2, 3});
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  WriteFile("readonly.bin", {4, 5});
+  fs::permissions(Path("readonly.bin"), fs::perms(0444));
+  for (const std::string image : {"fifo", "readonly.bin"}) {
+    SCOPED_TRACE(image);
+    auto radio = Radio(RadioMemory());
+    const CliRun run =
+        Cli("read --port " + radio->Device() + " -o " + Path("a.dat") + " --image " + Path(image));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(Path(image) + ": is "), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile("a.dat"), (ByteString{1, 2, 3}));
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_EQ(ReadFile("readonly.bin"), (ByteString{4, 5}));
+
+  // One file named twice is wrong usage, whatever the spelling.
+  fs::create_symlink("a.dat", Path("link.dat"));
+  for (const std::string& image : {Path("a.dat"), folder_.Root().string() + "/./a.dat", Path("link.dat")}) {
+    const CliRun run = Cli("read --port /dev/null -o " + Path("a.dat") + " --image " + image);
+    EXPECT_EQ(run.status, 2) << image;
+    EXPECT_NE(run.err.find("-o and --image name the same file"), std::string::npos) << run.err;
+  }
+  const fs::path cwd = fs::current_path();
+  fs::current_path(folder_.Root());
+  EXPECT_EQ(Cli("read --port /dev/null -o new.bin --image ./new.bin").status, 2);
+  fs::current_path(cwd);
+  EXPECT_FALSE(fs::exists(Path("new.bin")));
 }
 
 TEST_F(CliCloneTest, WrongUsageExits2) {

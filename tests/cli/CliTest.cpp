@@ -1,12 +1,14 @@
 // The command-line tool, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
@@ -131,6 +133,56 @@ TEST_F(CliTest, ErrorsLeaveOutputsUntouched) {
   run = Cli("unpack " + Path("bomb.dat") + " -o " + Path("out.bin"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Incorrect File Type."), std::string::npos);
+}
+
+TEST_F(CliTest, EveryOutputIsWrittenSafely) {
+  Write("in.dat", *EncodeDataFile(RadioImage().Bytes()));
+  Write("in.bin", ByteString(4096, 0xFF));
+  // Each verb that writes a file, OUT standing for its output.
+  const std::vector<std::string> commands{
+      "new -o OUT", "pack " + Path("in.bin") + " -o OUT", "unpack " + Path("in.dat") + " -o OUT",
+      "batch " + Path("in.dat") + " -o OUT --from 1 --to 2", "print " + Path("in.dat") + " --pdf OUT"};
+  const auto with = [](std::string command, const std::string& out) {
+    return command.replace(command.find("OUT"), 3, out);
+  };
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    fs::remove_all(fs::path(Path("t")));
+    fs::create_directories(fs::path(Path("t")));
+    const auto at = [this](const std::string& name) { return Path("t/" + name); };
+
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0644), 0);
+    CliRun run = Cli(with(command, at("fifo")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, at("fifo") + ": is a FIFO, not a regular file\n");
+    EXPECT_TRUE(fs::is_fifo(at("fifo")));
+
+    Write("t/readonly", {1, 2, 3});
+    fs::permissions(at("readonly"), fs::perms(0444));
+    run = Cli(with(command, at("readonly")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, at("readonly") + ": is not writable\n");
+    EXPECT_EQ(Read("t/readonly"), (ByteString{1, 2, 3}));
+
+    Write("t/private", {1, 2, 3});
+    fs::permissions(at("private"), fs::perms(0600));
+    fs::create_symlink("private", at("link"));
+    EXPECT_EQ(Cli(with(command, at("link"))).status, 0);
+    EXPECT_TRUE(fs::is_symlink(at("link")));
+    EXPECT_GT(Read("t/private").size(), 3u);
+    EXPECT_EQ(fs::status(at("private")).permissions(), fs::perms(0600));
+
+    const std::string longest(255, 'n');
+    EXPECT_EQ(Cli(with(command, at(longest))).status, 0);
+
+    EXPECT_EQ(Cli(with(command, "-")).status, command.rfind("unpack", 0) == 0 ? 0 : 2);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(Path("t")))) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"fifo", "readonly", "private", "link", longest}));
+  }
+  // unpack's image goes down a pipe as it would into a file.
+  const CliRun piped = Cli("unpack " + Path("in.dat") + " -o -");
+  EXPECT_EQ(piped.out, std::string(reinterpret_cast<const char*>(RadioImage().Bytes().data()), kImageSize));
 }
 
 TEST_F(CliTest, UsageAndHelp) {

@@ -19,7 +19,6 @@ ByteString LayOutDataFile(const ImageBytes& image) {
 std::optional<ByteString> EncodeDataFile(const ImageBytes& image) { return EncodeEliminator(LayOutDataFile(image)); }
 
 std::optional<ImageBytes> DecodeDataFile(std::span<const std::uint8_t> file) {
-  if (file.size() > kMaxDataFileBytes) return std::nullopt;
   const auto decoded = DecodeEliminator(file, kDecodeOutputCap);
   if (!decoded || decoded->size() != kDataFileSize) return std::nullopt;
   if (std::memcmp(decoded->data(), kModelName, sizeof kModelName) != 0) return std::nullopt;

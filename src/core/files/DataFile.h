@@ -15,10 +15,12 @@ namespace qx70 {
 
 inline constexpr std::size_t kDataFileHeaderSize = 16;
 inline constexpr std::size_t kDataFileSize = kDataFileHeaderSize + kImageSize;
-// Genuine files are a few kilobytes; anything bigger is refused unread.
-inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
-// No pass of a genuine file comes near this; a crafted one is stopped here.
+// No pass of a genuine file comes near this (its 4112 bytes compress, or at
+// worst grow by a byte a pass); a crafted one is stopped here.
 inline constexpr std::size_t kDecodeOutputCap = 64 * 1024;
+// The longest content the decoder can accept: one byte more and the input of
+// its first pass alone is over the cap. Readers need not read further.
+inline constexpr std::size_t kMaxDataFileBytes = kDecodeOutputCap + 1;
 
 // The uncompressed 4112 bytes of an image.
 ByteString LayOutDataFile(const ImageBytes& image);

@@ -63,9 +63,39 @@ TEST(DataFile, CraftedOversizedFilesAreRefused) {
   }
   crafted.push_back(0xFF);
   EXPECT_FALSE(DecodeDataFile(crafted));
-  // Anything over 1 MiB is refused before decoding.
+  // A file longer than any that can open is refused.
   ByteString huge(kMaxDataFileBytes + 1, 0x00);
   EXPECT_FALSE(DecodeDataFile(huge));
+}
+
+TEST(DataFile, TheDecoderCapIsTheLongestFileThatOpens) {
+  // Genuine files stay far below it: even an image of noise barely compresses.
+  ImageBytes noise;
+  std::uint32_t x = 12345;
+  for (auto& b : noise) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  ASSERT_LT(EncodeDataFile(noise)->size(), 4400u);
+
+  // One pass whose flag stream is padded with bytes the decoder never reaches
+  // (it stops reading flags once every removed byte is back) grows a file to
+  // any length: it opens up to the cap, and one byte more is refused.
+  const ImageBytes image = BlankImage();
+  const ByteString pass = EliminatorPass(LayOutDataFile(image)).output;
+  const auto padded = [&pass](std::size_t fileSize) {
+    const std::size_t padding = fileSize - 1 - pass.size();
+    const std::size_t flagsLength = ((std::size_t{pass[0]} << 16) | (std::size_t{pass[1]} << 8) | pass[2]) + padding;
+    ByteString file = pass;
+    file[0] = static_cast<std::uint8_t>(flagsLength >> 16);
+    file[1] = static_cast<std::uint8_t>(flagsLength >> 8);
+    file[2] = static_cast<std::uint8_t>(flagsLength);
+    file.insert(file.begin() + 3 + static_cast<std::ptrdiff_t>(flagsLength - padding), padding, 0x55);
+    file.push_back(1);
+    return file;
+  };
+  EXPECT_EQ(kMaxDataFileBytes, kDecodeOutputCap + 1);
+  ASSERT_EQ(padded(kMaxDataFileBytes).size(), kMaxDataFileBytes);
+  EXPECT_EQ(DecodeDataFile(padded(5000)), image);
+  EXPECT_EQ(DecodeDataFile(padded(kMaxDataFileBytes)), image);
+  EXPECT_FALSE(DecodeDataFile(padded(kMaxDataFileBytes + 1)));
 }
 
 }  // namespace
