@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QX70"));
+  // The installed desktop entry: how a desktop (Wayland's app id) finds the
+  // program's name and icon for its window.
+  QApplication::setDesktopFileName(QStringLiteral("org.qx70.programmer"));
   qx70::QtMessageBoxes messages;
   qx70::QtFileDialogs files;
   qx70::MainWindow window({messages, files});
