@@ -51,14 +51,9 @@ EarlyOption FindEarlyOption(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   switch (FindEarlyOption(argc, argv)) {
-    case EarlyOption::Help:
-      std::fputs(kHelp, stdout);
-      return 0;
-    case EarlyOption::Version:
-      std::printf("%s\n", qx70::VersionLine("qx70").c_str());
-      return 0;
-    case EarlyOption::None:
-      break;
+    case EarlyOption::Help: std::fputs(kHelp, stdout); return 0;
+    case EarlyOption::Version: std::printf("%s\n", qx70::VersionLine("qx70").c_str()); return 0;
+    case EarlyOption::None: break;
   }
 
   QApplication app(argc, argv);

@@ -60,7 +60,8 @@ std::string ManPageText(const Program& program) {
 }
 
 TEST(CommandLines, VersionAndHelpNeedNoDisplay) {
-  const std::regex version(std::string("^([a-z0-9-]+) ") + std::regex_replace(QX70_VERSION, std::regex(R"(\.)"), R"(\.)") +
+  const std::regex version(std::string("^([a-z0-9-]+) ") +
+                           std::regex_replace(QX70_VERSION, std::regex(R"(\.)"), R"(\.)") +
                            R"(( \(git [A-Za-z0-9._+-]+\))?\n$)");
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
