@@ -3,14 +3,19 @@
 # what is already present. Runs apt-get as root (directly, or through sudo).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev libqt6serialport6-dev libgl-dev
   libgtest-dev
   fonts-noto-cjk
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  # clang and its runtime for the fuzz target; poppler for looking at PDFs.
-  packages+=(clang libclang-rt-14-dev poppler-utils)
+  # clang and its runtime for the fuzz target; poppler for looking at PDFs;
+  # the package's checks (lintian, desktop-file-validate, appstreamcli,
+  # update-mime-database); MinGW-w64 and GoogleTest's sources for the core's
+  # Windows build.
+  packages+=(clang libclang-rt-14-dev poppler-utils
+    lintian desktop-file-utils appstream shared-mime-info
+    g++-mingw-w64-x86-64 googletest)
 fi
 missing=()
 for p in "${packages[@]}"; do

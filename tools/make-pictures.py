@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the desktop program's own pictures: the toolbar buttons (16 x 16),
-the program icon (16, 32 and 48 pixels) and the main window's background.
-Writes PNG files into src/desktop/resources with nothing but the standard
-library; run it again after changing a drawing here.
+the program icon (16, 32 and 48 pixels) and the main window's background,
+written as PNG files into src/desktop/resources; and the same icon for the
+desktop's icon theme (16 to 256 pixels and a scalable SVG) into data/icons.
+Uses nothing but the standard library; run it again after changing a drawing
+here.
 """
 import math
 import os
@@ -192,20 +194,36 @@ def blend(c1, c2, t):
     return tuple(int(round(a + (b - a) * t)) for a, b in zip(c1, c2))
 
 
-def draw_icon(size):
-    """The program icon: a handheld radio with its antenna, display and keys,
-    drawn in vector form so that every size is sharp."""
-    s = size / 32.0
-    body = (0x30, 0x3a, 0x48)
-    edge = (0x10, 0x14, 0x1a)
-    display = (0x7c, 0xd0, 0xf4)
-    key = (0xc8, 0xd0, 0xd8)
-    accent = (0xe0, 0x50, 0x30)
-    pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
+# The program icon: a handheld radio with its antenna, display and keys, as
+# rounded rectangles on a 32 x 32 grid (x0, y0, x1, y1, colour, corner radius),
+# so that every size, and the SVG, is drawn from the same shapes.
+ICON_BODY = (0x30, 0x3a, 0x48)
+ICON_EDGE = (0x10, 0x14, 0x1a)
+ICON_DISPLAY = (0x7c, 0xd0, 0xf4)
+ICON_KEY = (0xc8, 0xd0, 0xd8)
+ICON_ACCENT = (0xe0, 0x50, 0x30)
+ICON_SHAPES = [
+    (18.5, 1, 21.5, 10, ICON_EDGE, 1.2),  # antenna
+    (22, 5, 24, 9, ICON_ACCENT, 0.8),  # the knob
+    (7, 8, 25, 31, ICON_EDGE, 3.5),  # body outline
+    (8.3, 9.3, 23.7, 29.7, ICON_BODY, 2.6),
+    (10.5, 11.5, 21.5, 18, ICON_EDGE, 1),  # display
+    (11.5, 12.5, 20.5, 17, ICON_DISPLAY, 0.6),
+] + [
+    (10.8 + col * 3.8, 20 + row * 3.1, 10.8 + col * 3.8 + 2.6, 20 + row * 3.1 + 2, ICON_KEY, 0.5)
+    for row in range(3)
+    for col in range(3)
+]
 
-    def fill(x0, y0, x1, y1, colour, radius=0.0):
-        for y in range(size):
-            for x in range(size):
+
+def draw_icon(size):
+    """The icon with hard edges: a pixel takes the colour of the last shape
+    that holds its centre, which keeps the small sizes crisp."""
+    s = size / 32.0
+    pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for x0, y0, x1, y1, colour, radius in ICON_SHAPES:
+        for y in range(max(0, int(y0 * s) - 1), min(size, int(y1 * s) + 1)):
+            for x in range(max(0, int(x0 * s) - 1), min(size, int(x1 * s) + 1)):
                 px, py = (x + 0.5) / s, (y + 0.5) / s
                 if not (x0 <= px <= x1 and y0 <= py <= y1):
                     continue
@@ -215,19 +233,45 @@ def draw_icon(size):
                     if math.hypot(px - cx, py - cy) > radius:
                         continue
                 pixels[y][x] = colour + (255,)
-
-    fill(18.5, 1, 21.5, 10, edge, 1.2)  # antenna
-    fill(22, 5, 24, 9, accent, 0.8)  # the knob
-    fill(7, 8, 25, 31, edge, 3.5)  # body outline
-    fill(8.3, 9.3, 23.7, 29.7, body, 2.6)
-    fill(10.5, 11.5, 21.5, 18, edge, 1)  # display
-    fill(11.5, 12.5, 20.5, 17, display, 0.6)
-    for row in range(3):
-        for col in range(3):
-            x = 10.8 + col * 3.8
-            y = 20 + row * 3.1
-            fill(x, y, x + 2.6, y + 2, key, 0.5)
     return pixels
+
+
+def draw_smooth_icon(size, samples=4):
+    """The icon with smoothed edges for the large sizes: drawn hard at
+    samples times the size, then each block of samples x samples pixels
+    averaged into one."""
+    big = draw_icon(size * samples)
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            r = g = b = a = 0
+            for dy in range(samples):
+                for px in big[y * samples + dy][x * samples:(x + 1) * samples]:
+                    r += px[0] * px[3]
+                    g += px[1] * px[3]
+                    b += px[2] * px[3]
+                    a += px[3]
+            if a:
+                row.append((round(r / a), round(g / a), round(b / a), round(a / (samples * samples))))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def icon_svg():
+    def number(v):
+        return ("%.2f" % v).rstrip("0").rstrip(".")
+
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+             "  <title>QX70 programming tool</title>"]
+    for x0, y0, x1, y1, colour, radius in ICON_SHAPES:
+        lines.append('  <rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="#%02x%02x%02x"/>'
+                     % (number(x0), number(y0), number(x1 - x0), number(y1 - y0), number(radius), *colour))
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
 
 
 def draw_background(width, height):
@@ -247,8 +291,14 @@ def draw_background(width, height):
     return pixels
 
 
+# The icon's name in the desktop's icon theme: the program's desktop-entry id.
+ICON_NAME = "org.qx70.programmer"
+THEME_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "shell", "resources")
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    root = os.path.join(top, "src", "desktop", "resources")
     os.makedirs(os.path.join(root, "toolbar"), exist_ok=True)
     for name, rows in PICTURES.items():
         assert len(rows) == 16 and all(len(r) == 16 for r in rows), name
@@ -256,6 +306,18 @@ def main():
     for size in (16, 32, 48):
         write_png(os.path.join(root, "icon102-%d.png" % size), size, size, draw_icon(size))
     write_png(os.path.join(root, "background.png"), 960, 720, draw_background(960, 720))
+
+    theme = os.path.join(top, "data", "icons", "hicolor")
+    for size in THEME_SIZES:
+        folder = os.path.join(theme, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        # The small sizes are the program's own window icon, pixel for pixel.
+        pixels = draw_icon(size) if size <= 48 else draw_smooth_icon(size)
+        write_png(os.path.join(folder, ICON_NAME + ".png"), size, size, pixels)
+    folder = os.path.join(theme, "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, ICON_NAME + ".svg"), "w", encoding="utf-8") as f:
+        f.write(icon_svg())
     return 0
 
 

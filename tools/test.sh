@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless:
-# once normally, once with the address and undefined-behaviour sanitizers
-# (every report fatal), then the fuzz targets for a bounded time in all
-# (QX70_FUZZ_SECONDS, default 60, split between them).
+# once normally, then builds and checks the Debian package, cross-compiles the
+# core and its tests for Windows, runs the suite once more with the address
+# and undefined-behaviour sanitizers (every report fatal), then the fuzz
+# targets for a bounded time in all (QX70_FUZZ_SECONDS, default 60, split
+# between them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -13,6 +15,13 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the Debian package"
+tools/package.sh
+tools/check-package.sh
+
+echo "== the core cross-compiled for Windows"
+CMAKE_BUILD_PARALLEL_LEVEL=$jobs tools/check-windows-core.sh --build-only
 
 echo "== sanitizer build and test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQX70_SANITIZE=ON >/dev/null

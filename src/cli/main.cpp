@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "core/program/Version.h"
 
 using namespace qx70::cli;
 
@@ -14,7 +15,7 @@ void PrintHelp(std::ostream& out) {
   auto verbs = Verbs();
   std::sort(verbs.begin(), verbs.end(), [](const Verb& a, const Verb& b) { return a.name < b.name; });
   for (const Verb& v : verbs) out << "  " << v.usage << "\n      " << v.summary << "\n";
-  out << "\n'qx70-cli VERB --help' shows the usage of one verb.\n";
+  out << "\n'qx70-cli VERB --help' shows the usage of one verb; 'qx70-cli --version' the version.\n";
 }
 
 }  // namespace
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(std::cout);
+    return kExitOk;
+  }
+  if (args[0] == "--version") {
+    std::cout << qx70::VersionLine("qx70-cli") << "\n";
     return kExitOk;
   }
   for (const Verb& verb : Verbs()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs qx70-cli as a user or a script does (QX70_CLI is the built tool's path,
-// set by the test's CMakeLists), capturing its exit status, stdout and stderr.
+// set by the test's CMakeLists), capturing its exit status, stdout and stderr;
+// RunCommand does the same for any command line.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +20,13 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun RunCli(const std::string& arguments) {
+// Runs a shell command line, capturing as RunCli does.
+inline CliRun RunCommand(const std::string& commandLine) {
   namespace fs = std::filesystem;
   static int serial = 0;
   const fs::path errFile =
       fs::temp_directory_path() / ("qx70-cli-err-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-  const std::string command = std::string(QX70_CLI) + " " + arguments + " 2>" + errFile.string();
+  const std::string command = commandLine + " 2>" + errFile.string();
   CliRun run;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -38,5 +40,7 @@ inline CliRun RunCli(const std::string& arguments) {
   fs::remove(errFile);
   return run;
 }
+
+inline CliRun RunCli(const std::string& arguments) { return RunCommand(std::string(QX70_CLI) + " " + arguments); }
 
 }  // namespace qx70::test

@@ -23,6 +23,7 @@
 #include "core/files/FileIo.h"
 #include "core/image/RadioImage.h"
 #include "core/program/Product.h"
+#include "core/program/Version.h"
 
 using namespace qx70;
 using Clock = std::chrono::steady_clock;
@@ -56,7 +57,8 @@ constexpr const char* kHelp =
     "                    long the program took to answer each reply (its turnaround,\n"
     "                    the pseudo-terminal included) and how late the simulator\n"
     "                    itself was\n"
-    "  --help            this text\n";
+    "  --help            this text\n"
+    "  --version         the simulator's version\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
@@ -137,6 +139,9 @@ int main(int argc, char** argv) {
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--help" || arg == "-h") {
       std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("%s\n", VersionLine("qx70-radio-sim").c_str());
       return 0;
     } else if (arg == "--wire-timing") {
       wireTiming = true;

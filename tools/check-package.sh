@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Checks the Debian package tools/package.sh built (or the .deb given): it
+# holds the programs, the desktop entry, metainfo, data-file type, icons, manual
+# pages and bash completion; its control fields are right; the desktop entry
+# and the metainfo validate; lintian finds no error (its warnings are listed);
+# and the programs unpacked from it print their version without a display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if (($#)); then
+  deb=$1
+else
+  debs=(build/qx70_*.deb)
+  [[ -f ${debs[0]} && ${#debs[@]} -eq 1 ]] || { echo "no single build/qx70_*.deb: run tools/package.sh" >&2; exit 1; }
+  deb=${debs[0]}
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+version=$(dpkg-deb -f "$deb" Version)
+echo "$deb: $(dpkg-deb -f "$deb" Package) $version $(dpkg-deb -f "$deb" Architecture)"
+[[ $(dpkg-deb -f "$deb" Section) == hamradio ]] || fail "Section is not hamradio"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for lib in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libstdc++6; do
+  [[ $depends == *"$lib "* || $depends == *"$lib," || $depends == *"$lib" ]] || fail "Depends lacks $lib"
+done
+[[ $(dpkg-deb -f "$deb" Description | wc -l) -ge 4 ]] || fail "the description has no long part"
+
+# The file list.
+id=org.qx70.programmer
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
+expected=(
+  /usr/bin/qx70 /usr/bin/qx70-cli /usr/bin/qx70-radio-sim
+  /usr/share/applications/$id.desktop
+  /usr/share/metainfo/$id.metainfo.xml
+  /usr/share/mime/packages/$id.xml
+  /usr/share/icons/hicolor/scalable/apps/$id.svg
+  /usr/share/man/man1/qx70.1.gz /usr/share/man/man1/qx70-cli.1.gz /usr/share/man/man1/qx70-radio-sim.1.gz
+  /usr/share/bash-completion/completions/qx70-cli
+  /usr/share/doc/qx70/copyright
+)
+sizes=(16 32 48 64 128 256)
+for size in "${sizes[@]}"; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+for file in "${expected[@]}"; do grep -qxF "$file" "$work/files" || fail "the package lacks $file"; done
+echo "files: $(grep -vc '/$' "$work/files"), the ${#expected[@]} expected ones among them"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for size in "${sizes[@]}"; do
+  # The PNG header's width and height, big-endian at bytes 16..23.
+  read -r -a wh <<<"$(od -An -tu1 -j16 -N8 "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")"
+  w=$(((wh[0] << 24) | (wh[1] << 16) | (wh[2] << 8) | wh[3]))
+  h=$(((wh[4] << 24) | (wh[5] << 16) | (wh[6] << 8) | wh[7]))
+  ((w == size && h == size)) || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo has no release $version"
+
+# The data-file type as the desktop will see it: *.dat at a low weight.
+mkdir -p "$work/mime/packages"
+cp "$root/usr/share/mime/packages/$id.xml" "$work/mime/packages/"
+update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
+grep -qxF "10:application/x-qx70-data:*.dat" "$work/mime/globs2" || fail "the MIME database lacks *.dat at weight 10"
+
+# lintian: errors fail, warnings are listed. (As root it says it should not be.)
+lintian --display-info "$deb" >"$work/lintian" 2>&1 || true
+grep -v "running with root privileges" "$work/lintian" | sed 's/^/lintian: /' || true
+grep -q '^E:' "$work/lintian" && fail "lintian reports errors"
+echo "lintian: $(grep -c '^E:' "$work/lintian" || true) errors, $(grep -c '^W:' "$work/lintian" || true) warnings," \
+  "$(grep -c '^I:' "$work/lintian" || true) notes"
+
+# The programs as installed, without a display.
+for program in qx70 qx70-cli qx70-radio-sim; do
+  line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version) ||
+    fail "$program --version failed"
+  echo "$line"
+  [[ $line == "$program $version"* ]] || fail "$program --version does not say $program $version"
+done
+
+((failures == 0)) || { echo "$failures package checks failed" >&2; exit 1; }
+echo "the package passed its checks"
