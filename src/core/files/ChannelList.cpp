@@ -613,12 +613,13 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   if (placement.replace) EraseEveryChannel(result);
   ChannelListImport import;
   import.accepted = true;
+  const std::string separator = LoadText(TextId::ReasonSeparator, language);
   for (const Outcome& o : outcomes) {
     std::string reason = o.skipped;
     if (o.channel != 0) {
       WriteChannel(result, o.channel, o.values, language);
       ++import.imported;
-      for (const std::string& change : o.changes) reason += (reason.empty() ? "" : "; ") + change;
+      for (const std::string& change : o.changes) reason += (reason.empty() ? "" : separator) + change;
       if (!o.changes.empty()) ++import.changed;
     } else {
       ++import.skipped;
