@@ -28,7 +28,8 @@ ImportChannelsDialog::ImportChannelsDialog(const ProgramState& state, const std:
   auto* lblFile = new QLabel(text(TextId::FileName) + QStringLiteral(": ") + QFileInfo(path).fileName(), this);
   lblFile->setObjectName(QStringLiteral("lblFile"));
   lblFile->setToolTip(QDir::toNativeSeparators(path));
-  chkPlaceFromCurrent_ = new QCheckBox(text(TextId::PlaceFromCurrentChannel) + QStringLiteral(" (%1)").arg(currentChannel), this);
+  chkPlaceFromCurrent_ =
+      new QCheckBox(text(TextId::PlaceFromCurrentChannel) + QStringLiteral(" (%1)").arg(currentChannel), this);
   chkPlaceFromCurrent_->setObjectName(QStringLiteral("chkPlaceFromCurrent"));
   chkReplace_ = new QCheckBox(text(TextId::EraseEveryChannelFirst), this);
   chkReplace_->setObjectName(QStringLiteral("chkReplace"));

@@ -52,8 +52,9 @@ class ChannelListCli : public testing::Test {
 // Export, edit, import back: the report on stderr, the data file written.
 TEST_F(ChannelListCli, ExportThenImportAnEditedList) {
   ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
-  Write("list.csv", "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n3,rep1,146.94,-,0.6,Tone,100\n"
-                    "2,,146.5213\n4,,100\n");
+  Write("list.csv",
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n3,rep1,146.94,-,0.6,Tone,100\n"
+        "2,,146.5213\n4,,100\n");
   const CliRun imported = RunCli("import " + Path("radio.dat") + " " + Path("list.csv") + " -o " + Path("out.dat"));
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.err,
@@ -82,8 +83,8 @@ TEST_F(ChannelListCli, ExportThenImportAnEditedList) {
   EXPECT_EQ(Read("out.csv"), toStdout.out);
 
   // --at places from a channel, Chinese reports in Chinese.
-  const CliRun at = RunCli("import " + Path("out.dat") + " " + Path("out.csv") + " -o " + Path("at.dat") +
-                           " --at 198 --lang zh");
+  const CliRun at =
+      RunCli("import " + Path("out.dat") + " " + Path("out.csv") + " -o " + Path("at.dat") + " --at 198 --lang zh");
   EXPECT_EQ(at.status, 0);
   EXPECT_EQ(at.err, "已导入 2 个信道，跳过 0 行，修改 0 行\n");
   const std::string shown = RunCli("show " + Path("at.dat")).out;
@@ -119,7 +120,8 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
   } cases[] = {
       {"Location,Frequency\n1,146.52,\"open\n", "not a channel list: line 2: a quote is left open"},
       {"Channel,Frequency\n1,146.52\n", "not a channel list: line 1: no header with Location and Frequency"},
-      {"Location,Frequency\n1,146.52\n2,147,3\n", "not a channel list: line 3: the row has more fields than the header"},
+      {"Location,Frequency\n1,146.52\n2,147,3\n",
+       "not a channel list: line 3: the row has more fields than the header"},
       {"Location,Frequency,Name\n1,146.52,\xFE\n", "not a channel list: line 2: the text is not UTF-8"},
   };
   for (const auto& c : cases) {

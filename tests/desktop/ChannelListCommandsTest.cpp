@@ -119,9 +119,9 @@ TEST_F(ChannelLists, ImportShowsTheReportAndRedrawsTheTable) {
   EXPECT_EQ(program.files.opened[0].filter.description, "Channel Lists (*.csv)");
   EXPECT_EQ(program.files.opened[0].filter.pattern, "*.csv");
   EXPECT_EQ(report, (std::vector<std::string>{"line 2: name \"ab\" taken as \"AB\"",
-                                               "line 3: skipped: receive frequency 100 MHz is outside the band 136 "
-                                               "- 174 MHz",
-                                               "imported 1 channels, skipped 1, changed 1"}));
+                                              "line 3: skipped: receive frequency 100 MHz is outside the band 136 "
+                                              "- 174 MHz",
+                                              "imported 1 channels, skipped 1, changed 1"}));
   ChannelTable& table = program.Table();
   EXPECT_EQ(table.CellText(1, kColRxFreq), "146.52000");
   EXPECT_EQ(table.CellText(1, kColEncode), "100.0");
@@ -166,11 +166,10 @@ TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {
   const ImageBytes before = program.Image().Bytes();
   WriteList("bad.csv", "Location,Frequency,Name\n1,146.52,\"open\n2,147,x\n");
   program.files.openReplies = {Path("bad.csv")};
-  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
-                   {{"frmImportChannels", [&](QDialog& dialog) {
-                       Click(dialog, "chkReplace");
-                       Click(dialog, "cmdOK");
-                     }}});
+  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); }, {{"frmImportChannels", [&](QDialog& dialog) {
+                                                                           Click(dialog, "chkReplace");
+                                                                           Click(dialog, "cmdOK");
+                                                                         }}});
   ASSERT_EQ(program.messages.shown.size(), 1u);
   EXPECT_EQ(program.messages.shown[0].text, "not a channel list: line 2: a quote is left open");
   EXPECT_EQ(program.messages.shown[0].title, "Error");

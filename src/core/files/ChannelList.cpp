@@ -55,14 +55,14 @@ std::string& Cell(ChannelRowTexts& cells, int column) { return cells[static_cast
 
 // A channel as a row of the list sets it; every text is one the table shows.
 struct ChannelValues {
-  std::string rx;        // five decimals, in the band
-  std::string tx;        // five decimals in the band, or empty for no transmit frequency
-  std::string decode;    // signalling texts of the language
+  std::string rx;      // five decimals, in the band
+  std::string tx;      // five decimals in the band, or empty for no transmit frequency
+  std::string decode;  // signalling texts of the language
   std::string encode;
   TextId bcl = TextId::Off;
   TextId scan = TextId::Add;
   TextId power = TextId::High;
-  std::string name;      // in the name alphabet, at most five characters
+  std::string name;  // in the name alphabet, at most five characters
 };
 
 void EraseEveryChannel(RadioImage& image) {
@@ -91,9 +91,9 @@ bool IsListedSignal(const std::string& text) { return SignalIndex(text, Language
 // --- Columns -------------------------------------------------------------------
 
 constexpr std::array<const char*, 22> kColumns = {
-    "Location", "Name",      "Frequency", "Duplex",   "Offset",   "Tone",     "rToneFreq", "cToneFreq",
-    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",  "TStep",    "Skip",      "Power",
-    "Comment",  "URCALL",    "RPT1CALL",  "RPT2CALL", "DVCODE",   "BCL"};
+    "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power",
+    "Comment",  "URCALL",       "RPT1CALL",   "RPT2CALL",  "DVCODE", "BCL"};
 
 constexpr const char* kDefaultTone = "88.5";
 constexpr const char* kDefaultCode = "023";
@@ -105,9 +105,9 @@ constexpr const char* kDefaultCrossMode = "Tone->Tone";
 // One signalling text of the table taken apart.
 struct ShownSignal {
   enum Kind { None, Tone, Dcs } kind = None;
-  std::string tone;    // "67.0"
-  std::string code;    // "023"
-  char polarity = 'N'; // N normal, R reversed (the table's I)
+  std::string tone;     // "67.0"
+  std::string code;     // "023"
+  char polarity = 'N';  // N normal, R reversed (the table's I)
 };
 
 ShownSignal ParseShownSignal(const std::string& text) {
@@ -264,8 +264,7 @@ Snapped Snap(const Exact& e) {
 
 class RowReader {
  public:
-  RowReader(const std::map<std::string, std::size_t>& columns, const CsvRow& row, Language language,
-            BandLimits band)
+  RowReader(const std::map<std::string, std::size_t>& columns, const CsvRow& row, Language language, BandLimits band)
       : columns_(columns), row_(row), language_(language), band_(band) {}
 
   // The field of a column, spaces around it removed; empty when the column is
@@ -626,9 +625,9 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     }
     if (!reason.empty()) import.report.push_back(Fill(TextId::ReportLine, language, {std::to_string(o.line), reason}));
   }
-  import.report.push_back(Fill(TextId::ImportSummary, language,
-                               {std::to_string(import.imported), std::to_string(import.skipped),
-                                std::to_string(import.changed)}));
+  import.report.push_back(
+      Fill(TextId::ImportSummary, language,
+           {std::to_string(import.imported), std::to_string(import.skipped), std::to_string(import.changed)}));
   image.Assign(result.Bytes());
   return import;
 }

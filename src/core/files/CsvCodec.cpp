@@ -10,7 +10,7 @@ namespace {
 struct Reading {
   std::vector<CsvRow> rows;
   CsvRow row;
-  int line = 0;       // the line being fed
+  int line = 0;  // the line being fed
   bool rowOpen = false;
 };
 
@@ -46,7 +46,6 @@ class Parser {
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   bool Ok() const { return ok_; }
-  csv_parser* operator->() { return &parser_; }
   csv_parser* get() { return &parser_; }
 
  private:
@@ -60,8 +59,9 @@ CsvRead ReadCsv(std::string_view text, std::size_t maxRows) {
   CsvRead result;
   Reading reading;
   Parser parser;
-  if (!parser.Ok()) {
+  if (!parser.Ok()) {  // csv_init fails only for a null parser; read nothing rather than guess
     result.fault = CsvFault::QuoteLeftOpen;
+    result.faultLine = 1;
     return result;
   }
   // Fed one line at a time, so that each row knows the line it starts on and
@@ -76,6 +76,9 @@ CsvRead ReadCsv(std::string_view text, std::size_t maxRows) {
       reading.row.line = reading.line;
       reading.rowOpen = true;
     }
+    // In strict mode the parser stops at a quote inside an unquoted field or
+    // at text after a closing quote. (Running out of memory, the only other
+    // way it stops, cannot happen for the 1 MiB a channel list may have.)
     if (csv_parse(parser.get(), line.data(), line.size(), OnField, OnRowEnd, &reading) != line.size()) {
       result.fault = CsvFault::QuoteOutOfPlace;
       result.faultLine = reading.line;

@@ -47,8 +47,8 @@ std::string Shown(const RadioImage& image, int row) {
 
 std::string Row(const char* rx, const char* tx, const char* decode, const char* encode, const char* bcl = "Off",
                 const char* scan = "Add", const char* power = "High", const char* name = "") {
-  return std::string(rx) + "|" + tx + "|" + decode + "|" + (*tx ? encode : "") + "|" + bcl + "|" + scan + "|" +
-         power + "|" + name;
+  return std::string(rx) + "|" + tx + "|" + decode + "|" + (*tx ? encode : "") + "|" + bcl + "|" + scan + "|" + power +
+         "|" + name;
 }
 
 // --- Export ---------------------------------------------------------------------
@@ -115,7 +115,7 @@ const char* const kHeader =
 
 struct ImportCase {
   const char* title;
-  std::string list;  // the whole file
+  std::string list;                                   // the whole file
   std::vector<std::pair<int, std::string>> channels;  // channel, as the table shows it afterwards
   std::vector<std::string> report;
   ChannelListPlacement placement = {};
@@ -218,8 +218,14 @@ std::vector<ImportCase> ImportCases() {
         "line 6: receive frequency 146.0025 MHz taken as 146.00500", "imported 5 channels, skipped 0, changed 3"}},
       {"receive frequencies outside the band or unreadable",
        "Location,Frequency\n1,100\n2,174.00001\n3,174\n4,136.0\n5,135.999\n6,abc\n7,\n8,1.2.3\n",
-       {{1, ""}, {2, ""}, {3, Row("174.00000", "174.00000", "None", "None")},
-        {4, Row("136.00000", "136.00000", "None", "None")}, {5, ""}, {6, ""}, {7, ""}, {8, ""}},
+       {{1, ""},
+        {2, ""},
+        {3, Row("174.00000", "174.00000", "None", "None")},
+        {4, Row("136.00000", "136.00000", "None", "None")},
+        {5, ""},
+        {6, ""},
+        {7, ""},
+        {8, ""}},
        {"line 2: skipped: receive frequency 100 MHz is outside the band 136 - 174 MHz",
         "line 3: skipped: receive frequency 174.00001 MHz is outside the band 136 - 174 MHz",
         "line 6: skipped: receive frequency 135.999 MHz is outside the band 136 - 174 MHz",
@@ -261,8 +267,8 @@ std::vector<ImportCase> ImportCases() {
         "line 4: DtcsCode \"8\" is not one of this radio's DCS codes: Encode set to None",
         "line 5: Tone \"Foo\" is not known: no signalling",
         "line 6: CrossMode \"Tone->Foo\" is not known: no signalling",
-        "line 7: DtcsPolarity \"XY\" is not known: taken as NN",
-        "line 8: no transmit frequency: Encode 100.0 dropped", "imported 7 channels, skipped 0, changed 7"}},
+        "line 7: DtcsPolarity \"XY\" is not known: taken as NN", "line 8: no transmit frequency: Encode 100.0 dropped",
+        "imported 7 channels, skipped 0, changed 7"}},
       {"Location: a channel 1..199",
        "Location,Frequency\n0,150\n200,150\nx,150\n,150\n007,150\n",
        {{7, Row("150.00000", "150.00000", "None", "None")}},
@@ -279,7 +285,8 @@ std::vector<ImportCase> ImportCases() {
        "Location,Frequency\nx,150\n1,151\n200,abc\n5,152\n9,153\n",
        {{198, Row("150.00000", "150.00000", "None", "None")},
         {199, Row("151.00000", "151.00000", "None", "None")},
-        {1, ""}, {5, ""}},
+        {1, ""},
+        {5, ""}},
        {"line 4: skipped: Frequency \"abc\" is not a frequency in MHz", "line 5: skipped: no channel left after 199",
         "line 6: skipped: no channel left after 199", "imported 2 channels, skipped 3, changed 0"},
        {198, false}},
@@ -309,9 +316,9 @@ TEST(ChannelListImport, ReportsInTheUsersLanguage) {
   RadioImage image = Blank();
   const ChannelListImport import =
       ImportChannelList(image, "Location,Frequency,Name\n1,100\n2,150,ab\n", {}, Language::Chinese);
-  EXPECT_EQ(import.report, (std::vector<std::string>{"第 2 行：已跳过：接收频率 100 MHz 超出频段 136 - 174 MHz",
-                                                      "第 3 行：信道名称“ab”取为“AB”",
-                                                      "已导入 1 个信道，跳过 1 行，修改 1 行"}));
+  EXPECT_EQ(import.report,
+            (std::vector<std::string>{"第 2 行：已跳过：接收频率 100 MHz 超出频段 136 - 174 MHz",
+                                      "第 3 行：信道名称“ab”取为“AB”", "已导入 1 个信道，跳过 1 行，修改 1 行"}));
   // The texts of the language are stored: entry 0 of the Chinese signalling list is None.
   EXPECT_EQ(Shown(image, 2), Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "AB"));
 }

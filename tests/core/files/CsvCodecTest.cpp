@@ -43,7 +43,7 @@ TEST(CsvCodec, NamesTheLineOfAQuoteFault) {
       {"a,b\n1,\"open\n2,3\n", CsvFault::QuoteLeftOpen, 2},  // the row the open field starts
       {"a,b\n1,2\n3,\"x\ny", CsvFault::QuoteLeftOpen, 3},
       {"a,b\n1,2\n3,4\"5\n", CsvFault::QuoteOutOfPlace, 3},  // a quote inside an unquoted field
-      {"a,b\n\"1\"x,2\n", CsvFault::QuoteOutOfPlace, 2},    // text after the closing quote
+      {"a,b\n\"1\"x,2\n", CsvFault::QuoteOutOfPlace, 2},     // text after the closing quote
   };
   for (const auto& c : cases) {
     const CsvRead read = ReadCsv(c.text, 100);
@@ -53,13 +53,10 @@ TEST(CsvCodec, NamesTheLineOfAQuoteFault) {
 }
 
 TEST(CsvCodec, WritesCrlfAndQuotesOnlyWhereNeeded) {
-  const std::vector<Fields> rows = {{"Location", "Name", "BCL"},
-                                    {"1", " A B ", "QT/DQT"},
-                                    {"2", "a,b", "say \"hi\""},
-                                    {"3", "two\nlines", ""}};
+  const std::vector<Fields> rows = {
+      {"Location", "Name", "BCL"}, {"1", " A B ", "QT/DQT"}, {"2", "a,b", "say \"hi\""}, {"3", "two\nlines", ""}};
   const std::string text = WriteCsv(rows);
-  EXPECT_EQ(text,
-            "Location,Name,BCL\r\n1, A B ,QT/DQT\r\n2,\"a,b\",\"say \"\"hi\"\"\"\r\n3,\"two\nlines\",\r\n");
+  EXPECT_EQ(text, "Location,Name,BCL\r\n1, A B ,QT/DQT\r\n2,\"a,b\",\"say \"\"hi\"\"\"\r\n3,\"two\nlines\",\r\n");
   EXPECT_EQ(FieldsOf(ReadCsv(text, 10)), rows);
 }
 
