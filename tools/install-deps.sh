@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev libqt6serialport6-dev libgl-dev
+  libcsv-dev
   libgtest-dev
   fonts-noto-cjk
 )

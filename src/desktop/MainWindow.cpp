@@ -21,6 +21,7 @@
 #include <exception>
 
 #include "desktop/BatchDialog.h"
+#include "desktop/ChannelListCommands.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
 #include "desktop/FileDialogs.h"
@@ -188,6 +189,9 @@ void MainWindow::BuildMenus() {
   addItem(file, "mnuFile_Open", TextId::FileOpen, "Ctrl+O", &MainWindow::OnFileOpen);
   addItem(file, "mnuFile_Save", TextId::FileSave, "Ctrl+S", &MainWindow::OnFileSave);
   addItem(file, "mnuFile_SaveAs", TextId::FileSaveAs, nullptr, &MainWindow::OnFileSaveAs);
+  file->addSeparator();
+  addItem(file, "mnuFile_ImportChannels", TextId::FileImportChannels, nullptr, &MainWindow::OnFileImportChannels);
+  addItem(file, "mnuFile_ExportChannels", TextId::FileExportChannels, nullptr, &MainWindow::OnFileExportChannels);
   file->addSeparator();
   addItem(file, "mnuFile_Print", TextId::FilePrint, "Ctrl+P", &MainWindow::OnFilePrint);
   file->addSeparator();
@@ -482,6 +486,16 @@ void MainWindow::OnFileSave() {
 void MainWindow::OnFileSaveAs() {
   table_->CommitCellEdit();
   fileCommands_->SaveAs();
+}
+
+void MainWindow::OnFileImportChannels() {
+  table_->CommitCellEdit();
+  ImportChannels({state_, messages_, files_, *table_, this});
+}
+
+void MainWindow::OnFileExportChannels() {
+  table_->CommitCellEdit();
+  ExportChannels({state_, messages_, files_, *table_, this});
 }
 
 void MainWindow::OnFilePrint() {

@@ -58,6 +58,8 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  void OnFileImportChannels();
+  void OnFileExportChannels();
   void OnFilePrint();
   void OnFileExit();
   void OnProgramRead();

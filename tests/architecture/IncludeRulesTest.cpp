@@ -1,7 +1,7 @@
 // The layers of the source tree, checked from the includes themselves:
 //
 //   core     plain C++: includes only core/ and the standard library (plus the
-//            few POSIX headers the safe file writes need)
+//            few POSIX headers the safe file writes need, and libcsv's csv.h)
 //   qt       Qt without widgets: includes core/ and qt/, never a Qt Widgets or
 //            Qt PrintSupport header
 //   desktop  includes core/, qt/ and desktop/
@@ -26,9 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// System headers the core may use besides the C++ standard library's.
-const std::set<std::string> kCoreSystemHeaders = {"unistd.h", "fcntl.h", "sys/stat.h", "sys/types.h", "signal.h",
-                                                  "io.h", "windows.h"};
+// System headers the core may use besides the C++ standard library's: the
+// POSIX and Windows ones of the safe file writes, and csv.h of libcsv, the
+// plain C library that reads and writes channel lists (files/CsvCodec.cpp).
+const std::set<std::string> kCoreSystemHeaders = {"unistd.h",  "fcntl.h", "sys/stat.h", "sys/types.h",
+                                                  "signal.h",  "io.h",    "windows.h",  "csv.h"};
 
 struct Include {
   std::string target;  // as written between the quotes or brackets

@@ -1,0 +1,73 @@
+// qx70-cli import: a channel list (CSV) into a data file's channels, for
+// taking in a repeater directory or a club's frequency list.
+#include <charconv>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "core/editor/ChannelRows.h"
+#include "core/files/ChannelList.h"
+#include "core/files/FileIo.h"
+
+namespace qx70::cli {
+
+namespace {
+
+int RunImport(Args& args);
+
+const Verb& ImportVerb() {
+  static const Verb verb{
+      "import", "import FILE LIST.csv -o OUT.dat [--at N] [--replace] [--strict] [--lang en|zh]",
+      "Reads a channel list (CSV with a header naming at least Location and Frequency) into the channels of a "
+      "data file and writes the result to OUT.dat; the band and the radio-wide settings stay as they are. Each "
+      "row goes to the channel its Location names, or with --at N to consecutive channels from N in file order. "
+      "--replace erases every channel first. Every row skipped or changed (a frequency snapped to the grid, a "
+      "tone the radio lacks, a shortened name...) is reported on standard error, with a summary. With --strict "
+      "any such row fails the import and nothing is written. A file that is not a channel list is refused.",
+      RunImport};
+  return verb;
+}
+
+int RunImport(Args& args) {
+  const auto lang = TakeLanguage(args);
+  const auto out = args.Option("-o");
+  const auto at = args.Option("--at");
+  const bool replace = args.Flag("--replace");
+  const bool strict = args.Flag("--strict");
+  const auto operands = args.Operands();
+  if (!args.Ok()) return UsageFailure(ImportVerb(), args.UsageError());
+  if (!lang) return UsageFailure(ImportVerb(), "--lang is en or zh");
+  if (operands.size() != 2) return UsageFailure(ImportVerb(), "a data file and a channel list are needed");
+  if (!out) return UsageFailure(ImportVerb(), "-o OUT.dat is needed");
+  ChannelListPlacement placement;
+  placement.replace = replace;
+  if (at) {
+    const char* end = at->data() + at->size();
+    const auto parsed = std::from_chars(at->data(), end, placement.at);
+    if (at->empty() || parsed.ec != std::errc() || parsed.ptr != end || placement.at < 1 ||
+        placement.at > kChannelCount)
+      return UsageFailure(ImportVerb(), "--at is a channel 1..199");
+  }
+
+  const auto bytes = ReadDataFile(operands[0], *lang);
+  if (!bytes) return kExitFailure;
+  ByteString list;
+  const FileResult read = ReadWholeFile(operands[1], list, kMaxChannelListBytes);
+  if (!read.ok) return Failure(read.error);
+
+  RadioImage image = OpenedImage(*bytes, *lang);
+  const ChannelListImport import = ImportChannelList(
+      image, std::string_view(reinterpret_cast<const char*>(list.data()), list.size()), placement, *lang);
+  if (!import.accepted) return Failure(operands[1] + ": " + import.refusal);
+  for (const std::string& line : import.report) std::cerr << line << "\n";
+  if (strict && import.skipped + import.changed > 0)
+    return Failure("qx70-cli import: --strict: rows were skipped or changed, nothing written");
+  // A saved file carries the first programmed channel, which the import may have changed.
+  StoreFirstProgrammedChannel(image);
+  return WriteDataFile(*out, image.Bytes()) ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+CLI_VERB(ImportVerb());
+
+}  // namespace qx70::cli

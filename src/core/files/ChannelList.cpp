@@ -1,0 +1,649 @@
+#include "core/files/ChannelList.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
+
+#include "core/editor/ChannelEdits.h"
+#include "core/editor/ChannelRows.h"
+#include "core/image/FrequencyCodec.h"
+#include "core/image/NameCodec.h"
+#include "core/image/SignalCodec.h"
+
+namespace qx70 {
+
+namespace {
+
+// --- Texts -------------------------------------------------------------------
+
+// A text with %1, %2, ... replaced by the arguments.
+std::string Fill(TextId id, Language language, std::initializer_list<std::string> args) {
+  const std::string text = LoadText(id, language);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
+      if (n < args.size()) out += *(args.begin() + n);
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// --- The channel as the table shows it and edits it --------------------------
+//
+// Everything this format reads from or writes into the image goes through the
+// rows of the channel table and the table's own edit rules, so an imported
+// channel holds exactly the bytes typing it into the table would give.
+
+ChannelRowTexts ShownRow(RadioImage& image, int row) { return RenderChannelRow(image, row, Language::English); }
+
+std::string& Cell(ChannelRowTexts& cells, int column) { return cells[static_cast<std::size_t>(column - 1)]; }
+
+// A channel as a row of the list sets it; every text is one the table shows.
+struct ChannelValues {
+  std::string rx;      // five decimals, in the band
+  std::string tx;      // five decimals in the band, or empty for no transmit frequency
+  std::string decode;  // signalling texts of the language
+  std::string encode;
+  TextId bcl = TextId::Off;
+  TextId scan = TextId::Add;
+  TextId power = TextId::High;
+  std::string name;  // in the name alphabet, at most five characters
+};
+
+void EraseEveryChannel(RadioImage& image) {
+  for (ChannelIndex index = kFirstChannel; index <= kLastChannel; ++index.value) EraseWholeChannel(image, index);
+}
+
+void WriteChannel(RadioImage& image, int row, const ChannelValues& v, Language language) {
+  ChannelRowTexts cells = RenderChannelRow(image, row, language);
+  CommitTextCell(image, row, kColRxFreq, Cell(cells, kColRxFreq), v.rx, cells, language);
+  CommitTextCell(image, row, kColTxFreq, Cell(cells, kColTxFreq), v.tx, cells, language);
+  ChooseListEntry(image, row, kColDecode, v.decode, cells, language);
+  if (!v.tx.empty()) ChooseListEntry(image, row, kColEncode, v.encode, cells, language);
+  ChooseListEntry(image, row, kColBcl, LoadText(v.bcl, language), cells, language);
+  ChooseListEntry(image, row, kColScan, LoadText(v.scan, language), cells, language);
+  ChooseListEntry(image, row, kColPower, LoadText(v.power, language), cells, language);
+  CommitTextCell(image, row, kColName, Cell(cells, kColName), v.name, cells, language);
+}
+
+std::string NoSignal(Language language) { return LoadText(TextId::None, language); }
+
+// A CTCSS tone in tenths of a hertz as the signalling list writes it ("88.5").
+std::string ToneText(std::int64_t tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
+
+bool IsListedSignal(const std::string& text) { return SignalIndex(text, Language::English) > 0; }
+
+// --- Columns -------------------------------------------------------------------
+
+constexpr std::array<const char*, 22> kColumns = {
+    "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power",
+    "Comment",  "URCALL",       "RPT1CALL",   "RPT2CALL",  "DVCODE", "BCL"};
+
+constexpr const char* kDefaultTone = "88.5";
+constexpr const char* kDefaultCode = "023";
+constexpr const char* kDefaultPolarity = "NN";
+constexpr const char* kDefaultCrossMode = "Tone->Tone";
+
+// --- Export --------------------------------------------------------------------
+
+// One signalling text of the table taken apart.
+struct ShownSignal {
+  enum Kind { None, Tone, Dcs } kind = None;
+  std::string tone;     // "67.0"
+  std::string code;     // "023"
+  char polarity = 'N';  // N normal, R reversed (the table's I)
+};
+
+ShownSignal ParseShownSignal(const std::string& text) {
+  ShownSignal s;
+  if (text.empty() || text == NoSignal(Language::English)) return s;
+  if (text[0] == 'D') {
+    s.kind = ShownSignal::Dcs;
+    s.code = text.substr(1, 3);
+    s.polarity = text.back() == 'I' ? 'R' : 'N';
+  } else {
+    s.kind = ShownSignal::Tone;
+    s.tone = text;
+  }
+  return s;
+}
+
+const char* PartName(const ShownSignal& s) {
+  return s.kind == ShownSignal::Tone ? "Tone" : s.kind == ShownSignal::Dcs ? "DTCS" : "";
+}
+
+std::vector<std::string> ExportRow(int row, const ChannelRowTexts& cells) {
+  auto cell = [&](int column) { return cells[static_cast<std::size_t>(column - 1)]; };
+  std::map<std::string, std::string> f;
+  f["Location"] = std::to_string(row);
+  f["Name"] = cell(kColName);
+  const std::int64_t rx = FrequencyUnits(cell(kColRxFreq));
+  // The table's five decimals and one more.
+  f["Frequency"] = FormatUnits(rx) + "0";
+  f["Offset"] = "0.000000";
+  if (cell(kColTxFreq).empty()) {
+    f["Duplex"] = "off";
+  } else {
+    const std::int64_t tx = FrequencyUnits(cell(kColTxFreq));
+    if (tx != rx) {
+      f["Duplex"] = tx > rx ? "+" : "-";
+      f["Offset"] = FormatUnits(tx > rx ? tx - rx : rx - tx) + "0";
+    }
+  }
+
+  const ShownSignal e = ParseShownSignal(cell(kColEncode));
+  const ShownSignal d = ParseShownSignal(cell(kColDecode));
+  f["rToneFreq"] = f["cToneFreq"] = kDefaultTone;
+  f["DtcsCode"] = f["RxDtcsCode"] = kDefaultCode;
+  f["DtcsPolarity"] = kDefaultPolarity;
+  f["CrossMode"] = kDefaultCrossMode;
+  using K = ShownSignal::Kind;
+  if (e.kind == K::None && d.kind == K::None) {
+  } else if (e.kind == K::Tone && d.kind == K::None) {
+    f["Tone"] = "Tone";
+    f["rToneFreq"] = e.tone;
+  } else if (e.kind == K::Tone && d.kind == K::Tone && e.tone == d.tone) {
+    f["Tone"] = "TSQL";
+    f["rToneFreq"] = f["cToneFreq"] = e.tone;
+  } else if (e.kind == K::Dcs && d.kind == K::Dcs && e.code == d.code) {
+    f["Tone"] = "DTCS";
+    f["DtcsCode"] = f["RxDtcsCode"] = e.code;
+    f["DtcsPolarity"] = std::string{e.polarity, d.polarity};
+  } else {
+    f["Tone"] = "Cross";
+    f["CrossMode"] = std::string(PartName(e)) + "->" + PartName(d);
+    if (e.kind == K::Tone) f["rToneFreq"] = e.tone;
+    if (d.kind == K::Tone) f["cToneFreq"] = d.tone;
+    if (e.kind == K::Dcs) f["DtcsCode"] = e.code;
+    if (d.kind == K::Dcs) f["RxDtcsCode"] = d.code;
+    f["DtcsPolarity"] = std::string{e.kind == K::Dcs ? e.polarity : 'N', d.kind == K::Dcs ? d.polarity : 'N'};
+  }
+
+  f["Mode"] = "FM";
+  f["TStep"] = rx % 500 == 0 ? "5.00" : "6.25";
+  f["Skip"] = cell(kColScan) == LoadText(TextId::Del, Language::English) ? "S" : "";
+  f["Power"] = cell(kColPower);
+  f["BCL"] = cell(kColBcl);
+
+  std::vector<std::string> fields;
+  for (const char* column : kColumns) fields.push_back(f[column]);
+  return fields;
+}
+
+// --- Import: values ------------------------------------------------------------
+
+// A decimal number read exactly, in units of 10^-12 (of a MHz or a Hz).
+constexpr int kExactDecimals = 12;
+constexpr std::int64_t kExactPerWhole = 1'000'000'000'000;
+constexpr std::int64_t kExactPerUnit = 10'000'000;  // 10 Hz, the image's frequency unit
+constexpr std::int64_t kWholeCap = 1'000'000;       // larger whole parts are held here; no band comes near
+
+struct Exact {
+  std::int64_t value = 0;
+  bool finer = false;  // digits past the twelfth decimal that are not zero: a little above `value`
+};
+
+std::optional<Exact> ParseExact(std::string_view text) {
+  text = Trim(text);
+  std::size_t i = 0;
+  std::int64_t whole = 0;
+  int digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) whole = std::min(kWholeCap, whole * 10 + (text[i] - '0'));
+  Exact e;
+  std::int64_t fraction = 0;
+  int decimals = 0;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+      if (decimals < kExactDecimals) {
+        fraction = fraction * 10 + (text[i] - '0');
+        ++decimals;
+      } else if (text[i] != '0') {
+        e.finer = true;
+      }
+    }
+  }
+  if (i != text.size() || digits == 0) return std::nullopt;
+  for (; decimals < kExactDecimals; ++decimals) fraction *= 10;
+  e.value = whole * kExactPerWhole + fraction;
+  return e;
+}
+
+// The exact value as a decimal text, for the rounding rule of the table.
+std::string ExactText(const Exact& e) {
+  std::string fraction = std::to_string(e.value % kExactPerWhole);
+  fraction.insert(0, static_cast<std::size_t>(kExactDecimals) - fraction.size(), '0');
+  return std::to_string(e.value / kExactPerWhole) + "." + fraction + (e.finer ? "1" : "");
+}
+
+// The value as a plain decimal for a report: "147.1213", "-0.5".
+std::string Shown(const Exact& e) {
+  const std::int64_t magnitude = e.value < 0 ? -e.value : e.value;
+  std::string text = ExactText(Exact{magnitude, false});
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text += '0';
+  return (e.value < 0 ? "-" : "") + text;
+}
+
+bool ExactInBand(const Exact& e, BandLimits band) {
+  const std::int64_t lower = band.lower * kExactPerWhole;
+  const std::int64_t upper = band.upper * kExactPerWhole;
+  return e.value >= lower && (e.value < upper || (e.value == upper && !e.finer));
+}
+
+// The frequency snapped to the 5 / 6.25 kHz grids as typing it into the table
+// does, and whether that changed its value.
+struct Snapped {
+  std::string text;
+  bool changed = false;
+};
+
+Snapped Snap(const Exact& e) {
+  Snapped s;
+  s.text = RoundFrequency(ExactText(e));
+  s.changed = e.finer || FrequencyUnits(s.text) * kExactPerUnit != e.value;
+  return s;
+}
+
+// --- Import: one row ------------------------------------------------------------
+
+class RowReader {
+ public:
+  RowReader(const std::map<std::string, std::size_t>& columns, const CsvRow& row, Language language, BandLimits band)
+      : columns_(columns), row_(row), language_(language), band_(band) {}
+
+  // The field of a column, spaces around it removed; empty when the column is
+  // missing or the row is short.
+  std::string_view Field(const char* column) const {
+    const auto it = columns_.find(column);
+    if (it == columns_.end() || it->second >= row_.fields.size()) return {};
+    return Trim(row_.fields[it->second]);
+  }
+  std::string_view FieldOr(const char* column, std::string_view fallback) const {
+    const std::string_view value = Field(column);
+    return value.empty() ? fallback : value;
+  }
+  std::string_view RawField(const char* column) const {
+    const auto it = columns_.find(column);
+    if (it == columns_.end() || it->second >= row_.fields.size()) return {};
+    return row_.fields[it->second];
+  }
+
+  // Why the row is skipped, or nothing when it can be used; fills `values`
+  // and the row's changes.
+  std::optional<std::string> Read(ChannelValues& values);
+
+  void Change(TextId id, std::initializer_list<std::string> args) { changes.push_back(Fill(id, language_, args)); }
+
+  std::vector<std::string> changes;
+
+ private:
+  std::string Signal(const char* kind, const char* column, int side);
+  std::string Tone(const char* column, TextId side);
+  std::string Code(const char* column, int side);
+  void ReadSignalling(ChannelValues& values);
+  void ReadTransmit(const Exact& rx, ChannelValues& values);
+
+  const std::map<std::string, std::size_t>& columns_;
+  const CsvRow& row_;
+  Language language_;
+  BandLimits band_;
+  std::optional<std::string> polarity_;  // read when a DCS code needs it
+};
+
+std::optional<std::string> RowReader::Read(ChannelValues& values) {
+  const std::string_view frequency = Field("Frequency");
+  const auto rx = ParseExact(frequency);
+  if (!rx) return Fill(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
+  if (!ExactInBand(*rx, band_))
+    return Fill(TextId::SkippedOutOfBand, language_, {std::string(frequency), BandText(band_)});
+  const std::string_view mode = Field("Mode");
+  if (!mode.empty() && mode != "FM" && mode != "NFM") return Fill(TextId::SkippedMode, language_, {std::string(mode)});
+
+  const Snapped snapped = Snap(*rx);
+  values.rx = snapped.text;
+  if (snapped.changed) Change(TextId::RxSnapped, {std::string(frequency), snapped.text});
+  ReadTransmit(*rx, values);
+  ReadSignalling(values);
+
+  const std::string_view skip = Field("Skip");
+  if (skip == "S" || skip == "P")
+    values.scan = TextId::Del;
+  else if (!skip.empty())
+    Change(TextId::SkipUnknown, {std::string(skip)});
+
+  const std::string_view power = Field("Power");
+  if (power.empty() || power[0] == 'H' || power[0] == 'h') {
+  } else if (power[0] == 'L' || power[0] == 'l') {
+    values.power = TextId::Low;
+  } else {
+    // Watts: 2 W or less is Low.
+    const bool inWatts = power.back() == 'W' || power.back() == 'w';
+    const auto watts = inWatts ? ParseExact(power.substr(0, power.size() - 1)) : std::nullopt;
+    if (!watts)
+      Change(TextId::PowerUnknown, {std::string(power)});
+    else if (watts->value < 2 * kExactPerWhole || (watts->value == 2 * kExactPerWhole && !watts->finer))
+      values.power = TextId::Low;
+  }
+
+  const std::string_view bcl = Field("BCL");
+  if (bcl == "Carrier")
+    values.bcl = TextId::Carrier;
+  else if (bcl == "QT/DQT")
+    values.bcl = TextId::QtDqt;
+  else if (!bcl.empty() && bcl != "Off")
+    Change(TextId::BclUnknown, {std::string(bcl)});
+
+  // Capitals, the radio's alphabet, five characters.
+  const std::string_view raw = RawField("Name");
+  for (char ch : raw) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (NameCode(ch) != kNoCharacter && values.name.size() < static_cast<std::size_t>(kNameLength)) values.name += ch;
+  }
+  if (values.name != raw) Change(TextId::NameChanged, {std::string(raw), values.name});
+  return std::nullopt;
+}
+
+void RowReader::ReadTransmit(const Exact& rx, ChannelValues& values) {
+  const std::string_view duplex = Field("Duplex");
+  if (duplex == "off") return;
+  if (duplex.empty()) {
+    values.tx = values.rx;
+    return;
+  }
+  const std::string_view offsetText = Field("Offset");
+  const std::optional<Exact> offset = offsetText.empty() ? Exact{} : ParseExact(offsetText);
+  if (!offset || (duplex != "split" && duplex != "+" && duplex != "-")) {
+    Change(TextId::TxUnreadable, {std::string(duplex), std::string(offsetText)});
+    return;
+  }
+  Exact tx = *offset;
+  if (duplex == "+") tx = Exact{rx.value + offset->value, rx.finer || offset->finer};
+  // A finer digit of the offset would make the difference a little smaller;
+  // that matters only on the band's lower edge.
+  if (duplex == "-") tx = Exact{rx.value - offset->value, rx.finer && !offset->finer};
+  const std::string given = duplex == "split" ? std::string(offsetText) : Shown(tx);
+  if (!ExactInBand(tx, band_)) {
+    Change(TextId::TxOutOfBand, {given, BandText(band_)});
+    return;
+  }
+  const Snapped snapped = Snap(tx);
+  values.tx = snapped.text;
+  if (snapped.changed) Change(TextId::TxSnapped, {given, snapped.text});
+}
+
+// A tone of the radio's 50, compared by value: 100, 100.0 and 100.00 are one tone.
+std::string RowReader::Tone(const char* column, TextId side) {
+  const std::string_view text = FieldOr(column, kDefaultTone);
+  constexpr std::int64_t perTenth = kExactPerWhole / 10;
+  if (const auto hz = ParseExact(text); hz && !hz->finer && hz->value % perTenth == 0) {
+    const std::string tone = ToneText(hz->value / perTenth);
+    if (IsListedSignal(tone)) return tone;
+  }
+  Change(TextId::ToneNotInList, {column, std::string(text), LoadText(side, language_)});
+  return NoSignal(language_);
+}
+
+// A DCS code of the radio's 105, octal digits with or without leading zeros,
+// with the polarity letter of its side (0 transmit, 1 receive).
+std::string RowReader::Code(const char* column, int side) {
+  const TextId sideText = side == 0 ? TextId::Encode : TextId::Decode;
+  const std::string_view text = FieldOr(column, kDefaultCode);
+  std::string digits(text.substr(std::min(text.find_first_not_of('0'), text.size())));
+  const bool octal = !text.empty() && text.find_first_not_of("01234567") == std::string_view::npos;
+  if (octal && digits.size() <= 3) {
+    digits.insert(0, 3 - digits.size(), '0');
+    if (IsListedSignal("D" + digits + "N")) {
+      if (!polarity_) {
+        const std::string_view p = FieldOr("DtcsPolarity", kDefaultPolarity);
+        const bool known = p.size() == 2 && (p[0] == 'N' || p[0] == 'R') && (p[1] == 'N' || p[1] == 'R');
+        if (!known) Change(TextId::PolarityUnknown, {std::string(p)});
+        polarity_ = known ? std::string(p) : kDefaultPolarity;
+      }
+      return "D" + digits + ((*polarity_)[static_cast<std::size_t>(side)] == 'R' ? "I" : "N");
+    }
+  }
+  Change(TextId::CodeNotInList, {column, std::string(text), LoadText(sideText, language_)});
+  return NoSignal(language_);
+}
+
+// "Tone" reads a tone column, "DTCS" a code column, "" gives no signalling.
+std::string RowReader::Signal(const char* kind, const char* column, int side) {
+  const std::string k = kind;
+  if (k == "Tone") return Tone(column, side == 0 ? TextId::Encode : TextId::Decode);
+  if (k == "DTCS") return Code(column, side);
+  return NoSignal(language_);
+}
+
+void RowReader::ReadSignalling(ChannelValues& values) {
+  const std::string none = NoSignal(language_);
+  values.decode = values.encode = none;
+  const std::string_view mode = Field("Tone");
+  if (mode.empty()) {
+  } else if (mode == "Tone") {
+    values.encode = Signal("Tone", "rToneFreq", 0);
+  } else if (mode == "TSQL") {
+    values.encode = Signal("Tone", "cToneFreq", 0);
+    values.decode = Signal("Tone", "cToneFreq", 1);
+  } else if (mode == "DTCS") {
+    values.encode = Signal("DTCS", "DtcsCode", 0);
+    values.decode = Signal("DTCS", "DtcsCode", 1);
+  } else if (mode == "TSQL-R") {
+    values.decode = Signal("Tone", "rToneFreq", 1);
+  } else if (mode == "DTCS-R") {
+    values.decode = Signal("DTCS", "DtcsCode", 1);
+  } else if (mode == "Cross") {
+    static const std::array<const char*, 8> kCrossModes = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "DTCS->DTCS",
+                                                           "DTCS->",     "->DTCS",     "->Tone",     "Tone->"};
+    const std::string_view cross = FieldOr("CrossMode", kDefaultCrossMode);
+    if (std::find(kCrossModes.begin(), kCrossModes.end(), cross) == kCrossModes.end()) {
+      Change(TextId::CrossModeUnknown, {std::string(cross)});
+    } else {
+      const std::string tx(cross.substr(0, cross.find("->")));
+      const std::string rx(cross.substr(cross.find("->") + 2));
+      values.encode = Signal(tx.c_str(), tx == "Tone" ? "rToneFreq" : "DtcsCode", 0);
+      values.decode = Signal(rx.c_str(), rx == "Tone" ? "cToneFreq" : "RxDtcsCode", 1);
+    }
+  } else {
+    Change(TextId::ToneModeUnknown, {std::string(mode)});
+  }
+  if (values.tx.empty() && values.encode != none) {
+    Change(TextId::EncodeDropped, {values.encode});
+    values.encode = none;
+  }
+}
+
+// --- Import: the list -------------------------------------------------------------
+
+bool BlankRow(const CsvRow& row) {
+  return std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return Trim(f).empty(); });
+}
+
+std::optional<int> ChannelNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const int n = std::stoi(std::string(text));
+  if (n < 1 || n > kChannelCount) return std::nullopt;
+  return n;
+}
+
+ChannelListImport Refused(int line, TextId reason, Language language) {
+  ChannelListImport result;
+  result.refusal = Fill(TextId::NotAChannelList, language, {std::to_string(line), LoadText(reason, language)});
+  return result;
+}
+
+// Line of the byte at `offset` (1-based).
+int LineAt(std::string_view text, std::size_t offset) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// Offset of the first byte that breaks UTF-8, or npos.
+std::size_t FirstNonUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int more;
+    std::uint32_t code;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      more = 1;
+      code = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      code = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      code = b & 0x07;
+    } else {
+      return i;
+    }
+    if (i + static_cast<std::size_t>(more) >= text.size()) return i;
+    for (int k = 1; k <= more; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((c & 0xC0) != 0x80) return i;
+      code = (code << 6) | (c & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+    if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+      return i;
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ChannelListRows(const RadioImage& image) {
+  // Drawing a row erases a channel outside the band; the caller's image stays as it is.
+  RadioImage shown = image;
+  std::vector<std::vector<std::string>> rows;
+  rows.emplace_back(kColumns.begin(), kColumns.end());
+  for (int row = 1; row <= kChannelCount; ++row) {
+    const ChannelRowTexts cells = ShownRow(shown, row);
+    if (!cells[kColRxFreq - 1].empty()) rows.push_back(ExportRow(row, cells));
+  }
+  return rows;
+}
+
+std::string ExportChannelList(const RadioImage& image) { return WriteCsv(ChannelListRows(image)); }
+
+ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>& rows,
+                                    const ChannelListPlacement& placement, Language language) {
+  std::size_t first = 0;
+  while (first < rows.size() && BlankRow(rows[first])) ++first;
+  if (first == rows.size()) return Refused(rows.empty() ? 1 : rows.back().line, TextId::NoChannelListHeader, language);
+  const CsvRow& header = rows[first];
+  std::map<std::string, std::size_t> columns;
+  for (std::size_t i = 0; i < header.fields.size(); ++i) columns.emplace(header.fields[i], i);
+  if (!columns.count("Location") || !columns.count("Frequency"))
+    return Refused(header.line, TextId::NoChannelListHeader, language);
+  if (rows.size() - first - 1 > kMaxChannelListRows)
+    return Refused(rows[first + 1 + kMaxChannelListRows].line, TextId::ListOver10000Rows, language);
+
+  // Each row's outcome, in file order.
+  struct Outcome {
+    int line = 0;
+    int channel = 0;  // 0 when skipped
+    std::string skipped;
+    std::vector<std::string> changes;
+    ChannelValues values;
+  };
+  std::vector<Outcome> outcomes;
+  std::map<int, std::size_t> rowOfChannel;  // the row a channel takes its values from
+  int next = placement.at;
+  for (std::size_t r = first + 1; r < rows.size(); ++r) {
+    const CsvRow& row = rows[r];
+    if (row.fields.size() > header.fields.size()) return Refused(row.line, TextId::MoreFieldsThanHeader, language);
+    if (BlankRow(row)) continue;
+    Outcome outcome;
+    outcome.line = row.line;
+    RowReader reader(columns, row, language, image.Limits());
+    std::optional<int> channel;
+    if (placement.at == 0) {
+      channel = ChannelNumber(reader.Field("Location"));
+      if (!channel) outcome.skipped = Fill(TextId::SkippedLocation, language, {std::string(reader.Field("Location"))});
+    }
+    if (outcome.skipped.empty()) {
+      if (auto why = reader.Read(outcome.values)) outcome.skipped = *why;
+    }
+    if (outcome.skipped.empty() && placement.at != 0) {
+      if (next > kChannelCount)
+        outcome.skipped = LoadText(TextId::SkippedPastLastChannel, language);
+      else
+        channel = next++;
+    }
+    if (outcome.skipped.empty()) {
+      outcome.channel = *channel;
+      outcome.changes = std::move(reader.changes);
+      // Two rows for one channel: the later one wins.
+      if (auto it = rowOfChannel.find(*channel); it != rowOfChannel.end()) {
+        Outcome& earlier = outcomes[it->second];
+        earlier.channel = 0;
+        earlier.changes.clear();
+        earlier.skipped = Fill(TextId::SkippedRepeated, language, {std::to_string(*channel), std::to_string(row.line)});
+      }
+      rowOfChannel[*channel] = outcomes.size();
+    }
+    outcomes.push_back(std::move(outcome));
+  }
+
+  // All rows read: the image changes in one step.
+  RadioImage result = image;
+  if (placement.replace) EraseEveryChannel(result);
+  ChannelListImport import;
+  import.accepted = true;
+  const std::string separator = LoadText(TextId::ReasonSeparator, language);
+  for (const Outcome& o : outcomes) {
+    std::string reason = o.skipped;
+    if (o.channel != 0) {
+      WriteChannel(result, o.channel, o.values, language);
+      ++import.imported;
+      for (const std::string& change : o.changes) reason += (reason.empty() ? "" : separator) + change;
+      if (!o.changes.empty()) ++import.changed;
+    } else {
+      ++import.skipped;
+    }
+    if (!reason.empty()) import.report.push_back(Fill(TextId::ReportLine, language, {std::to_string(o.line), reason}));
+  }
+  import.report.push_back(
+      Fill(TextId::ImportSummary, language,
+           {std::to_string(import.imported), std::to_string(import.skipped), std::to_string(import.changed)}));
+  image.Assign(result.Bytes());
+  return import;
+}
+
+ChannelListImport ImportChannelList(RadioImage& image, std::string_view file, const ChannelListPlacement& placement,
+                                    Language language) {
+  if (file.size() > kMaxChannelListBytes)
+    return Refused(LineAt(file, kMaxChannelListBytes), TextId::ListOver1MiB, language);
+  if (const std::size_t bad = FirstNonUtf8(file); bad != std::string_view::npos)
+    return Refused(LineAt(file, bad), TextId::NotUtf8, language);
+  if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
+  // The header, the rows the list may hold, and one more to tell that there are too many.
+  const CsvRead read = ReadCsv(file, kMaxChannelListRows + 2);
+  if (read.fault == CsvFault::QuoteLeftOpen) return Refused(read.faultLine, TextId::QuoteLeftOpen, language);
+  if (read.fault == CsvFault::QuoteOutOfPlace) return Refused(read.faultLine, TextId::QuoteOutOfPlace, language);
+  return ImportChannelRows(image, read.rows, placement, language);
+}
+
+}  // namespace qx70

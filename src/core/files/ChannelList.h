@@ -1,0 +1,61 @@
+#pragma once
+// Channel lists: the CSV layout radio users keep their channel plans in and
+// pass around (repeater directories, club frequency lists, other programming
+// tools). One header line of column names, then one row per memory:
+//
+//   Location, Name, Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq,
+//   DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode, Mode, TStep, Skip, Power,
+//   Comment, URCALL, RPT1CALL, RPT2CALL, DVCODE, and this program's own BCL.
+//
+// Export writes every programmed channel as the table shows it. Import reads a
+// list into the image with the byte rules of the table's own edits, and
+// reports each row it skipped or had to change. The CSV text itself is read
+// and written by files/CsvCodec.h; the rules here work on its rows.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/CsvCodec.h"
+#include "core/image/RadioImage.h"
+#include "core/text/TextTable.h"
+
+namespace qx70 {
+
+inline constexpr std::size_t kMaxChannelListBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxChannelListRows = 10000;  // rows below the header
+
+// The header and one row per programmed channel, in channel order.
+std::vector<std::vector<std::string>> ChannelListRows(const RadioImage& image);
+// The same as CSV text with CRLF line ends.
+std::string ExportChannelList(const RadioImage& image);
+
+struct ChannelListPlacement {
+  int at = 0;            // 0: each row to the channel its Location names; else consecutive channels from here
+  bool replace = false;  // erase every channel first
+};
+
+struct ChannelListImport {
+  // False when the text is not a channel list: `refusal` says why
+  // ("not a channel list: line N: reason") and the image is as it was.
+  bool accepted = false;
+  std::string refusal;
+  // One line per skipped or changed row ("line N: ..."), then the summary
+  // "imported K channels, skipped S, changed C".
+  std::vector<std::string> report;
+  int imported = 0;
+  int skipped = 0;
+  int changed = 0;
+};
+
+// A channel list file (UTF-8, with or without a byte-order mark) into the
+// image. The band and the radio-wide settings stay as they are. The image
+// changes in one step, and only when the file is a channel list.
+ChannelListImport ImportChannelList(RadioImage& image, std::string_view file, const ChannelListPlacement& placement,
+                                    Language language);
+// The rows of a list (the header first) into the image, as above.
+ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>& rows,
+                                    const ChannelListPlacement& placement, Language language);
+
+}  // namespace qx70

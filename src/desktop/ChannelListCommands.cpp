@@ -1,0 +1,91 @@
+#include "desktop/ChannelListCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/files/ChannelList.h"
+#include "desktop/ChannelTable.h"
+#include "desktop/FileDialogs.h"
+#include "desktop/ImportChannelsDialog.h"
+#include "desktop/ImportReportDialog.h"
+#include "desktop/MessageBoxes.h"
+
+namespace qx70 {
+
+namespace {
+
+void ShowFileProblem(const ChannelListCommandContext& context, const QString& path, const QString& problem) {
+  const QString text = QDir::toNativeSeparators(path) + "\n" + problem;
+  context.messages.Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+}
+
+// The whole file beside the old one, then in its place: a failed write leaves
+// the previous file as it was. Unbuffered and written until every byte is out,
+// so a short write (a full disk) shows as an error before the commit.
+bool WriteAtomically(const QString& path, const std::string& content, QString& failure) {
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  const char* data = content.data();
+  qint64 left = static_cast<qint64>(content.size());
+  while (written && left > 0) {
+    const qint64 n = file.write(data, left);
+    written = n > 0;
+    data += n;
+    left -= n;
+  }
+  written = written && file.commit();
+  if (!written) failure = file.errorString();
+  return written;
+}
+
+}  // namespace
+
+void ImportChannels(const ChannelListCommandContext& context) {
+  ProgramState& state = context.state;
+  context.table.CommitCellEdit();
+  const auto path = context.files.OpenFile({SplitFileFilter(state.Text(TextId::ChannelListFilter))});
+  if (!path) return;
+  const QString name = QString::fromStdString(*path);
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowFileProblem(context, name, file.errorString());
+    return;
+  }
+  // One byte past the limit is enough to tell a file that is too large.
+  const QByteArray content = file.read(static_cast<qint64>(kMaxChannelListBytes) + 1);
+  file.close();
+
+  ImportChannelsDialog dialog(state, *path, context.table.CurrentRow(), context.parent);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const ChannelListImport import =
+      ImportChannelList(state.image, std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
+                        dialog.Placement(), state.language);
+  if (!import.accepted) {
+    context.messages.Show({import.refusal, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
+    return;
+  }
+  context.table.RenderAllRows();
+  context.table.Grid()->setFocus();
+  ImportReportDialog report(state, import.report, context.parent);
+  report.exec();
+}
+
+void ExportChannels(const ChannelListCommandContext& context) {
+  ProgramState& state = context.state;
+  context.table.CommitCellEdit();
+  const std::string start =
+      state.currentFileName == kUntitled
+          ? std::string(kUntitled) + ".csv"
+          : QFileInfo(QString::fromStdString(state.currentFileName)).path().toStdString() + "/" +
+                QFileInfo(QString::fromStdString(state.currentFileName)).completeBaseName().toStdString() + ".csv";
+  const auto path = context.files.SaveFile({start, SplitFileFilter(state.Text(TextId::ChannelListFilter)), true});
+  if (!path) return;
+  const QString name = QString::fromStdString(*path);
+  QString failure;
+  if (!WriteAtomically(name, ExportChannelList(state.image), failure))
+    ShowFileProblem(context, name, failure.isEmpty() ? QStringLiteral("The file cannot be written.") : failure);
+}
+
+}  // namespace qx70

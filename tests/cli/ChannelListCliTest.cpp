@@ -1,0 +1,176 @@
+// qx70-cli export and import: channel lists in and out of data files, run as
+// a user runs them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "core/files/ChannelList.h"
+#include "core/files/DataFile.h"
+#include "core/files/FileIo.h"
+#include "support/CliRunner.h"
+#include "support/RandomChannels.h"
+
+namespace qx70 {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::CliRun;
+using test::RunCli;
+
+class ChannelListCli : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qx70-list-cli-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    ASSERT_TRUE(WriteFileAtomically(Path(name), ByteString(text.begin(), text.end())).ok);
+  }
+  void WriteImage(const std::string& name, const RadioImage& image) const {
+    ASSERT_TRUE(WriteFileAtomically(Path(name), *EncodeDataFile(image.Bytes())).ok);
+  }
+  std::string Read(const std::string& name) const {
+    ByteString bytes;
+    EXPECT_TRUE(ReadWholeFile(Path(name), bytes).ok) << name;
+    return std::string(bytes.begin(), bytes.end());
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+// Export, edit, import back: the report on stderr, the data file written.
+TEST_F(ChannelListCli, ExportThenImportAnEditedList) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  Write("list.csv",
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\n3,rep1,146.94,-,0.6,Tone,100\n"
+        "2,,146.5213\n4,,100\n");
+  const CliRun imported = RunCli("import " + Path("radio.dat") + " " + Path("list.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err,
+            "line 2: name \"rep1\" taken as \"REP1\"\n"
+            "line 3: receive frequency 146.5213 MHz taken as 146.52000\n"
+            "line 4: skipped: receive frequency 100 MHz is outside the band 136 - 174 MHz\n"
+            "imported 2 channels, skipped 1, changed 2\n");
+  EXPECT_EQ(RunCli("show " + Path("out.dat")).out,
+            "136 - 174 MHz\nCH\tRX Freq\tTX Freq\tDecode\tEncode\tBCL\tScan\tTX Power\tChName\n"
+            "2\t146.52000\t146.52000\tNone\tNone\tOff\tAdd\tHigh\t\n"
+            "3\t146.94000\t146.34000\tNone\t100.0\tOff\tAdd\tHigh\tREP1\n");
+  // The saved file records the first programmed channel, as a save does.
+  const std::string saved = Read("out.dat");
+  const auto image = DecodeDataFile(ByteString(saved.begin(), saved.end()));
+  ASSERT_TRUE(image);
+  EXPECT_EQ((*image)[addr::FirstProgrammed], 1);
+
+  const CliRun toStdout = RunCli("export " + Path("out.dat") + " -o -");
+  ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+  EXPECT_EQ(toStdout.out,
+            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+            "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE,BCL\r\n"
+            "2,,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,Off\r\n"
+            "3,REP1,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,,Off\r\n");
+  ASSERT_EQ(RunCli("export " + Path("out.dat") + " -o " + Path("out.csv")).status, 0);
+  EXPECT_EQ(Read("out.csv"), toStdout.out);
+
+  // --at places from a channel, Chinese reports in Chinese.
+  const CliRun at =
+      RunCli("import " + Path("out.dat") + " " + Path("out.csv") + " -o " + Path("at.dat") + " --at 198 --lang zh");
+  EXPECT_EQ(at.status, 0);
+  EXPECT_EQ(at.err, "已导入 2 个信道，跳过 0 行，修改 0 行\n");
+  const std::string shown = RunCli("show " + Path("at.dat")).out;
+  EXPECT_NE(shown.find("\n198\t146.52000\t146.52000"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\n199\t146.94000\t146.34000"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\n3\t146.94000"), std::string::npos) << shown;  // without --replace the others stay
+}
+
+// --strict fails on any skipped or changed row, and writes nothing.
+TEST_F(ChannelListCli, StrictWritesNothingWhenARowIsSkippedOrChanged) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  Write("changed.csv", "Location,Frequency,Name\n1,146.52,ab\n");
+  Write("clean.csv", "Location,Frequency,Name\n1,146.52,AB\n");
+  const CliRun strict =
+      RunCli("import " + Path("radio.dat") + " " + Path("changed.csv") + " -o " + Path("out.dat") + " --strict");
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("line 2: name \"ab\" taken as \"AB\"\n"), std::string::npos) << strict.err;
+  EXPECT_FALSE(fs::exists(Path("out.dat")));
+  EXPECT_EQ(
+      RunCli("import " + Path("radio.dat") + " " + Path("clean.csv") + " -o " + Path("out.dat") + " --strict").status,
+      0);
+  EXPECT_TRUE(fs::exists(Path("out.dat")));
+}
+
+// A file that is not a channel list: exit 1, the reason with its line, no file
+// written, an existing output left as it was.
+TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  Write("out.dat", "previous");
+  const struct {
+    const char* list;
+    const char* message;
+  } cases[] = {
+      {"Location,Frequency\n1,146.52,\"open\n", "not a channel list: line 2: a quote is left open"},
+      {"Channel,Frequency\n1,146.52\n", "not a channel list: line 1: no header with Location and Frequency"},
+      {"Location,Frequency\n1,146.52\n2,147,3\n",
+       "not a channel list: line 3: the row has more fields than the header"},
+      {"Location,Frequency,Name\n1,146.52,\xFE\n", "not a channel list: line 2: the text is not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    Write("bad.csv", c.list);
+    const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("bad.csv") + " -o " + Path("out.dat"));
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.err, Path("bad.csv") + ": " + c.message + "\n");
+    EXPECT_EQ(Read("out.dat"), "previous");
+  }
+  std::string big = "Location,Frequency\n";
+  big.resize(kMaxChannelListBytes + 10, 'x');
+  Write("big.csv", big);
+  const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("big.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Path("big.csv") + ": not a channel list: line 2: the file is over 1 MiB\n");
+  EXPECT_EQ(Read("out.dat"), "previous");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"bad.csv", "big.csv", "out.dat", "radio.dat"}));
+
+  // Wrong usage.
+  for (const char* args : {" --at 0", " --at 200", " --at x", ""}) {
+    const std::string tail = *args ? std::string(" -o ") + Path("out.dat") + args : std::string();
+    EXPECT_EQ(RunCli("import " + Path("radio.dat") + " " + Path("bad.csv") + tail).status, 2) << args;
+  }
+  EXPECT_EQ(RunCli("export " + Path("radio.dat")).status, 2);
+  EXPECT_EQ(RunCli("export " + Path("missing.dat") + " -o -").status, 1);
+}
+
+// Export then import with --replace into a file of the same band gives the
+// same show output as the image itself, for random images holding every kind
+// of signalling pair.
+TEST_F(ChannelListCli, RoundTripKeepsWhatShowPrints) {
+  const std::pair<BandLimits, const char*> bands[] = {{{136, 174}, "136-174"}, {{400, 470}, "400-470"}};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::mt19937 random(seed);
+    const auto& [band, bandText] = bands[seed % 2];
+    WriteImage("random.dat", test::RandomImage(random, band));
+    ASSERT_EQ(RunCli("export " + Path("random.dat") + " -o " + Path("random.csv")).status, 0);
+    ASSERT_EQ(RunCli("new --band " + std::string(bandText) + " -o " + Path("blank.dat")).status, 0);
+    const CliRun imported = RunCli("import " + Path("blank.dat") + " " + Path("random.csv") + " -o " +
+                                   Path("back.dat") + " --replace --strict");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    for (const char* lang : {"en", "zh"}) {
+      const CliRun original = RunCli("show --lang " + std::string(lang) + " " + Path("random.dat"));
+      ASSERT_GT(original.out.size(), 1000u);
+      EXPECT_EQ(RunCli("show --lang " + std::string(lang) + " " + Path("back.dat")).out, original.out)
+          << "seed " << seed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qx70

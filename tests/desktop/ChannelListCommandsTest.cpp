@@ -1,0 +1,256 @@
+// File > Import Channels… and File > Export Channels… through the real
+// widgets, with scripted file dialogs and message boxes.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <vector>
+
+#include "core/files/ChannelList.h"
+#include "desktop/ImportChannelsDialog.h"
+#include "desktop/ImportReportDialog.h"
+#include "support/MainWindowFixture.h"
+
+namespace qx70::test {
+namespace {
+
+// Runs `open`, driving the modal dialogs that come up one after another, each
+// by its object name, once it is the active window.
+void WithModalDialogs(const std::function<void()>& open,
+                      const std::vector<std::pair<QString, std::function<void(QDialog&)>>>& drives) {
+  std::size_t next = 0;
+  int activePolls = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    if (QApplication::activeWindow() != dialog) {
+      activePolls = 0;
+      dialog->activateWindow();
+      return;
+    }
+    if (++activePolls < 4) return;
+    activePolls = 0;
+    if (next < drives.size() && dialog->objectName() == drives[next].first) {
+      drives[next++].second(*dialog);
+    } else {
+      ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
+    }
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll.start(5);
+  open();
+  EXPECT_EQ(next, drives.size()) << "not every dialog came up";
+}
+
+void Click(QDialog& dialog, const char* name) {
+  auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  ASSERT_NE(button, nullptr) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+std::vector<std::string> ReportLines(QDialog& dialog) {
+  std::vector<std::string> lines;
+  auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstReport"));
+  EXPECT_NE(list, nullptr);
+  if (list)
+    for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+  return lines;
+}
+
+// Holds the size of files this process may write, as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_{};
+};
+
+class ChannelLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+    ASSERT_TRUE(folder.isValid());
+  }
+  std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+  void WriteList(const char* name, const QByteArray& text) { WriteFileBytes(QString::fromStdString(Path(name)), text); }
+  QTemporaryDir folder;
+};
+
+TEST_F(ChannelLists, ImportShowsTheReportAndRedrawsTheTable) {
+  Program program;
+  program.ProgramChannel(7, "150.00000");
+  WriteList("list.csv", "Location,Frequency,Name,Tone,rToneFreq\n1,146.52,ab,Tone,100\n2,100\n");
+  program.files.openReplies = {Path("list.csv")};
+  std::vector<std::string> report;
+  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                   {{"frmImportChannels",
+                     [&](QDialog& dialog) {
+                       EXPECT_EQ(dialog.windowTitle(), "Import Channels");
+                       auto* place = dialog.findChild<QCheckBox*>("chkPlaceFromCurrent");
+                       auto* replace = dialog.findChild<QCheckBox*>("chkReplace");
+                       ASSERT_TRUE(place && replace);
+                       EXPECT_EQ(place->text(), "&Place from the current channel (1)");
+                       EXPECT_EQ(replace->text(), "&Erase every channel first");
+                       EXPECT_FALSE(place->isChecked());
+                       EXPECT_FALSE(replace->isChecked());
+                       Click(dialog, "cmdOK");
+                     }},
+                    {"frmImportReport", [&](QDialog& dialog) {
+                       EXPECT_EQ(dialog.windowTitle(), "Import Report");
+                       report = ReportLines(dialog);
+                       Click(dialog, "cmdOK");
+                     }}});
+  ASSERT_EQ(program.files.opened.size(), 1u);
+  EXPECT_EQ(program.files.opened[0].filter.description, "Channel Lists (*.csv)");
+  EXPECT_EQ(program.files.opened[0].filter.pattern, "*.csv");
+  EXPECT_EQ(report, (std::vector<std::string>{"line 2: name \"ab\" taken as \"AB\"",
+                                              "line 3: skipped: receive frequency 100 MHz is outside the band 136 "
+                                              "- 174 MHz",
+                                              "imported 1 channels, skipped 1, changed 1"}));
+  ChannelTable& table = program.Table();
+  EXPECT_EQ(table.CellText(1, kColRxFreq), "146.52000");
+  EXPECT_EQ(table.CellText(1, kColEncode), "100.0");
+  EXPECT_EQ(table.CellText(1, kColName), "AB");
+  EXPECT_EQ(table.CellText(2, kColRxFreq), "");
+  EXPECT_EQ(table.CellText(7, kColRxFreq), "150.00000");  // a channel the list does not name stays
+  EXPECT_TRUE(program.messages.shown.empty());
+  EXPECT_TRUE(program.Image().IsImageModified());
+}
+
+TEST_F(ChannelLists, ImportPlacesFromTheCurrentChannelAndErasesTheOthers) {
+  Program program;
+  program.ProgramChannel(7, "150.00000");
+  program.Table().SetCurrentCell(20, 3);
+  WriteList("list.csv", "Location,Frequency\n1,146.52\n1,147\n");
+  program.files.openReplies = {Path("list.csv")};
+  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                   {{"frmImportChannels",
+                     [&](QDialog& dialog) {
+                       EXPECT_EQ(dialog.findChild<QCheckBox*>("chkPlaceFromCurrent")->text(),
+                                 "&Place from the current channel (20)");
+                       Click(dialog, "chkPlaceFromCurrent");
+                       Click(dialog, "chkReplace");
+                       Click(dialog, "cmdOK");
+                     }},
+                    {"frmImportReport", [&](QDialog& dialog) {
+                       EXPECT_EQ(ReportLines(dialog),
+                                 std::vector<std::string>{"imported 2 channels, skipped 0, changed 0"});
+                       Click(dialog, "cmdOK");
+                     }}});
+  ChannelTable& table = program.Table();
+  EXPECT_EQ(table.CellText(20, kColRxFreq), "146.52000");
+  EXPECT_EQ(table.CellText(21, kColRxFreq), "147.00000");
+  EXPECT_EQ(table.CellText(1, kColRxFreq), "");
+  EXPECT_EQ(table.CellText(7, kColRxFreq), "");
+  EXPECT_FALSE(program.Image().Bit(addr::InUseBitmap, 6));
+}
+
+TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {
+  Program program;
+  program.ProgramChannel(7, "150.00000");
+  const ImageBytes before = program.Image().Bytes();
+  WriteList("bad.csv", "Location,Frequency,Name\n1,146.52,\"open\n2,147,x\n");
+  program.files.openReplies = {Path("bad.csv")};
+  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); }, {{"frmImportChannels", [&](QDialog& dialog) {
+                                                                           Click(dialog, "chkReplace");
+                                                                           Click(dialog, "cmdOK");
+                                                                         }}});
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].text, "not a channel list: line 2: a quote is left open");
+  EXPECT_EQ(program.messages.shown[0].title, "Error");
+  EXPECT_EQ(program.messages.shown[0].icon, MessageIcon::Critical);
+  EXPECT_EQ(program.Image().Bytes(), before);
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "150.00000");
+
+  // Cancel in the dialog: no import, no message.
+  WriteList("good.csv", "Location,Frequency\n1,146.52\n");
+  program.files.openReplies = {Path("good.csv")};
+  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                   {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdCancel"); }}});
+  EXPECT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.Image().Bytes(), before);
+
+  // A file that cannot be read is reported with its path before any dialog.
+  program.files.openReplies = {Path("missing.csv")};
+  program.Trigger("mnuFile_ImportChannels");
+  ASSERT_EQ(program.messages.shown.size(), 2u);
+  EXPECT_NE(program.messages.shown[1].text.find("missing.csv"), std::string::npos);
+  EXPECT_EQ(program.Image().Bytes(), before);
+}
+
+TEST_F(ChannelLists, ExportWritesTheListAtomically) {
+  Program program;
+  program.ProgramChannel(2, "146.52000");
+  program.ProgramChannel(9, "150.00625");
+  const ImageBytes before = program.Image().Bytes();
+  program.files.saveReplies = {Path("list.csv")};
+  program.Trigger("mnuFile_ExportChannels");
+  ASSERT_EQ(program.files.saved.size(), 1u);
+  EXPECT_EQ(program.files.saved[0].startName, "Untitled.csv");
+  EXPECT_EQ(program.files.saved[0].filter.pattern, "*.csv");
+  EXPECT_TRUE(program.files.saved[0].confirmOverwrite);
+  EXPECT_TRUE(program.messages.shown.empty());
+  const QByteArray written = ReadFileBytes(QString::fromStdString(Path("list.csv")));
+  EXPECT_EQ(written.toStdString(), ExportChannelList(program.Image()));
+  EXPECT_TRUE(written.contains("\r\n9,,150.006250,off,0.000000,"));
+  EXPECT_EQ(program.Image().Bytes(), before);
+
+  // A write that fails leaves the previous list as it was, and nothing beside it.
+  program.ProgramChannel(3, "147.00000");
+  program.State().currentFileName = Path("bank.dat");
+  program.files.saveReplies = {Path("list.csv")};
+  {
+    FileSizeLimit full(16);
+    program.Trigger("mnuFile_ExportChannels");
+  }
+  EXPECT_EQ(program.files.saved.back().startName, Path("bank.csv"));
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].title, "QX70");
+  EXPECT_NE(program.messages.shown[0].text.find("list.csv"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("list.csv"))), written);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"list.csv"});
+}
+
+// Not a check: the two dialogs in both languages as PNG files for a person to
+// look at. Run with --gtest_also_run_disabled_tests --gtest_filter='*Pictures*';
+// the files go to $QX70_PICTURES, or /tmp/qx70-pictures.
+TEST_F(ChannelLists, DISABLED_Pictures) {
+  const QString folderName = qEnvironmentVariableIsSet("QX70_PICTURES") ? qEnvironmentVariable("QX70_PICTURES")
+                                                                        : QStringLiteral("/tmp/qx70-pictures");
+  QDir().mkpath(folderName);
+  for (Language language : {Language::English, Language::Chinese}) {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", language == Language::English ? 0 : 1}});
+    Program program;
+    const QString suffix = language == Language::English ? "-en" : "-zh";
+    RadioImage scratch = program.Image();
+    const ChannelListImport import = ImportChannelList(
+        scratch, "Location,Frequency,Name,Tone,rToneFreq,Power\n1,146.52,repeater,Tone,69.5,5W\n2,100\n3,146.5213\n",
+        {}, language);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{
+             new ImportChannelsDialog(program.State(), Path("club-list.csv"), 12, program.window.get()),
+             new ImportReportDialog(program.State(), import.report, program.window.get())}) {
+      dialog->show();
+      QApplication::processEvents();
+      EXPECT_TRUE(dialog->grab().save(folderName + "/" + dialog->objectName() + suffix + ".png"));
+      delete dialog;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qx70::test
