@@ -29,6 +29,8 @@ class Args {
   std::optional<std::string> Option(const std::string& name);
   // Operands left after all options were taken; an unknown "-x" is a usage error.
   std::vector<std::string> Operands();
+  // The arguments not yet taken, in the order given.
+  const std::vector<std::string>& Remaining() const { return args_; }
   const std::string& UsageError() const { return usageError_; }
   bool Ok() const { return usageError_.empty(); }
 

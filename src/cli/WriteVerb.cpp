@@ -1,11 +1,13 @@
 // qx70-cli write: a data file into the radio, as Open followed by Write to
 // Radio does it in the desktop program.
 #include <QCoreApplication>
+#include <algorithm>
 #include <iostream>
 
 #include "cli/Cli.h"
 #include "core/editor/ChannelRows.h"
 #include "cli/ConsoleClone.h"
+#include "cli/FleetWrite.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::cli {
@@ -16,20 +18,28 @@ int RunWrite(Args& args);
 
 const Verb& WriteVerb() {
   static const Verb verb{
-      "write", "write --port DEVICE FILE [--retries N]",
+      "write", "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR]",
       "Writes a data file into the radio over the programming cable: blocks 0-236 and the band block, after "
       "recording the first programmed channel, exactly as the desktop program does. The radio's ident must "
-      "match the file's. A failed clone starts again from the handshake up to N times (default 0).",
+      "match the file's. A failed clone starts again from the handshake up to N times (default 0). With several "
+      "--port options every radio is written at once, each over its own port, and a table of the results follows; "
+      "--backup first reads each radio into DIR/<port>-<UTC time>.dat and writes only the radios whose backup was "
+      "saved. Exit status 0 only when every radio was written.",
       RunWrite};
   return verb;
 }
 
 int RunWrite(Args& args) {
-  const auto port = args.Option("--port");
+  std::vector<std::string> ports;
+  while (const auto port = args.Option("--port")) ports.push_back(*port);
+  const auto backup = args.Option("--backup");
   const auto retriesText = args.Option("--retries");
   const auto operands = args.Operands();
   if (!args.Ok()) return UsageFailure(WriteVerb(), args.UsageError());
-  if (!port || port->empty()) return UsageFailure(WriteVerb(), "--port DEVICE is needed");
+  if (ports.empty() || std::find(ports.begin(), ports.end(), "") != ports.end())
+    return UsageFailure(WriteVerb(), "--port DEVICE is needed");
+  if (const auto twice = RepeatedPort(ports)) return UsageFailure(WriteVerb(), "the port " + *twice + " is named twice");
+  if (backup && backup->empty()) return UsageFailure(WriteVerb(), "--backup needs a folder");
   if (operands.size() != 1) return UsageFailure(WriteVerb(), "one data file is needed");
   const auto retries = ParseRetryCount(retriesText);
   if (!retries) return UsageFailure(WriteVerb(), "--retries takes a whole number from 0 to 1000");
@@ -43,7 +53,8 @@ int RunWrite(Args& args) {
   char name[] = "qx70-cli";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, *port, *retries);
+  if (ports.size() > 1 || backup) return RunFleetWrite(image, {ports, *retries, backup});
+  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, ports[0], *retries);
   if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
   std::cerr << result.message << "\n";
   return kExitOk;

@@ -1,5 +1,7 @@
 #include "qt/HeadlessClone.h"
 
+#include <QTimer>
+
 namespace qx70 {
 
 HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, Language language,
@@ -13,13 +15,21 @@ CloneOutcome HeadlessClone::Run() {
   return session_.Outcome();
 }
 
+bool HeadlessClone::Start(std::function<void()> closed) {
+  onClosed_ = std::move(closed);
+  return session_.Start();
+}
+
 void HeadlessClone::ShowProgress(float value, float maximum, const std::string& label) {
   if (decisions_.progress) decisions_.progress(value, maximum, label);
 }
 
 void HeadlessClone::CloseCloneWindow() {
   closed_ = true;
-  loop_.quit();
+  if (onClosed_)
+    QTimer::singleShot(0, &sendTick_, onClosed_);  // after the session has returned
+  else
+    loop_.quit();
 }
 
 void HeadlessClone::ReportPortNotOpened(const std::string& systemError) {

@@ -32,6 +32,10 @@ class HeadlessClone : public CloneHost {
 
   // Runs the clone to its end; PortFailed when the port did not open.
   CloneOutcome Run();
+  // Starts the clone and returns at once, for several clones on one event
+  // loop: closed runs on the loop once the clone is over (the clone may be
+  // destroyed there). False, and closed never runs, when the port did not open.
+  bool Start(std::function<void()> closed);
   const CloneSession& Session() const { return session_; }
   // Stops the running clone: "E" goes out, Run returns Interrupted.
   void Interrupt() { session_.Interrupt(); }
@@ -53,6 +57,7 @@ class HeadlessClone : public CloneHost {
   CloneDecisions decisions_;
   QEventLoop loop_;
   bool closed_ = false;
+  std::function<void()> onClosed_;  // Start's; Run quits its own loop instead
   CloneSession session_;
 };
 

@@ -1,0 +1,305 @@
+#include "cli/FleetWrite.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define STDERR_FILENO 2
+#else
+#include <unistd.h>
+#endif
+
+#include "cli/Cli.h"
+#include "cli/InterruptNotifier.h"
+#include "core/editor/ChannelRows.h"
+#include "core/text/TextTable.h"
+#include "qt/HeadlessClone.h"
+
+namespace qx70 {
+
+namespace {
+
+constexpr Language kLanguage = Language::English;
+constexpr int kRedrawMs = 100;
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &now);
+#else
+  gmtime_r(&now, &utc);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+std::string Seconds(qint64 ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
+  return text;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string PortFileName(const std::string& device) {
+  std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
+  while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.erase(0, 1);
+  for (char& ch : name) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
+                       ch == '-' || ch == '_';
+    if (ch == '/' || ch == '\\')
+      ch = '-';
+    else if (!plain)
+      ch = '_';
+  }
+  if (name.empty()) return "port";
+  if (name.front() == '.') name.front() = '_';
+  return name;
+}
+
+std::optional<std::string> RepeatedPort(const std::vector<std::string>& ports) {
+  namespace fs = std::filesystem;
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    for (std::size_t j = i + 1; j < ports.size(); ++j) {
+      std::error_code error;
+      if (ports[i] == ports[j] || fs::equivalent(ports[i], ports[j], error)) return ports[j];
+    }
+  }
+  return std::nullopt;
+}
+
+struct FleetWrite::Radio {
+  explicit Radio(std::string name) : device(std::move(name)), port(QString::fromStdString(device)) {}
+
+  std::string device;
+  QtSerialPort port;
+  QObject context;  // the next step runs on the loop, after the clone has returned
+  std::unique_ptr<HeadlessClone> clone;
+  RadioImage backup;  // the radio's memory read before the write
+  QElapsedTimer elapsed;
+  qint64 ms = 0;
+  int retries = 0;  // used, in all of this radio's clones
+  int percent = 0;
+  std::string state = "waiting";
+  std::string failure;  // the last failed exchange, as the single clone words it
+  bool done = false;
+  bool written = false;
+  std::string result;
+};
+
+FleetWrite::FleetWrite(const RadioImage& image, FleetOptions options) : image_(image), options_(std::move(options)) {
+  for (const std::string& device : options_.ports) radios_.push_back(std::make_unique<Radio>(device));
+  terminal_ = ::isatty(STDERR_FILENO);
+}
+
+FleetWrite::~FleetWrite() = default;
+
+int FleetWrite::Run() {
+  if (options_.backupFolder) {
+    std::error_code error;
+    std::filesystem::create_directories(*options_.backupFolder, error);
+    if (!std::filesystem::is_directory(*options_.backupFolder)) {
+      std::fprintf(stderr, "%s: the backup folder cannot be made (%s)\n", options_.backupFolder->c_str(),
+                   error.message().c_str());
+      return 1;
+    }
+    backupStamp_ = UtcStamp();
+  }
+  QEventLoop loop;
+  QTimer redraw;
+  QObject::connect(&redraw, &QTimer::timeout, [this] { Draw(); });
+  running_ = static_cast<int>(radios_.size());
+  for (auto& radio : radios_) {
+    radio->elapsed.start();
+    if (!radio->port.Open()) {
+      Finish(*radio,
+             "failed: " + LoadText(TextId::CannotOpenPort, kLanguage) + " (" + radio->device + ": " +
+                 radio->port.ErrorString() + ")",
+             false);
+      continue;
+    }
+    if (options_.backupFolder)
+      StartBackup(*radio);
+    else
+      StartWrite(*radio);
+  }
+  if (running_ > 0) {
+    if (terminal_) {
+      Draw();
+      redraw.start(kRedrawMs);
+    }
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+  }
+  redraw.stop();
+  if (terminal_) Draw();
+
+  // The summary: port, result, time, retries used.
+  std::size_t portWidth = 4, resultWidth = 6;
+  for (const auto& radio : radios_) {
+    portWidth = std::max(portWidth, radio->device.size());
+    resultWidth = std::max(resultWidth, radio->result.size());
+  }
+  std::printf("%s  %s  %s  %s\n", Padded("PORT", portWidth).c_str(), Padded("RESULT", resultWidth).c_str(),
+              Padded("TIME", 8).c_str(), "RETRIES");
+  bool all = true;
+  for (const auto& radio : radios_) {
+    std::printf("%s  %s  %s  %d\n", Padded(radio->device, portWidth).c_str(), Padded(radio->result, resultWidth).c_str(),
+                Padded(Seconds(radio->ms), 8).c_str(), radio->retries);
+    all = all && radio->written;
+  }
+  std::fflush(stdout);
+  if (cancelledBy_) return 128 + cancelledBy_;
+  return all ? 0 : 1;
+}
+
+void FleetWrite::CancelAll(int signal) {
+  if (cancelledBy_ == 0) cancelledBy_ = signal;
+  for (auto& radio : radios_)
+    if (radio->clone) radio->clone->Interrupt();
+}
+
+namespace {
+
+CloneDecisions DecisionsFor(int retries, int& used, int& percent, std::string& state, std::string& failure,
+                            const std::string& device, const char* doing) {
+  CloneDecisions decisions;
+  decisions.progress = [&percent](float value, float maximum, const std::string&) {
+    percent = ProgressPercent(value, maximum);
+  };
+  decisions.retryAfterFailure = [retries, &used, &state, &failure, device, doing,
+                                 tries = 0](const CloneFailure& f) mutable {
+    failure = LoadText(TextId::CheckConnectionRetry, kLanguage) + " (" + DescribeFailure(f, device) + ")";
+    if (tries >= retries) return false;
+    ++tries;
+    ++used;
+    state = std::string(doing) + ", retrying (" + std::to_string(tries) + " of " + std::to_string(retries) + ")";
+    return true;
+  };
+  return decisions;
+}
+
+// What an ended clone leaves to say, or empty when it completed.
+std::string Ending(CloneOutcome outcome, const std::string& failure, bool drained) {
+  switch (outcome) {
+    case CloneOutcome::Completed: return {};
+    case CloneOutcome::Refused: return "wrong model";
+    case CloneOutcome::Interrupted:
+      return drained ? "interrupted; the radio was told to leave programming mode"
+                     : "interrupted; \"E\" could not be sent, the radio may still be in programming mode";
+    default: return "failed: " + (failure.empty() ? std::string("the clone did not run") : failure);
+  }
+}
+
+}  // namespace
+
+void FleetWrite::StartBackup(Radio& radio) {
+  radio.backup = image_;  // the radio must answer with the file's ident
+  radio.state = "backing up";
+  radio.percent = 0;
+  radio.clone = std::make_unique<HeadlessClone>(
+      CloneDirection::Read, radio.backup, radio.port, kLanguage,
+      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state, radio.failure, radio.device,
+                   "backing up"));
+  const bool started = radio.clone->Start([this, &radio] {
+    QTimer::singleShot(0, &radio.context, [this, &radio] {
+      const CloneOutcome outcome = radio.clone->Session().Outcome();
+      radio.clone.reset();
+      if (outcome == CloneOutcome::Refused) return Finish(radio, "wrong model", false);
+      if (outcome != CloneOutcome::Completed)
+        return Finish(radio, Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose()), false);
+      // The same data file a read saves.
+      RadioImage saved = radio.backup;
+      for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(saved, row, kLanguage);
+      StoreFirstProgrammedChannel(saved);
+      namespace fs = std::filesystem;
+      const std::string base = (fs::path(*options_.backupFolder) / (PortFileName(radio.device) + "-" + backupStamp_)).string();
+      std::string path = base + ".dat";
+      for (int n = 2; fs::exists(path); ++n) path = base + "-" + std::to_string(n) + ".dat";
+      if (!cli::WriteDataFile(path, saved.Bytes()))
+        return Finish(radio, "failed: the backup " + path + " could not be saved; not written", false);
+      if (cancelledBy_) return Finish(radio, "interrupted after the backup; not written", false);
+      StartWrite(radio);
+    });
+  });
+  if (!started) {
+    radio.clone.reset();
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+  }
+}
+
+void FleetWrite::StartWrite(Radio& radio) {
+  radio.state = "writing";
+  radio.percent = 0;
+  radio.failure.clear();
+  radio.clone = std::make_unique<HeadlessClone>(
+      CloneDirection::Write, image_, radio.port, kLanguage,
+      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state, radio.failure, radio.device,
+                   "writing"));
+  const bool started = radio.clone->Start([this, &radio] {
+    QTimer::singleShot(0, &radio.context, [this, &radio] {
+      const CloneOutcome outcome = radio.clone->Session().Outcome();
+      radio.clone.reset();
+      if (outcome == CloneOutcome::Completed) return Finish(radio, "written", true);
+      Finish(radio, Ending(outcome, radio.failure, radio.port.DrainedAtClose()), false);
+    });
+  });
+  if (!started) {
+    radio.clone.reset();
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+  }
+}
+
+void FleetWrite::Finish(Radio& radio, std::string result, bool written) {
+  radio.port.Close();
+  radio.ms = radio.elapsed.elapsed();
+  radio.done = true;
+  radio.written = written;
+  radio.result = std::move(result);
+  radio.state = radio.result;
+  if (written) radio.percent = 100;
+  if (--running_ == 0 && loop_) loop_->quit();
+  if (!terminal_) {
+    std::fprintf(stderr, "%s: %s (%s)\n", radio.device.c_str(), radio.result.c_str(), Seconds(radio.ms).c_str());
+    std::fflush(stderr);
+  }
+}
+
+void FleetWrite::Draw() {
+  std::size_t width = 4;
+  for (const auto& radio : radios_) width = std::max(width, radio->device.size());
+  std::string text;
+  if (drawn_) text += "\x1b[" + std::to_string(radios_.size()) + "A";  // back to the first line
+  for (const auto& radio : radios_) {
+    char percent[8];
+    std::snprintf(percent, sizeof percent, "%3d%%", radio->percent);
+    text += "\r" + Padded(radio->device, width) + "  " + percent + "  " + radio->state + "\x1b[K\n";
+  }
+  drawn_ = true;
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+int RunFleetWrite(const RadioImage& image, FleetOptions options) {
+  FleetWrite fleet(image, std::move(options));
+  InterruptNotifier interrupts([&](int signal) { fleet.CancelAll(signal); });
+  return fleet.Run();
+}
+
+}  // namespace qx70

@@ -1,0 +1,227 @@
+// qx70-cli write to several simulated radios at once, each on its own
+// pseudo-terminal, and diff against a radio.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <thread>
+
+#include "SimProcess.h"
+#include "core/files/DataFile.h"
+#include "core/files/FileIo.h"
+#include "core/image/ChannelRecord.h"
+#include "core/image/FrequencyCodec.h"
+#include "support/CliProcess.h"
+#include "support/CliRunner.h"
+#include "support/RadioMemories.h"
+#include "support/TempFolder.h"
+
+namespace qx70 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+
+class FleetCliTest : public testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  ByteString ReadFile(const std::string& path) const {
+    ByteString bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes).ok) << path;
+    return bytes;
+  }
+  // Radio number n with this memory (memory-n.bin) and simulator options.
+  sim::SimProcess& Radio(const ImageBytes& memory, std::vector<std::string> options = {}) {
+    const std::string file = Path("memory-" + std::to_string(radios_.size()) + ".bin");
+    EXPECT_TRUE(WriteFileAtomically(file, ByteString(memory.begin(), memory.end())).ok);
+    memories_.push_back(file);
+    options.insert(options.begin(), {"--memory", file});
+    radios_.push_back(std::make_unique<sim::SimProcess>(QX70_SIM, options, Path("sim-" + std::to_string(radios_.size()) + ".log")));
+    EXPECT_FALSE(radios_.back()->Device().empty());
+    return *radios_.back();
+  }
+  std::string Ports() const {
+    std::string ports;
+    for (const auto& radio : radios_) ports += " --port " + radio->Device();
+    return ports;
+  }
+  // The memory of radio n once its simulator has stopped and saved it.
+  ImageBytes MemoryOf(std::size_t n) {
+    radios_[n]->Stop();
+    const ByteString bytes = ReadFile(memories_[n]);
+    ImageBytes image{};
+    EXPECT_EQ(bytes.size(), image.size());
+    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+    return image;
+  }
+  // What a radio holds after a write of `file` over `before`: blocks 0..236
+  // and the band block from the file, the rest as it was.
+  static ImageBytes Written(const ImageBytes& file, const ImageBytes& before) {
+    const ImageBytes sent = test::AsSaved(file);
+    ImageBytes after = before;
+    for (int a = 0; a < kImageSize; ++a)
+      if (a < 0xED0 || a >= 0xFF0) after[static_cast<std::size_t>(a)] = sent[static_cast<std::size_t>(a)];
+    return after;
+  }
+  std::string SaveFile(const ImageBytes& image) const {
+    EXPECT_TRUE(WriteFileAtomically(Path("bank.dat"), *EncodeDataFile(image)).ok);
+    return Path("bank.dat");
+  }
+  // The summary line of a port: result, time and retries, spaces squeezed.
+  static std::string SummaryOf(const std::string& out, const std::string& device) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind(device + " ", 0) != 0) continue;
+      std::string squeezed;
+      for (char ch : line)
+        if (ch != ' ' || (squeezed.size() && squeezed.back() != ' ')) squeezed += ch;
+      return squeezed;
+    }
+    return "(no line for " + device + ")";
+  }
+
+  test::TempFolder folder_;
+  std::vector<std::unique_ptr<sim::SimProcess>> radios_;
+  std::vector<std::string> memories_;
+};
+
+// The name part of a backup: "/dev/pts/3" is "pts-3".
+std::string BackupName(std::string device) {
+  device.erase(0, std::string("/dev/").size());
+  std::replace(device.begin(), device.end(), '/', '-');
+  return device;
+}
+
+// A memory other than the file's, with the same ident.
+ImageBytes OtherMemory(int seed) {
+  ImageBytes memory = test::RadioMemory();
+  for (int a = 0; a < 0xC70; ++a) memory[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(a * seed);
+  return memory;
+}
+
+TEST_F(FleetCliTest, FourRadiosAreWrittenAtOnce) {
+  RadioImage file;
+  file.Assign(test::RadioMemory());
+  EncodeFrequency(file, ChannelIndex(40), FrequencyField::Receive, "162.55000");
+  const std::string bank = SaveFile(file.Bytes());
+  for (int n = 1; n <= 4; ++n) Radio(OtherMemory(n));
+  const CliRun run = test::RunCli("write" + Ports() + " " + bank);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.rfind("PORT ", 0), 0u) << run.out;
+  for (std::size_t n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    const std::string summary = SummaryOf(run.out, radios_[n]->Device());
+    EXPECT_EQ(summary.rfind(radios_[n]->Device() + " written ", 0), 0u) << summary;
+    EXPECT_EQ(summary.substr(summary.size() - 2), " 0") << summary;
+    // Off a terminal, one line per port as it finishes.
+    EXPECT_NE(run.err.find(radios_[n]->Device() + ": written ("), std::string::npos) << run.err;
+    EXPECT_EQ(MemoryOf(n), Written(file.Bytes(), OtherMemory(static_cast<int>(n) + 1)));
+  }
+}
+
+TEST_F(FleetCliTest, AFaultyRadioFailsAloneAndTheOthersAreWritten) {
+  const ImageBytes file = test::RadioMemory();
+  const std::string bank = SaveFile(file);
+  Radio(OtherMemory(1));
+  Radio(OtherMemory(2), {"--silent-from", "30"});
+  Radio(OtherMemory(3), {"--ident", "0102030405060708"});
+  Radio(OtherMemory(4));
+  // It falls silent mid-write; its one retry then finds it silent from the handshake.
+  const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --retries 1");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(SummaryOf(run.out, radios_[1]->Device()).rfind(
+                radios_[1]->Device() +
+                    " failed: Check Connection. Retry or Cancel? (no reply to the handshake within 500 ms: 0 of 1 "
+                    "bytes came)",
+                0),
+            0u)
+      << run.out;
+  EXPECT_EQ(SummaryOf(run.out, radios_[1]->Device()).substr(SummaryOf(run.out, radios_[1]->Device()).size() - 2), " 1");
+  EXPECT_EQ(SummaryOf(run.out, radios_[2]->Device()).rfind(radios_[2]->Device() + " wrong model ", 0), 0u) << run.out;
+  for (std::size_t n : {0u, 3u})
+    EXPECT_EQ(SummaryOf(run.out, radios_[n]->Device()).rfind(radios_[n]->Device() + " written ", 0), 0u) << run.out;
+  EXPECT_EQ(MemoryOf(0), Written(file, OtherMemory(1)));
+  EXPECT_EQ(MemoryOf(2), OtherMemory(3)) << "a radio of another model is left alone";
+  EXPECT_EQ(MemoryOf(3), Written(file, OtherMemory(4)));
+}
+
+TEST_F(FleetCliTest, BackupsHoldEachRadioAsItWasBeforeTheWrite) {
+  const ImageBytes file = test::RadioMemory();
+  const std::string bank = SaveFile(file);
+  for (int n = 1; n <= 3; ++n) Radio(OtherMemory(n));
+  Radio(OtherMemory(4), {"--silent-from", "100"});  // fails during its backup: not written
+  const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --backup " + Path("backups"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path("backups"))) names.push_back(entry.path().filename().string());
+  ASSERT_EQ(names.size(), 3u);
+  for (std::size_t n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::string prefix = BackupName(radios_[n]->Device()) + "-";
+    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    ASSERT_NE(found, names.end()) << prefix;
+    EXPECT_EQ(found->size(), prefix.size() + std::string("20250101T000000Z.dat").size()) << *found;
+    const auto backup = DecodeDataFile(ReadFile(Path("backups/" + *found)));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(*backup, test::AsSaved(OtherMemory(static_cast<int>(n) + 1)));
+    EXPECT_EQ(MemoryOf(n), Written(file, OtherMemory(static_cast<int>(n) + 1)));
+  }
+  EXPECT_NE(SummaryOf(run.out, radios_[3]->Device()).find(" failed: backup read: Check Connection."), std::string::npos)
+      << run.out;
+  EXPECT_EQ(MemoryOf(3), OtherMemory(4));
+}
+
+// Ctrl+C stops every radio: each hears "E", and the tool exits 130.
+TEST_F(FleetCliTest, InterruptEndsEverySession) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n), {"--wire-timing", "--timing-report"});
+  test::CliProcess cli("write" + Ports() + " " + bank);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 130) << cli.Err();
+  for (std::size_t n = 0; n < 2; ++n) {
+    std::string heard;
+    for (int i = 0; i < 100 && heard.find("clone of") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::ifstream in(Path("sim-" + std::to_string(n) + ".log"));
+      heard.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(heard.find("clone of"), std::string::npos) << "no \"E\" reached radio " << n;
+  }
+}
+
+TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
+  const ImageBytes memory = test::RadioMemory();
+  auto& radio = Radio(memory);
+  RadioImage file;
+  file.Assign(test::AsSaved(memory));
+  EncodeFrequency(file, ChannelIndex(3), FrequencyField::Receive, "151.00000");  // channel 4
+  const std::string bank = SaveFile(file.Bytes());
+  const CliRun run = test::RunCli("diff --port " + radio.Device() + " " + bank);
+  EXPECT_EQ(run.status, 1) << run.err;
+  // The radio's side first; its out-of-band channel 12 and the first
+  // programmed channel only the saved file has are bytes no view shows.
+  EXPECT_EQ(run.out,
+            "-\t4\t150.00000\t\tNone\t\tCarrier\tAdd\tHigh\t\n"
+            "+\t4\t151.00000\t\tNone\t\tCarrier\tAdd\tHigh\t\n"
+            "Other bytes that differ\t6\t0x00B0-0x00B3 0x00BC 0x0E18\n");
+  const CliRun swapped = test::RunCli("diff " + bank + " --port " + radio.Device());
+  EXPECT_EQ(swapped.out.substr(0, swapped.out.find('\n')), "-\t4\t151.00000\t\tNone\t\tCarrier\tAdd\tHigh\t");
+  EXPECT_EQ(MemoryOf(0), memory);
+}
+
+TEST_F(FleetCliTest, WrongUsageExits2) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  for (const std::string& args : std::vector<std::string>{"write --port /dev/null --port /dev/null " + bank,
+                                                          "write --port /dev/null --port /dev/../dev/null " + bank,
+                                                          "write --port /dev/null " + bank + " --backup",
+                                                          "read --port /dev/null --port /dev/zero -o " + Path("x.dat")})
+    EXPECT_EQ(test::RunCli(args).status, 2) << args;
+}
+
+}  // namespace
+}  // namespace qx70
