@@ -3,8 +3,8 @@
 #include <functional>
 #include <iostream>
 
-#include "core/batch/BatchApply.h"
 #include "cli/Cli.h"
+#include "core/batch/BatchApply.h"
 #include "core/editor/ChannelRows.h"
 #include "core/image/SignalCodec.h"
 #include "core/text/TextTable.h"
@@ -52,10 +52,10 @@ bool TypesInto(const std::string& text, int boxLength, const std::function<bool(
 }
 
 constexpr const char* kValueOptions[] = {
-    "--from",       "--to",         "--rx-start",        "--rx-step",    "--rx-dir",      "--tx-mode",
-    "--offset",     "--offset-sign", "--tx-start",       "--tx-step",    "--tx-dir",      "--decode",
-    "--decode-interval", "--decode-dir", "--encode-mode", "--encode",    "--encode-interval", "--encode-dir",
-    "--scan",       "--power",      "--bcl",             "--name"};
+    "--from",        "--to",       "--rx-start",        "--rx-step",    "--rx-dir", "--tx-mode",         "--offset",
+    "--offset-sign", "--tx-start", "--tx-step",         "--tx-dir",     "--decode", "--decode-interval", "--decode-dir",
+    "--encode-mode", "--encode",   "--encode-interval", "--encode-dir", "--scan",   "--power",           "--bcl",
+    "--name"};
 constexpr const char* kFlagOptions[] = {"--decode-random", "--encode-random", "--numbered"};
 
 // The option values of one run, taken from the arguments before the file is
@@ -161,7 +161,8 @@ class Options {
       const int index = SignalIndex(text, language);
       if (index >= 0) return index;
     }
-    throw Refusal{name + " " + *value + " is not in the signalling list (None, a CTCSS tone such as 67.0, a DCS "
+    throw Refusal{name + " " + *value +
+                  " is not in the signalling list (None, a CTCSS tone such as 67.0, a DCS "
                   "code such as D023N or D023I, or a position 0..260)"};
   }
 

@@ -47,8 +47,8 @@ std::string SignalName(int signal) {
 // blocks; the radio was told to leave programming mode. Nothing was written."
 std::string InterruptedMessage(int signal, CloneDirection direction, const CloneSession& session, bool endSent) {
   const bool read = direction == CloneDirection::Read;
-  std::string text = "Interrupted by " + SignalName(signal) + ": the " +
-                     (read ? "read from the radio" : "write to the radio");
+  std::string text =
+      "Interrupted by " + SignalName(signal) + ": the " + (read ? "read from the radio" : "write to the radio");
   if (session.Outcome() == CloneOutcome::Completed) {
     text += " had just completed";
   } else {

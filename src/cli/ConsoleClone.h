@@ -29,8 +29,7 @@ std::optional<int> ParseRetryCount(const std::optional<std::string>& text);
 // from the handshake before it gives up. SIGINT and SIGTERM while it runs stop
 // the clone: "E" goes out (given up on after a second) and the result says
 // what was interrupted.
-ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device,
-                                   int retries);
+ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device, int retries);
 
 // The exit status of a clone that did not complete, its message printed:
 // 128 + the signal when interrupted (130 for SIGINT, 143 for SIGTERM), else 1.

@@ -37,8 +37,10 @@ int PortSide(const std::vector<std::string>& raw) {
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string& a = raw[i];
     if (a == "--port" || a.rfind("--port=", 0) == 0) return operands;
-    if (a == "--lang" || a == "--retries") ++i;  // skips the value
-    else if (a.empty() || a[0] != '-') ++operands;
+    if (a == "--lang" || a == "--retries")
+      ++i;  // skips the value
+    else if (a.empty() || a[0] != '-')
+      ++operands;
   }
   return operands;
 }

@@ -160,8 +160,8 @@ int FleetWrite::Run() {
               Padded("TIME", 8).c_str(), "RETRIES");
   bool all = true;
   for (const auto& radio : radios_) {
-    std::printf("%s  %s  %s  %d\n", Padded(radio->device, portWidth).c_str(), Padded(radio->result, resultWidth).c_str(),
-                Padded(Seconds(radio->ms), 8).c_str(), radio->retries);
+    std::printf("%s  %s  %s  %d\n", Padded(radio->device, portWidth).c_str(),
+                Padded(radio->result, resultWidth).c_str(), Padded(Seconds(radio->ms), 8).c_str(), radio->retries);
     all = all && radio->written;
   }
   std::fflush(stdout);
@@ -213,10 +213,9 @@ void FleetWrite::StartBackup(Radio& radio) {
   radio.backup = image_;  // the radio must answer with the file's ident
   radio.state = "backing up";
   radio.percent = 0;
-  radio.clone = std::make_unique<HeadlessClone>(
-      CloneDirection::Read, radio.backup, radio.port, kLanguage,
-      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state, radio.failure, radio.device,
-                   "backing up"));
+  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.backup, radio.port, kLanguage,
+                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
+                                                             radio.state, radio.failure, radio.device, "backing up"));
   const bool started = radio.clone->Start([this, &radio] {
     QTimer::singleShot(0, &radio.context, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
@@ -229,7 +228,8 @@ void FleetWrite::StartBackup(Radio& radio) {
       for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(saved, row, kLanguage);
       StoreFirstProgrammedChannel(saved);
       namespace fs = std::filesystem;
-      const std::string base = (fs::path(*options_.backupFolder) / (PortFileName(radio.device) + "-" + backupStamp_)).string();
+      const std::string base =
+          (fs::path(*options_.backupFolder) / (PortFileName(radio.device) + "-" + backupStamp_)).string();
       std::string path = base + ".dat";
       for (int n = 2; fs::exists(path); ++n) path = base + "-" + std::to_string(n) + ".dat";
       if (!cli::WriteDataFile(path, saved.Bytes()))
@@ -248,10 +248,9 @@ void FleetWrite::StartWrite(Radio& radio) {
   radio.state = "writing";
   radio.percent = 0;
   radio.failure.clear();
-  radio.clone = std::make_unique<HeadlessClone>(
-      CloneDirection::Write, image_, radio.port, kLanguage,
-      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state, radio.failure, radio.device,
-                   "writing"));
+  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Write, image_, radio.port, kLanguage,
+                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
+                                                             radio.state, radio.failure, radio.device, "writing"));
   const bool started = radio.clone->Start([this, &radio] {
     QTimer::singleShot(0, &radio.context, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();

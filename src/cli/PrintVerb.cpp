@@ -15,10 +15,10 @@
 
 #include "cli/Cli.h"
 #include "core/editor/ChannelRows.h"
-#include "qt/QtReportSurface.h"
 #include "core/print/ReportLayout.h"
 #include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
+#include "qt/QtReportSurface.h"
 
 namespace qx70::cli {
 

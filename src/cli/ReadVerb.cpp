@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "cli/Cli.h"
-#include "core/editor/ChannelRows.h"
 #include "cli/ConsoleClone.h"
+#include "core/editor/ChannelRows.h"
 #include "core/files/FileIo.h"
 #include "core/program/Product.h"
 #include "core/text/TextTable.h"

@@ -35,7 +35,8 @@ int RunShow(Args& args) {
   RadioImage image;
   image.Assign(*bytes);
   if (features) {
-    for (const FeatureLine& line : FeatureReportLines(image, *lang)) std::cout << line.label << "\t" << line.value << "\n";
+    for (const FeatureLine& line : FeatureReportLines(image, *lang))
+      std::cout << line.label << "\t" << line.value << "\n";
     return kExitOk;
   }
   image.ReadBandLimits();

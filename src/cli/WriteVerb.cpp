@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "cli/Cli.h"
-#include "core/editor/ChannelRows.h"
 #include "cli/ConsoleClone.h"
 #include "cli/FleetWrite.h"
+#include "core/editor/ChannelRows.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::cli {
@@ -38,7 +38,8 @@ int RunWrite(Args& args) {
   if (!args.Ok()) return UsageFailure(WriteVerb(), args.UsageError());
   if (ports.empty() || std::find(ports.begin(), ports.end(), "") != ports.end())
     return UsageFailure(WriteVerb(), "--port DEVICE is needed");
-  if (const auto twice = RepeatedPort(ports)) return UsageFailure(WriteVerb(), "the port " + *twice + " is named twice");
+  if (const auto twice = RepeatedPort(ports))
+    return UsageFailure(WriteVerb(), "the port " + *twice + " is named twice");
   if (backup && backup->empty()) return UsageFailure(WriteVerb(), "--backup needs a folder");
   if (operands.size() != 1) return UsageFailure(WriteVerb(), "one data file is needed");
   const auto retries = ParseRetryCount(retriesText);

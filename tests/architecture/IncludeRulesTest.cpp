@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 // System headers the core may use besides the C++ standard library's: the
 // POSIX and Windows ones of the safe file writes, and csv.h of libcsv, the
 // plain C library that reads and writes channel lists (files/CsvCodec.cpp).
-const std::set<std::string> kCoreSystemHeaders = {"unistd.h",  "fcntl.h", "sys/stat.h", "sys/types.h",
-                                                  "signal.h",  "io.h",    "windows.h",  "csv.h"};
+const std::set<std::string> kCoreSystemHeaders = {"unistd.h", "fcntl.h", "sys/stat.h", "sys/types.h",
+                                                  "signal.h", "io.h",    "windows.h",  "csv.h"};
 
 struct Include {
   std::string target;  // as written between the quotes or brackets
@@ -79,7 +79,9 @@ bool IsStandardHeader(const std::string& header) {
          (header.empty() || header[0] != 'Q');
 }
 
-bool IsQtHeader(const std::string& header) { return !header.empty() && (header[0] == 'Q' || header.rfind("qt", 0) == 0); }
+bool IsQtHeader(const std::string& header) {
+  return !header.empty() && (header[0] == 'Q' || header.rfind("qt", 0) == 0);
+}
 
 // Cycles in a directed graph, each reported once as "a -> b -> a".
 std::vector<std::string> Cycles(const std::map<std::string, std::set<std::string>>& edges) {
@@ -143,7 +145,8 @@ std::vector<std::string> CheckLayers(const fs::path& root, const std::set<std::s
       continue;
     }
     for (const Include& inc : file.includes) {
-      const std::string where = file.path + ": includes " + (inc.angled ? "<" + inc.target + ">" : "\"" + inc.target + "\"");
+      const std::string where =
+          file.path + ": includes " + (inc.angled ? "<" + inc.target + ">" : "\"" + inc.target + "\"");
       if (inc.angled) {
         const std::string name = inc.target.substr(inc.target.rfind('/') + 1);
         if (layer == "core" && !IsStandardHeader(inc.target) && !kCoreSystemHeaders.count(inc.target))
@@ -199,8 +202,9 @@ TEST(IncludeRules, TheSourceTreeKeepsItsLayers) {
 class IncludeRulesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("qx70-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("qx70-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <thread>
 
-#include "support/RadioMemories.h"
 #include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "support/CliProcess.h"
 #include "support/CliRunner.h"
+#include "support/RadioMemories.h"
 #include "support/TempFolder.h"
 
 namespace qx70 {
@@ -78,7 +78,8 @@ TEST_F(CliCloneTest, WriteSendsBlocks0To236AndTheBandBlock) {
   WriteFile("bank.dat", *EncodeDataFile(fileImage));
   ImageBytes before;
   before.fill(0x5A);
-  for (int a = addr::RadioIdent; a < addr::RadioIdent + 8; ++a) before[static_cast<std::size_t>(a)] = fileImage[static_cast<std::size_t>(a)];
+  for (int a = addr::RadioIdent; a < addr::RadioIdent + 8; ++a)
+    before[static_cast<std::size_t>(a)] = fileImage[static_cast<std::size_t>(a)];
   auto radio = Radio(before);
 
   const CliRun run = Cli("write --port " + radio->Device() + " " + Path("bank.dat"));
@@ -101,13 +102,17 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"--silent-from", "30"}, "",
+      {{"--silent-from", "30"},
+       "",
        "Check Connection. Retry or Cancel? (no reply to the read of block 0x0D (address 0x00D0) within 500 ms: 0 of "
        "20 bytes came)\n"},
-      {{"--short-reply", "4"}, "",
+      {{"--short-reply", "4"},
+       "",
        "Check Connection. Retry or Cancel? (no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
        "20 bytes came)\n"},
-      {{"--wrong-ack", "3"}, "", "Check Connection. Retry or Cancel? (wrong reply to the acknowledge after the ident: 0x15 instead of ACK)\n"},
+      {{"--wrong-ack", "3"},
+       "",
+       "Check Connection. Retry or Cancel? (wrong reply to the acknowledge after the ident: 0x15 instead of ACK)\n"},
       {{"--ident", "0102030405060708"}, "", "Model type is wrong.\n"},
   };
   for (const Case& c : cases) {
@@ -134,8 +139,8 @@ TEST_F(CliCloneTest, APortThatKeepsTalkingFailsTheHandshakeAfter2Seconds) {
     bool retried;
   };
   WriteFile("bank.dat", *EncodeDataFile(RadioMemory()));
-  for (const Case& c : {Case{"400", "read --retries 1 -o " + Path("out.dat"), true},
-                        Case{"1", "write " + Path("bank.dat"), false}}) {
+  for (const Case& c :
+       {Case{"400", "read --retries 1 -o " + Path("out.dat"), true}, Case{"1", "write " + Path("bank.dat"), false}}) {
     SCOPED_TRACE(c.verb);
     auto radio = Radio(RadioMemory(), {"--babble", c.babbleMs});
     test::CliProcess cli(c.verb + " --port " + radio->Device());
@@ -159,9 +164,10 @@ TEST_F(CliCloneTest, AnInterruptedCloneEndsTheRadiosProgrammingModeAndWritesNoth
     std::string said;
   };
   WriteFile("bank.dat", *EncodeDataFile(RadioMemory()));
-  for (const Case& c : {Case{SIGINT, "read -o " + Path("out.dat") + " --image " + Path("out.bin"),
-                             "Interrupted by SIGINT: the read from the radio stopped after "},
-                        Case{SIGTERM, "write " + Path("bank.dat"), "Interrupted by SIGTERM: the write to the radio stopped after "}}) {
+  for (const Case& c :
+       {Case{SIGINT, "read -o " + Path("out.dat") + " --image " + Path("out.bin"),
+             "Interrupted by SIGINT: the read from the radio stopped after "},
+        Case{SIGTERM, "write " + Path("bank.dat"), "Interrupted by SIGTERM: the write to the radio stopped after "}}) {
     SCOPED_TRACE(c.said);
     const std::string log = Path("sim.log");
     // At the cable's speed a clone takes 5 to 7 s; it is stopped after one.
@@ -189,8 +195,8 @@ TEST_F(CliCloneTest, AnInterruptedCloneEndsTheRadiosProgrammingModeAndWritesNoth
 TEST_F(CliCloneTest, RetriesStartOverFromTheHandshake) {
   const ImageBytes memory = RadioMemory();
   auto radio = Radio(memory, {"--short-reply", "40"});
-  const CliRun run = Cli("read --port " + radio->Device() + " --retries 1 -o " + Path("read.dat") + " --image " +
-                         Path("read.bin"));
+  const CliRun run =
+      Cli("read --port " + radio->Device() + " --retries 1 -o " + Path("read.dat") + " --image " + Path("read.bin"));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("retrying (1 of 1)"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile("read.bin"), ByteString(memory.begin(), memory.end()));
@@ -205,7 +211,8 @@ TEST_F(CliCloneTest, ReadFromAFileChecksTheRadioAgainstItsIdent) {
   for (int i = 0; i < 8; ++i) fileImage[addr::RadioIdent + i] = static_cast<std::uint8_t>(8 - i);
   WriteFile("same-ident.dat", *EncodeDataFile(fileImage.Bytes()));
   auto radio = Radio(memory);
-  const CliRun refused = Cli("read --port " + radio->Device() + " --from " + Path("blank.dat") + " -o " + Path("a.dat"));
+  const CliRun refused =
+      Cli("read --port " + radio->Device() + " --from " + Path("blank.dat") + " -o " + Path("a.dat"));
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "Model type is wrong.\n");
   const CliRun passed = Cli("read --port " + radio->Device() + " --from " + Path("same-ident.dat") + " -o " +
@@ -222,8 +229,7 @@ TEST_F(CliCloneTest, BothOutputsOfAReadChangeTogetherOrNotAtAll) {
   for (const std::string image : {"fifo", "readonly.bin"}) {
     SCOPED_TRACE(image);
     auto radio = Radio(RadioMemory());
-    const CliRun run =
-        Cli("read --port " + radio->Device() + " -o " + Path("a.dat") + " --image " + Path(image));
+    const CliRun run = Cli("read --port " + radio->Device() + " -o " + Path("a.dat") + " --image " + Path(image));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(Path(image) + ": is "), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile("a.dat"), (ByteString{1, 2, 3}));
@@ -247,7 +253,7 @@ TEST_F(CliCloneTest, BothOutputsOfAReadChangeTogetherOrNotAtAll) {
 
 TEST_F(CliCloneTest, WrongUsageExits2) {
   for (const char* args : {"read -o x.dat", "read --port /dev/null", "read --port /dev/null -o x --retries -1",
-                                  "write --port /dev/null", "write a.dat"})
+                           "write --port /dev/null", "write a.dat"})
     EXPECT_EQ(Cli(args).status, 2) << args;
 }
 

@@ -72,11 +72,11 @@ TEST_F(CliTest, ShowPrintsTheRowsAUserSees) {
   image[12] = 0xD9;  // Off, Add, Low
   EncodeName(image, ChannelIndex(0), "RPT1");
   EncodeFrequency(image, ChannelIndex(2), FrequencyField::Receive, "150.00000");  // receive only
-  image[2 * 16 + 12] = 0xFB;                  // Carrier, Add, High
+  image[2 * 16 + 12] = 0xFB;                                                      // Carrier, Add, High
   EncodeFrequency(image, ChannelIndex(3), FrequencyField::Receive, "450.00000");  // out of band: hidden
   EncodeFrequency(image, ChannelIndex(4), FrequencyField::Receive, "151.00000");
   EncodeFrequency(image, ChannelIndex(4), FrequencyField::Transmit, "300.00000");  // transmit out of band: blanked
-  image[4 * 16 + 12] = 0xF5;                  // QT/DQT, Del, High
+  image[4 * 16 + 12] = 0xF5;                                                       // QT/DQT, Del, High
   Write("hand.dat", *EncodeDataFile(image.Bytes()));
   const CliRun run = Cli("show " + Path("hand.dat"));
   EXPECT_EQ(run.status, 0);
@@ -177,7 +177,8 @@ TEST_F(CliTest, EveryOutputIsWrittenSafely) {
 
     EXPECT_EQ(Cli(with(command, "-")).status, command.rfind("unpack", 0) == 0 ? 0 : 2);
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(Path("t")))) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(fs::path(Path("t"))))
+      names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"fifo", "readonly", "private", "link", longest}));
   }
   // unpack's image goes down a pipe as it would into a file.

@@ -39,10 +39,10 @@ TEST_F(DiffCliTest, EachDifferenceIsReportedInTheOrderOfTheViews) {
   const ImageBytes base = test::AsSaved(test::RadioMemory());
   RadioImage changed;
   changed.Assign(base);
-  EncodeFrequency(changed, ChannelIndex(3), FrequencyField::Receive, "151.00000");       // channel 4
-  changed[0xE13] = 7;                                // squelch level
-  EncodeRadioChannel(changed, 25, "107.90000");      // the last broadcast channel
-  changed[FlagsAddress(ChannelIndex::FromNumber(3))] ^= 0x80;            // an unused flag bit of channel 3
+  EncodeFrequency(changed, ChannelIndex(3), FrequencyField::Receive, "151.00000");  // channel 4
+  changed[0xE13] = 7;                                                               // squelch level
+  EncodeRadioChannel(changed, 25, "107.90000");                                     // the last broadcast channel
+  changed[FlagsAddress(ChannelIndex::FromNumber(3))] ^= 0x80;                       // an unused flag bit of channel 3
   const std::string a = Save("a.dat", base);
   const std::string b = Save("b.dat", changed.Bytes());
   const CliRun run = test::RunCli("diff " + a + " " + b);
@@ -70,9 +70,10 @@ TEST_F(DiffCliTest, TroubleExits2) {
   EXPECT_EQ(bad.err, folder_.Path("bad.dat") + ": Incorrect File Type.\n");
   EXPECT_EQ(test::RunCli("diff --lang zh " + folder_.Path("bad.dat") + " " + good).err,
             folder_.Path("bad.dat") + ": 文件类型不正确。\n");
-  for (const std::string& args : std::vector<std::string>{"diff " + good, "diff " + good + " " + good + " " + good, "diff --lang fr " + good + " " + good,
-                                  std::string("diff --port"), "diff --port /dev/null " + good + " " + good,
-                                  "diff " + good + " " + folder_.Path("missing.dat")})
+  for (const std::string& args : std::vector<std::string>{
+           "diff " + good, "diff " + good + " " + good + " " + good, "diff --lang fr " + good + " " + good,
+           std::string("diff --port"), "diff --port /dev/null " + good + " " + good,
+           "diff " + good + " " + folder_.Path("missing.dat")})
     EXPECT_EQ(test::RunCli(args).status, 2) << args;
 }
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "SimProcess.h"
@@ -40,7 +40,8 @@ class FleetCliTest : public testing::Test {
     EXPECT_TRUE(WriteFileAtomically(file, ByteString(memory.begin(), memory.end())).ok);
     memories_.push_back(file);
     options.insert(options.begin(), {"--memory", file});
-    radios_.push_back(std::make_unique<sim::SimProcess>(QX70_SIM, options, Path("sim-" + std::to_string(radios_.size()) + ".log")));
+    radios_.push_back(
+        std::make_unique<sim::SimProcess>(QX70_SIM, options, Path("sim-" + std::to_string(radios_.size()) + ".log")));
     EXPECT_FALSE(radios_.back()->Device().empty());
     return *radios_.back();
   }
@@ -133,12 +134,13 @@ TEST_F(FleetCliTest, AFaultyRadioFailsAloneAndTheOthersAreWritten) {
   // It falls silent mid-write; its one retry then finds it silent from the handshake.
   const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --retries 1");
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(SummaryOf(run.out, radios_[1]->Device()).rfind(
-                radios_[1]->Device() +
-                    " failed: Check Connection. Retry or Cancel? (no reply to the handshake within 500 ms: 0 of 1 "
-                    "bytes came)",
-                0),
-            0u)
+  EXPECT_EQ(
+      SummaryOf(run.out, radios_[1]->Device())
+          .rfind(radios_[1]->Device() +
+                     " failed: Check Connection. Retry or Cancel? (no reply to the handshake within 500 ms: 0 of 1 "
+                     "bytes came)",
+                 0),
+      0u)
       << run.out;
   EXPECT_EQ(SummaryOf(run.out, radios_[1]->Device()).substr(SummaryOf(run.out, radios_[1]->Device()).size() - 2), " 1");
   EXPECT_EQ(SummaryOf(run.out, radios_[2]->Device()).rfind(radios_[2]->Device() + " wrong model ", 0), 0u) << run.out;
@@ -162,7 +164,8 @@ TEST_F(FleetCliTest, BackupsHoldEachRadioAsItWasBeforeTheWrite) {
   for (std::size_t n = 0; n < 3; ++n) {
     SCOPED_TRACE(n);
     const std::string prefix = BackupName(radios_[n]->Device()) + "-";
-    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    const auto found =
+        std::find_if(names.begin(), names.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     ASSERT_NE(found, names.end()) << prefix;
     EXPECT_EQ(found->size(), prefix.size() + std::string("20250101T000000Z.dat").size()) << *found;
     const auto backup = DecodeDataFile(ReadFile(Path("backups/" + *found)));

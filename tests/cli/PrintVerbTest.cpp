@@ -11,9 +11,9 @@
 
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
+#include "core/image/FrequencyCodec.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
-#include "core/image/FrequencyCodec.h"
 
 namespace qx70 {
 namespace {

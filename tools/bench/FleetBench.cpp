@@ -35,7 +35,8 @@ struct Run {
 };
 
 // One write to every radio, the tool's own resources measured.
-Run WriteAll(const std::string& cli, const std::string& file, const std::vector<std::unique_ptr<sim::SimProcess>>& radios) {
+Run WriteAll(const std::string& cli, const std::string& file,
+             const std::vector<std::unique_ptr<sim::SimProcess>>& radios) {
   std::vector<std::string> words{cli, "write"};
   for (const auto& radio : radios) words.insert(words.end(), {"--port", radio->Device()});
   words.push_back(file);
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     }
   }
   const std::vector<int> sizes{1, 2, 4, 8};
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qx70-fleet-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qx70-fleet-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   RadioImage image;
   image.ClearImage();
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
       std::vector<std::unique_ptr<sim::SimProcess>> used;
       for (int n = 0; n < sizes[s]; ++n) used.push_back(std::move(radios[static_cast<std::size_t>(n)]));
       const Run run = WriteAll(cli, file, used);
-      for (int n = 0; n < sizes[s]; ++n) radios[static_cast<std::size_t>(n)] = std::move(used[static_cast<std::size_t>(n)]);
+      for (int n = 0; n < sizes[s]; ++n)
+        radios[static_cast<std::size_t>(n)] = std::move(used[static_cast<std::size_t>(n)]);
       if (!run.ok) {
         std::fprintf(stderr, "the write to %d radios failed\n", sizes[s]);
         return 1;

@@ -66,7 +66,8 @@ Run Clone(CloneDirection direction, const std::string& device) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: qx70-link-bench [--sim PATH] [--runs N] [--wire-runs N] [--no-wire] [--wire-only] [--window]\n");
+  std::fprintf(stderr,
+               "usage: qx70-link-bench [--sim PATH] [--runs N] [--wire-runs N] [--no-wire] [--wire-only] [--window]\n");
   return 2;
 }
 
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qx70-link-bench: %s did not start\n", simulator.c_str());
       return 1;
     }
-    std::printf("(a) no wire timing, %s, %d runs each, best and mean\n",
-                throughWindow ? "clone window" : "no window", runs);
+    std::printf("(a) no wire timing, %s, %d runs each, best and mean\n", throughWindow ? "clone window" : "no window",
+                runs);
     for (CloneDirection direction : {CloneDirection::Read, CloneDirection::Write}) {
       const int exchanges = direction == CloneDirection::Read ? kReadExchanges : kWriteExchanges;
       double best = 1e9, total = 0;
@@ -123,8 +124,8 @@ int main(int argc, char** argv) {
       }
       const double mean = total / runs;
       std::printf("  %-5s %3d exchanges: best %7.1f ms (%6.1f us/exchange), mean %7.1f ms (%6.1f us/exchange)\n",
-                  direction == CloneDirection::Read ? "read" : "write", exchanges, best * 1e3,
-                  best / exchanges * 1e6, mean * 1e3, mean / exchanges * 1e6);
+                  direction == CloneDirection::Read ? "read" : "write", exchanges, best * 1e3, best / exchanges * 1e6,
+                  mean * 1e3, mean / exchanges * 1e6);
     }
   }
 
@@ -150,9 +151,10 @@ int main(int argc, char** argv) {
       }
       std::sort(times.begin(), times.end());
       const double median = times[times.size() / 2];
-      std::printf("  %-5s %4d bytes on the wire: limit %.3f s; clone best %.3f s, ratio %.4f; median %.3f s, ratio %.4f\n",
-                  direction == CloneDirection::Read ? "read" : "write", bytes, limit, times.front(),
-                  times.front() / limit, median, median / limit);
+      std::printf(
+          "  %-5s %4d bytes on the wire: limit %.3f s; clone best %.3f s, ratio %.4f; median %.3f s, ratio %.4f\n",
+          direction == CloneDirection::Read ? "read" : "write", bytes, limit, times.front(), times.front() / limit,
+          median, median / limit);
     }
   }
   return 0;

@@ -14,10 +14,10 @@ inline constexpr int kMemorySize = 4096;
 using Memory = std::array<std::uint8_t, kMemorySize>;
 
 struct Faults {
-  int silentFrom = 0;     // frames numbered from 1 since start; from this one on, no reply at all (0: never)
-  int shortReplyAt = 0;   // the reply to this frame lacks its last byte
-  int wrongAckAt = 0;     // this frame's ACK is replaced by a wrong byte (0x15)
-  int strayBytes = 0;     // bytes sent before every ACK to a handshake
+  int silentFrom = 0;    // frames numbered from 1 since start; from this one on, no reply at all (0: never)
+  int shortReplyAt = 0;  // the reply to this frame lacks its last byte
+  int wrongAckAt = 0;    // this frame's ACK is replaced by a wrong byte (0x15)
+  int strayBytes = 0;    // bytes sent before every ACK to a handshake
   std::optional<std::array<std::uint8_t, 8>> ident;  // the ident as sent, instead of 0xE07..0xE00
 };
 

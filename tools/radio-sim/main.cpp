@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
       memoryPath = v;
     } else if (arg == "--babble") {
       const char* v = value();
-      if (!v || !ParseCount(v, babbleMs) || babbleMs < 1) return Usage("--babble needs a whole number of milliseconds, 1 or more");
+      if (!v || !ParseCount(v, babbleMs) || babbleMs < 1)
+        return Usage("--babble needs a whole number of milliseconds, 1 or more");
     } else if (arg == "--silent-from" || arg == "--short-reply" || arg == "--wrong-ack" || arg == "--stray") {
       const char* v = value();
       int n = 0;
@@ -222,7 +223,7 @@ int main(int argc, char** argv) {
   // Wake on time: the default slack of 50 us would add up over 500 exchanges.
   if (wireTiming) ::prctl(PR_SET_TIMERSLACK, 1UL);
   sim::SimulatedRadio radio(memory, faults);
-  sim::Memory saved = memory;  // what the memory file holds
+  sim::Memory saved = memory;                // what the memory file holds
   Clock::time_point lineIn = Clock::now();   // when the cable towards the radio is free
   Clock::time_point lineOut = Clock::now();  // when the cable towards the program is free
   // For --timing-report, per clone.

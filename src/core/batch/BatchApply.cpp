@@ -86,8 +86,7 @@ CheckedText ComputedFrequencyText(float value, BandLimits limits) {
 
 BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRandom& random) {
   BatchOutcome outcome;
-  if (rules.fromChannel < 1 || rules.toChannel > kChannelCount || rules.fromChannel > rules.toChannel)
-    return outcome;
+  if (rules.fromChannel < 1 || rules.toChannel > kChannelCount || rules.fromChannel > rules.toChannel) return outcome;
   outcome.applied = true;
 
   const BandLimits limits = image.Limits();
@@ -126,9 +125,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
     channel.SetFrequency(FrequencyField::Receive, receiveText);
 
     switch (rules.transmitMode) {
-      case TransmitMode::SameAsReceive:
-        transmitText = receiveText;
-        break;
+      case TransmitMode::SameAsReceive: transmitText = receiveText; break;
       case TransmitMode::Offset:
         transmitText = Computed(static_cast<float>(rules.offsetSign) * rules.offset + f, limits, outcome);
         break;

@@ -57,7 +57,7 @@ struct BatchRules {
   bool highPower = true;
   Lockout lockout = Lockout::Off;
 
-  std::string name;  // at most five characters of the name alphabet are stored
+  std::string name;             // at most five characters of the name alphabet are stored
   bool namedByChannel = false;  // first two characters of name + channel number "000"
 
   // The signalling texts by list position (the dialog's copy of the table);

@@ -22,23 +22,23 @@ struct Bits {
 // The bits behind each line of FeatureReportLines, in its order, and then the
 // voice prompt, which the dialog shows but the report does not.
 const std::array<Bits, 17> kFeatureBits{{
-    {addr::Features + 4, 1, 0xFF},        // time-out timer
-    {addr::Features + 3, 1, 0xFF},        // squelch level
-    {addr::Features + 2, 1, 0x01},        // beep
-    {addr::Features + 1, 1, 0x04},        // key lock
-    {addr::Features + 0, 1, 0x03},        // work mode
-    {addr::Features + 1, 1, 0x03},        // scan mode
-    {addr::Features + 1, 1, 0x30},        // lamp
-    {addr::Features + 2, 1, 0x10},        // channel team
-    {addr::Features + 2, 1, 0x20},        // show channel name
-    {addr::Features + 2, 1, 0x08},        // battery save
-    {addr::Features + 0, 1, 0x08},        // inverse frequency display
-    {addr::Features + 2, 1, 0x40},        // VOX
-    {addr::Features + 5, 1, 0xFF},        // VOX gain
-    {addr::Features + 6, 1, 0xFF},        // VOX delay
-    {addr::Features + 1, 1, 0xC0},        // power-on display
-    {addr::PowerOnMessage, 5, 0xFF},      // power-on message
-    {addr::Features + 2, 1, 0x02},        // voice prompt
+    {addr::Features + 4, 1, 0xFF},    // time-out timer
+    {addr::Features + 3, 1, 0xFF},    // squelch level
+    {addr::Features + 2, 1, 0x01},    // beep
+    {addr::Features + 1, 1, 0x04},    // key lock
+    {addr::Features + 0, 1, 0x03},    // work mode
+    {addr::Features + 1, 1, 0x03},    // scan mode
+    {addr::Features + 1, 1, 0x30},    // lamp
+    {addr::Features + 2, 1, 0x10},    // channel team
+    {addr::Features + 2, 1, 0x20},    // show channel name
+    {addr::Features + 2, 1, 0x08},    // battery save
+    {addr::Features + 0, 1, 0x08},    // inverse frequency display
+    {addr::Features + 2, 1, 0x40},    // VOX
+    {addr::Features + 5, 1, 0xFF},    // VOX gain
+    {addr::Features + 6, 1, 0xFF},    // VOX delay
+    {addr::Features + 1, 1, 0xC0},    // power-on display
+    {addr::PowerOnMessage, 5, 0xFF},  // power-on message
+    {addr::Features + 2, 1, 0x02},    // voice prompt
 }};
 
 // The receiver's settings as the broadcast radio dialog shows them.
@@ -55,7 +55,9 @@ class ShownBits {
   void Add(const Bits& bits) {
     for (int a = bits.address; a < bits.address + bits.count; ++a) mask_[static_cast<std::size_t>(a)] |= bits.mask;
   }
-  void AddBit(int address, int bit) { mask_[static_cast<std::size_t>(address)] |= static_cast<std::uint8_t>(1u << bit); }
+  void AddBit(int address, int bit) {
+    mask_[static_cast<std::size_t>(address)] |= static_cast<std::uint8_t>(1u << bit);
+  }
   std::uint8_t operator[](int address) const { return mask_[static_cast<std::size_t>(address)]; }
 
  private:
@@ -78,7 +80,8 @@ std::vector<LineChange> RadioLines(const RadioImage& image, Language language) {
   const BroadcastRadioSettings s = LoadBroadcastRadio(image);
   auto item = [&](RadioList list, int index) {
     return LineChange{RadioLabel(RadioListLabelText(list), language),
-                      RadioListItems(list, language)[static_cast<std::size_t>(index)], {}};
+                      RadioListItems(list, language)[static_cast<std::size_t>(index)],
+                      {}};
   };
   std::vector<LineChange> lines{
       {LoadText(TextId::Radio, language), LoadText(s.on ? TextId::On : TextId::Off, language), {}},
@@ -88,9 +91,8 @@ std::vector<LineChange> RadioLines(const RadioImage& image, Language language) {
       item(RadioList::CurrentChannel, s.currentChannel),
   };
   for (int c = 1; c <= kRadioChannelCount; ++c)
-    lines.push_back({RadioGridChannelHeading(language) + " " + std::to_string(c),
-                     s.channels[static_cast<std::size_t>(c - 1)],
-                     {}});
+    lines.push_back(
+        {RadioGridChannelHeading(language) + " " + std::to_string(c), s.channels[static_cast<std::size_t>(c - 1)], {}});
   return lines;
 }
 
@@ -163,9 +165,8 @@ ImageDiff DiffImages(const ImageBytes& before, const ImageBytes& after, Language
   CompareLines(RadioLines(a, language), RadioLines(b, language), kRadioSettingBits, diff.radio, shown);
 
   for (int address = 0; address < kImageSize; ++address) {
-    const auto unexplained = static_cast<std::uint8_t>((before[static_cast<std::size_t>(address)] ^
-                                                        after[static_cast<std::size_t>(address)]) &
-                                                       ~shown[address]);
+    const auto unexplained = static_cast<std::uint8_t>(
+        (before[static_cast<std::size_t>(address)] ^ after[static_cast<std::size_t>(address)]) & ~shown[address]);
     if (unexplained == 0) continue;
     ++diff.otherByteCount;
     if (!diff.otherBytes.empty() && diff.otherBytes.back().last == address - 1)
@@ -187,7 +188,9 @@ std::string FormatByteRange(const ByteRange& range) {
 
 std::vector<std::string> DiffLines(const ImageDiff& diff, Language language) {
   std::vector<std::string> lines;
-  auto line = [&](const LineChange& change) { lines.push_back(change.label + "\t" + change.before + "\t" + change.after); };
+  auto line = [&](const LineChange& change) {
+    lines.push_back(change.label + "\t" + change.before + "\t" + change.after);
+  };
   if (diff.band) line(*diff.band);
   for (const ChannelChange& change : diff.channels) {
     for (const auto& [sign, cells] : {std::pair{"-", &change.before}, std::pair{"+", &change.after}}) {
@@ -200,7 +203,8 @@ std::vector<std::string> DiffLines(const ImageDiff& diff, Language language) {
   for (const LineChange& change : diff.radio) line(change);
   if (diff.otherByteCount > 0) {
     std::string text = LoadText(TextId::DiffOtherBytes, language) + "\t" + std::to_string(diff.otherByteCount) + "\t";
-    for (std::size_t i = 0; i < diff.otherBytes.size(); ++i) text += (i ? " " : "") + FormatByteRange(diff.otherBytes[i]);
+    for (std::size_t i = 0; i < diff.otherBytes.size(); ++i)
+      text += (i ? " " : "") + FormatByteRange(diff.otherBytes[i]);
     lines.push_back(std::move(text));
   }
   return lines;

@@ -49,9 +49,7 @@ struct ImageDiff {
   int otherByteCount = 0;
   std::vector<ByteRange> otherBytes;
 
-  bool Empty() const {
-    return !band && channels.empty() && features.empty() && radio.empty() && otherByteCount == 0;
-  }
+  bool Empty() const { return !band && channels.empty() && features.empty() && radio.empty() && otherByteCount == 0; }
 };
 
 // Compares the images as the desktop program shows them after opening them

@@ -23,8 +23,7 @@ struct Decimal {
 Decimal ParseDecimal(std::string_view text) {
   Decimal d;
   std::size_t i = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
-    d.integer = std::min(kIntegerCap, d.integer * 10 + (text[i] - '0'));
+  for (; i < text.size() && IsDigit(text[i]); ++i) d.integer = std::min(kIntegerCap, d.integer * 10 + (text[i] - '0'));
   if (i < text.size() && text[i] == '.') {
     for (++i; i < text.size() && IsDigit(text[i]); ++i) d.fraction += text[i];
   }

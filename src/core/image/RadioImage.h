@@ -21,16 +21,16 @@ inline constexpr int NameExtensionBase = 0xC70;  // chars 4 and 5 of every name,
 inline constexpr int RadioIdent = 0xE00;         // 0xE00..0xE07
 inline constexpr int BandCode = 0xE0A;
 inline constexpr int ModelByte = 0xE0B;
-inline constexpr int Features = 0xE10;           // 0xE10..0xE16
+inline constexpr int Features = 0xE10;  // 0xE10..0xE16
 inline constexpr int StepIndex = 0xE17;
 inline constexpr int FirstProgrammed = 0xE18;
 inline constexpr int RadioChannel = 0xE19;
 inline constexpr int RadioSquelch = 0xE1A;
-inline constexpr int PowerOnMessage = 0xE1B;     // 0xE1B..0xE1F
-inline constexpr int InUseBitmap = 0xE20;        // 0xE20..0xE3F
-inline constexpr int ScanBitmap = 0xE40;         // 0xE40..0xE5F
-inline constexpr int BroadcastTable = 0xE60;     // 0xE60..0xEC3, 25 x 4 bytes
-inline constexpr int BandLimits = 0xFF0;         // 0xFF0..0xFF2
+inline constexpr int PowerOnMessage = 0xE1B;  // 0xE1B..0xE1F
+inline constexpr int InUseBitmap = 0xE20;     // 0xE20..0xE3F
+inline constexpr int ScanBitmap = 0xE40;      // 0xE40..0xE5F
+inline constexpr int BroadcastTable = 0xE60;  // 0xE60..0xEC3, 25 x 4 bytes
+inline constexpr int BandLimits = 0xFF0;      // 0xFF0..0xFF2
 }  // namespace addr
 
 // The bit of channel index c (0..198) in a bitmap.

@@ -72,11 +72,8 @@ std::string DecodeSignal(std::uint8_t low, std::uint8_t high, Language language)
       break;
     }
     case 2:
-    case 3:
-      text = {'D', nibble(high & 15), nibble(low >> 4), nibble(low & 15), (high >> 6) == 2 ? 'N' : 'I'};
-      break;
-    default:
-      break;
+    case 3: text = {'D', nibble(high & 15), nibble(low >> 4), nibble(low & 15), (high >> 6) == 2 ? 'N' : 'I'}; break;
+    default: break;
   }
   if (text.empty() || SignalIndex(text, language) < 0) return LoadText(TextId::None, language);
   return text;

@@ -30,20 +30,19 @@ CloneFrame Fixed(FrameKind kind, std::vector<std::uint8_t> bytes, int replyLengt
 }
 
 CloneFrame ReadFrame(int address) {
-  CloneFrame frame = Fixed(FrameKind::ReadBlock,
-                           {'R', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
-                            kBlockLength},
-                           kReadReplyLength);
+  CloneFrame frame =
+      Fixed(FrameKind::ReadBlock,
+            {'R', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), kBlockLength},
+            kReadReplyLength);
   frame.address = address;
   return frame;
 }
 
 // A write frame for the block at address; data null sends sixteen zero bytes.
 CloneFrame WriteFrame(int address, const RadioImage* data) {
-  CloneFrame frame = Fixed(FrameKind::WriteBlock,
-                           {'W', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
-                            kBlockLength},
-                           1);
+  CloneFrame frame =
+      Fixed(FrameKind::WriteBlock,
+            {'W', static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF), kBlockLength}, 1);
   frame.address = address;
   for (int i = 0; i < kBlockSize; ++i) frame.bytes.push_back(data ? (*data)[address + i] : 0x00);
   return frame;
@@ -107,12 +106,12 @@ std::string DescribeFailure(const CloneFailure& failure, const std::string& port
                                            " (address " + Hex(failure.address, 4) + ")";
       break;
     case FrameKind::ReadBlock:
-      exchange = "the read of block " + Hex(failure.address / kBlockSize, 2) + " (address " +
-                 Hex(failure.address, 4) + ")";
+      exchange =
+          "the read of block " + Hex(failure.address / kBlockSize, 2) + " (address " + Hex(failure.address, 4) + ")";
       break;
     case FrameKind::WriteBlock:
-      exchange = "the write of block " + Hex(failure.address / kBlockSize, 2) + " (address " +
-                 Hex(failure.address, 4) + ")";
+      exchange =
+          "the write of block " + Hex(failure.address / kBlockSize, 2) + " (address " + Hex(failure.address, 4) + ")";
       break;
     case FrameKind::End: exchange = "the end"; break;
   }

@@ -92,9 +92,9 @@ struct CloneFailure {
   int step = 0;
   FrameKind frame = FrameKind::Handshake;
   int address = -1;
-  int expected = 0;  // reply length awaited
-  int received = 0;  // bytes that came (a wrong reply: its length; a time-out: those waiting;
-                     // stray data: every byte that came instead of the ACK)
+  int expected = 0;                 // reply length awaited
+  int received = 0;                 // bytes that came (a wrong reply: its length; a time-out: those waiting;
+                                    // stray data: every byte that came instead of the ACK)
   std::vector<std::uint8_t> reply;  // a wrong reply as it came
   // The port was no longer open when the failure was seen: the device went
   // away (a cable pulled out), and the port closed itself.
@@ -207,8 +207,8 @@ class CloneSession {
   float progressMaximum_;
   CloneOutcome outcome_ = CloneOutcome::NotStarted;
 
-  CloneFrame sent_;            // the frame whose reply is awaited
-  ImageBytes incoming_{};      // a read fills this copy; it replaces the image at the end
+  CloneFrame sent_;        // the frame whose reply is awaited
+  ImageBytes incoming_{};  // a read fills this copy; it replaces the image at the end
   CloneFailure failure_;
   bool failurePending_ = false;  // a wrong reply was seen; the 1 ms time-out tick asks
   int strayBytes_ = 0;           // bytes other than the ACK since the handshake went out

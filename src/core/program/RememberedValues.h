@@ -16,7 +16,8 @@ namespace qx70 {
 
 // BandCode (0xE0A) from LastFreq: the number when it lies in 243..249, else 243.
 constexpr std::uint8_t BandCodeFromSetting(std::optional<std::int32_t> lastFreq) {
-  if (lastFreq && *lastFreq >= kFirstBandCode && *lastFreq <= kLastBandCode) return static_cast<std::uint8_t>(*lastFreq);
+  if (lastFreq && *lastFreq >= kFirstBandCode && *lastFreq <= kLastBandCode)
+    return static_cast<std::uint8_t>(*lastFreq);
   return kFirstRunBandCode;
 }
 

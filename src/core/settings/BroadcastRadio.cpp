@@ -9,7 +9,7 @@ namespace qx70 {
 
 namespace {
 
-constexpr int kOnOffByte = addr::Features;       // 0xE10
+constexpr int kOnOffByte = addr::Features;        // 0xE10
 constexpr int kMonitorByte = addr::Features + 2;  // 0xE12
 constexpr int kOnBit = 4;
 constexpr int kWorkModeBit = 5;
@@ -122,7 +122,8 @@ BroadcastRadioSettings LoadBroadcastRadio(const RadioImage& image) {
   s.squelch = image[addr::RadioSquelch] <= 9 ? image[addr::RadioSquelch] : 0;
   s.monitor = Bit(image, kMonitorByte, kMonitorBit) ? 1 : 0;
   s.currentChannel = image[addr::RadioChannel] < kRadioChannelCount ? image[addr::RadioChannel] : 0;
-  for (int c = 1; c <= kRadioChannelCount; ++c) s.channels[static_cast<std::size_t>(c - 1)] = DecodeRadioChannel(image, c);
+  for (int c = 1; c <= kRadioChannelCount; ++c)
+    s.channels[static_cast<std::size_t>(c - 1)] = DecodeRadioChannel(image, c);
   return s;
 }
 

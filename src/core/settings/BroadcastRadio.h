@@ -28,11 +28,11 @@ inline constexpr int kRadioChannelCount = 25;
 // What the broadcast radio dialog edits. Channel texts are the frequency
 // column's cells: five decimals, or empty for an empty channel.
 struct BroadcastRadioSettings {
-  bool on = false;         // Option1(1) selected
-  int workMode = 0;        // CboRadio(0)
-  int squelch = 0;         // CboRadio(1)
-  int monitor = 0;         // CboRadio(2)
-  int currentChannel = 0;  // cboRadioCh
+  bool on = false;                                       // Option1(1) selected
+  int workMode = 0;                                      // CboRadio(0)
+  int squelch = 0;                                       // CboRadio(1)
+  int monitor = 0;                                       // CboRadio(2)
+  int currentChannel = 0;                                // cboRadioCh
   std::array<std::string, kRadioChannelCount> channels;  // MSRadioGrid rows 1..25
   friend bool operator==(const BroadcastRadioSettings&, const BroadcastRadioSettings&) = default;
 };

@@ -14,8 +14,8 @@
 
 namespace qx70 {
 
-inline constexpr int kMemoryRows = 257;     // heading + 256 blocks
-inline constexpr int kMemoryColumns = 17;   // labels + 16 bytes
+inline constexpr int kMemoryRows = 257;    // heading + 256 blocks
+inline constexpr int kMemoryColumns = 17;  // labels + 16 bytes
 // Enter on the last byte of a row goes on to the next row only from rows
 // below this one; from here to the last row it stays on the last byte.
 inline constexpr int kMemoryEnterStopRow = 199;

@@ -10,13 +10,13 @@ namespace qx70 {
 
 namespace {
 
-constexpr int kWorkModeByte = addr::Features;       // 0xE10
-constexpr int kModesByte = addr::Features + 1;      // 0xE11
-constexpr int kSwitchesByte = addr::Features + 2;   // 0xE12
-constexpr int kSquelchByte = addr::Features + 3;    // 0xE13
-constexpr int kTimeOutByte = addr::Features + 4;    // 0xE14
-constexpr int kVoxGainByte = addr::Features + 5;    // 0xE15
-constexpr int kVoxDelayByte = addr::Features + 6;   // 0xE16
+constexpr int kWorkModeByte = addr::Features;      // 0xE10
+constexpr int kModesByte = addr::Features + 1;     // 0xE11
+constexpr int kSwitchesByte = addr::Features + 2;  // 0xE12
+constexpr int kSquelchByte = addr::Features + 3;   // 0xE13
+constexpr int kTimeOutByte = addr::Features + 4;   // 0xE14
+constexpr int kVoxGainByte = addr::Features + 5;   // 0xE15
+constexpr int kVoxDelayByte = addr::Features + 6;  // 0xE16
 
 // A field of `width` bits starting at bit `shift`.
 int Field(const RadioImage& image, int address, int shift, int width) {
@@ -58,8 +58,7 @@ std::vector<std::string> FeatureListItems(FeatureList list, Language language) {
       for (std::string& n : Numbers(30, 9, 30)) items.push_back(std::move(n));
       return items;
     }
-    case FeatureList::SquelchLevel:
-      return Numbers(0, 10, 1);
+    case FeatureList::SquelchLevel: return Numbers(0, 10, 1);
     case FeatureList::Beep:
     case FeatureList::ChannelTeam:
     case FeatureList::VoicePrompt: return Texts({TextId::Off, TextId::On}, language);
@@ -69,10 +68,8 @@ std::vector<std::string> FeatureListItems(FeatureList list, Language language) {
               LoadText(TextId::Ch, language) + "+" + LoadText(TextId::FrequencyLabel, language)};
     case FeatureList::ScanMode: return Texts({TextId::Time, TextId::Carrier, TextId::Off}, language);
     case FeatureList::Lamp: return Texts({TextId::Off, TextId::Auto, TextId::On}, language);
-    case FeatureList::VoxGain:
-      return Numbers(1, 9, 1);
-    case FeatureList::VoxDelay:
-      return {"0.3", "0.5", "1.0", "1.5", "2.0", "3.0"};
+    case FeatureList::VoxGain: return Numbers(1, 9, 1);
+    case FeatureList::VoxDelay: return {"0.3", "0.5", "1.0", "1.5", "2.0", "3.0"};
     case FeatureList::PowerOnDisplay: return Texts({TextId::Off, TextId::Voltage, TextId::PowerOnMessage}, language);
   }
   return {};

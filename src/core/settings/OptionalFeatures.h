@@ -35,23 +35,23 @@ namespace qx70 {
 // The decoded features: every list as its selected index (the stored value),
 // every check box as a flag, the message as the text the dialog shows.
 struct OptionalFeatures {
-  int timeOutTimer = 0;    // cboFeatureGen(0)
-  int squelchLevel = 0;    // cboFeatureGen(1)
-  int beep = 0;            // cboFeatureGen(2)
-  int keyLock = 0;         // cboFeatureGen(3)
-  int workMode = 0;        // cboFeatureGen(4)
-  int scanMode = 0;        // cboFeatureGen(5)
-  int lamp = 0;            // cboFeatureGen(6)
-  int channelTeam = 0;     // cboFeatureGen(7)
-  int voicePrompt = 0;     // cboFeatureGen(8)
+  int timeOutTimer = 0;           // cboFeatureGen(0)
+  int squelchLevel = 0;           // cboFeatureGen(1)
+  int beep = 0;                   // cboFeatureGen(2)
+  int keyLock = 0;                // cboFeatureGen(3)
+  int workMode = 0;               // cboFeatureGen(4)
+  int scanMode = 0;               // cboFeatureGen(5)
+  int lamp = 0;                   // cboFeatureGen(6)
+  int channelTeam = 0;            // cboFeatureGen(7)
+  int voicePrompt = 0;            // cboFeatureGen(8)
   bool showChannelName = false;   // chkFeatureGen(0)
   bool batterySave = false;       // chkFeatureGen(1)
   bool inverseFrequency = false;  // chkFeatureGen(2)
   bool vox = false;               // chkFeatureVox
-  int voxGain = 0;         // cboFeatureVox(0)
-  int voxDelay = 0;        // cboFeatureVox(1)
-  int powerOnDisplay = 0;  // cboFeaturePowerOn
-  std::string powerOnMessage;  // TextPowerOn, at most five characters
+  int voxGain = 0;                // cboFeatureVox(0)
+  int voxDelay = 0;               // cboFeatureVox(1)
+  int powerOnDisplay = 0;         // cboFeaturePowerOn
+  std::string powerOnMessage;     // TextPowerOn, at most five characters
   friend bool operator==(const OptionalFeatures&, const OptionalFeatures&) = default;
 };
 

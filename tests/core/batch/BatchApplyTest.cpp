@@ -48,78 +48,137 @@ struct Case {
 TEST(ApplyBatch, CasesOfTheRules) {
   const BandLimits vhf{136, 174};
   const Case cases[] = {
-      {"step up wraps to the lower limit", vhf,
+      {"step up wraps to the lower limit",
+       vhf,
        [](BatchRules& r) { r.toChannel = 4, r.receiveStart = "173.99000", r.receiveStep = StepMHz("5"); },
        {"173.99000", "173.99500", "136.00000", "136.00500"}},
-      {"step down wraps 5 kHz below the upper limit", vhf,
+      {"step down wraps 5 kHz below the upper limit",
+       vhf,
        [](BatchRules& r) { r.toChannel = 3, r.receiveStep = StepMHz("5"), r.receiveDirection = -1; },
        {"136.00000", "173.99500", "173.99000"}},
-      {"1000 kHz does not carry the excess over the wrap", vhf,
+      {"1000 kHz does not carry the excess over the wrap",
+       vhf,
        [](BatchRules& r) { r.toChannel = 2, r.receiveStart = "173.50000", r.receiveStep = StepMHz("1000"); },
        {"173.50000", "136.00000"}},
-      {"12.5 kHz steps", vhf, [](BatchRules& r) { r.toChannel = 4, r.receiveStep = StepMHz("12.5"); },
+      {"12.5 kHz steps",
+       vhf,
+       [](BatchRules& r) { r.toChannel = 4, r.receiveStep = StepMHz("12.5"); },
        {"136.00000", "136.01250", "136.02500", "136.03750"}},
-      {"step 0 repeats the start", vhf, [](BatchRules& r) { r.toChannel = 3, r.receiveStart = "145.00000"; },
-       {"145.00000", "145.00000", "145.00000"}, {"145.00000", "145.00000", "145.00000"}},
-      {"step 0 from the upper limit wraps after the first channel", vhf,
+      {"step 0 repeats the start",
+       vhf,
+       [](BatchRules& r) { r.toChannel = 3, r.receiveStart = "145.00000"; },
+       {"145.00000", "145.00000", "145.00000"},
+       {"145.00000", "145.00000", "145.00000"}},
+      {"step 0 from the upper limit wraps after the first channel",
+       vhf,
        [](BatchRules& r) { r.toChannel = 3, r.receiveStart = "174.00000"; },
        {"174.00000", "136.00000", "136.00000"}},
-      {"offset 0 at the upper limit wraps the transmit frequency", vhf,
+      {"offset 0 at the upper limit wraps the transmit frequency",
+       vhf,
        [](BatchRules& r) {
          r.fromChannel = r.toChannel = 9, r.receiveStart = "174.00000", r.transmitMode = TransmitMode::Offset;
        },
-       {"174.00000"}, {"136.00000"}},
-      {"minus 5 MHz below the band lands under the upper limit", vhf,
+       {"174.00000"},
+       {"136.00000"}},
+      {"minus 5 MHz below the band lands under the upper limit",
+       vhf,
        [](BatchRules& r) {
          r.toChannel = 2, r.receiveStart = "137.00000", r.receiveStep = StepMHz("1000");
          r.transmitMode = TransmitMode::Offset, r.offset = 5.0f, r.offsetSign = -1;
        },
-       {"137.00000", "138.00000"}, {"173.99500", "173.99500"}},
-      {"plus offset follows each receive frequency", {400, 470},
+       {"137.00000", "138.00000"},
+       {"173.99500", "173.99500"}},
+      {"plus offset follows each receive frequency",
+       {400, 470},
        [](BatchRules& r) {
          r.toChannel = 3, r.receiveStart = "430.00000", r.receiveStep = StepMHz("25");
          r.transmitMode = TransmitMode::Offset, r.offset = FrequencyValue("5.00000");
        },
-       {"430.00000", "430.02500", "430.05000"}, {"435.00000", "435.02500", "435.05000"}},
-      {"own transmit start steps down on the 6.25 kHz grid", vhf,
+       {"430.00000", "430.02500", "430.05000"},
+       {"435.00000", "435.02500", "435.05000"}},
+      {"own transmit start steps down on the 6.25 kHz grid",
+       vhf,
        [](BatchRules& r) {
          r.toChannel = 3, r.transmitMode = TransmitMode::OwnStart, r.transmitStart = "150.00000";
          r.transmitStep = StepMHz("6.25"), r.transmitDirection = -1;
        },
-       {"136.00000", "136.00000", "136.00000"}, {"150.00000", "149.99375", "149.98750"}},
-      {"signalling from 258 up by 5 wraps to 0", vhf,
-       [](BatchRules& r) { r.toChannel = 4, r.receiveSignal = 258, r.receiveInterval = 5; }, {}, {},
-       {258, 0, 5, 10}, {258, 0, 5, 10}},
-      {"signalling from 2 down by 5 wraps to 260", vhf,
+       {"136.00000", "136.00000", "136.00000"},
+       {"150.00000", "149.99375", "149.98750"}},
+      {"signalling from 258 up by 5 wraps to 0",
+       vhf,
+       [](BatchRules& r) { r.toChannel = 4, r.receiveSignal = 258, r.receiveInterval = 5; },
+       {},
+       {},
+       {258, 0, 5, 10},
+       {258, 0, 5, 10}},
+      {"signalling from 2 down by 5 wraps to 260",
+       vhf,
        [](BatchRules& r) {
          r.toChannel = 3, r.receiveSignal = 2, r.receiveInterval = 5, r.receiveSignalDirection = -1;
        },
-       {}, {}, {2, 260, 255}},
-      {"interval 0 keeps the start position; own transmit signalling", vhf,
+       {},
+       {},
+       {2, 260, 255}},
+      {"interval 0 keeps the start position; own transmit signalling",
+       vhf,
        [](BatchRules& r) {
          r.toChannel = 3, r.receiveSignal = 13, r.transmitSignalOwn = true, r.transmitSignal = 60;
          r.transmitInterval = 7;
        },
-       {}, {}, {13, 13, 13}, {60, 67, 74}},
-      {"named by channel with prefix CH", vhf,
-       [](BatchRules& r) { r.fromChannel = 7, r.toChannel = 8, r.name = "CH", r.namedByChannel = true; }, {}, {},
-       {}, {}, {"CH007", "CH008"}},
-      {"named by channel with prefix A", vhf,
-       [](BatchRules& r) { r.fromChannel = r.toChannel = 7, r.name = "A", r.namedByChannel = true; }, {}, {}, {},
-       {}, {"A007"}},
-      {"named by channel without prefix", vhf,
-       [](BatchRules& r) { r.fromChannel = r.toChannel = 7, r.namedByChannel = true; }, {}, {}, {}, {}, {"007"}},
-      {"named by channel keeps two characters of the prefix", vhf,
-       [](BatchRules& r) { r.fromChannel = 7, r.toChannel = 8, r.name = "ABC", r.namedByChannel = true; }, {}, {},
-       {}, {}, {"AB007", "AB008"}},
-      {"one fixed name", vhf, [](BatchRules& r) { r.toChannel = 2, r.name = "ABCDE"; }, {}, {}, {}, {},
+       {},
+       {},
+       {13, 13, 13},
+       {60, 67, 74}},
+      {"named by channel with prefix CH",
+       vhf,
+       [](BatchRules& r) { r.fromChannel = 7, r.toChannel = 8, r.name = "CH", r.namedByChannel = true; },
+       {},
+       {},
+       {},
+       {},
+       {"CH007", "CH008"}},
+      {"named by channel with prefix A",
+       vhf,
+       [](BatchRules& r) { r.fromChannel = r.toChannel = 7, r.name = "A", r.namedByChannel = true; },
+       {},
+       {},
+       {},
+       {},
+       {"A007"}},
+      {"named by channel without prefix",
+       vhf,
+       [](BatchRules& r) { r.fromChannel = r.toChannel = 7, r.namedByChannel = true; },
+       {},
+       {},
+       {},
+       {},
+       {"007"}},
+      {"named by channel keeps two characters of the prefix",
+       vhf,
+       [](BatchRules& r) { r.fromChannel = 7, r.toChannel = 8, r.name = "ABC", r.namedByChannel = true; },
+       {},
+       {},
+       {},
+       {},
+       {"AB007", "AB008"}},
+      {"one fixed name",
+       vhf,
+       [](BatchRules& r) { r.toChannel = 2, r.name = "ABCDE"; },
+       {},
+       {},
+       {},
+       {},
        {"ABCDE", "ABCDE"}},
-      {"a range of one channel gets the start values", vhf,
+      {"a range of one channel gets the start values",
+       vhf,
        [](BatchRules& r) {
          r.fromChannel = r.toChannel = 199, r.receiveStart = "146.52500", r.receiveStep = StepMHz("25");
          r.receiveSignal = 51;
        },
-       {"146.52500"}, {"146.52500"}, {51}, {51}},
+       {"146.52500"},
+       {"146.52500"},
+       {51},
+       {51}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -153,8 +212,8 @@ TEST(ApplyBatch, WritesOnlyTheRangeWithBothBitmaps) {
     const bool record =
         a >= RecordAddress(ChannelIndex::FromNumber(9)) && a < RecordAddress(ChannelIndex::FromNumber(18));
     const bool extension = a >= NameExtensionAddress(ChannelIndex(8)) && a < NameExtensionAddress(ChannelIndex(17));
-    const bool bitmapByte = a == addr::InUseBitmap + 1 || a == addr::InUseBitmap + 2 ||
-                            a == addr::ScanBitmap + 1 || a == addr::ScanBitmap + 2;
+    const bool bitmapByte = a == addr::InUseBitmap + 1 || a == addr::InUseBitmap + 2 || a == addr::ScanBitmap + 1 ||
+                            a == addr::ScanBitmap + 2;
     if (!record && !extension && !bitmapByte) {
       ASSERT_EQ(image[a], before[a]) << std::hex << a;
     }
@@ -178,10 +237,8 @@ TEST(ApplyBatch, FlagBitsAndScanBitmap) {
   };
   const Case cases[] = {
       {0x26, true, true, Lockout::Carrier, 0x2A},  // 0x20 power, 0x08 scan, 0x02 carrier
-      {0xFF, true, true, Lockout::Carrier, 0xFB},
-      {0xFF, false, false, Lockout::QtDqt, 0xD5},  // bits 0, 4, 6, 7 stay
-      {0xFF, true, false, Lockout::Off, 0xD9},
-      {0x00, false, true, Lockout::QtDqt, 0x24},
+      {0xFF, true, true, Lockout::Carrier, 0xFB}, {0xFF, false, false, Lockout::QtDqt, 0xD5},  // bits 0, 4, 6, 7 stay
+      {0xFF, true, false, Lockout::Off, 0xD9},    {0x00, false, true, Lockout::QtDqt, 0x24},
   };
   for (const Case& k : cases) {
     RadioImage image = Blank();

@@ -46,7 +46,8 @@ TEST(ImageDiff, EachViewReportsItsOwnLines) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases{
-      {"a channel's frequency", [](RadioImage& i) { EncodeFrequency(i, ChannelIndex(4), FrequencyField::Transmit, "155.00000"); },
+      {"a channel's frequency",
+       [](RadioImage& i) { EncodeFrequency(i, ChannelIndex(4), FrequencyField::Transmit, "155.00000"); },
        {"-\t5\t150.00000\t150.00000\tNone\tNone\tOff\tAdd\tHigh\tPARK1",
         "+\t5\t150.00000\t155.00000\tNone\tNone\tOff\tAdd\tHigh\tPARK1"}},
       {"a channel added, with its bitmap bits",
@@ -59,21 +60,26 @@ TEST(ImageDiff, EachViewReportsItsOwnLines) {
        {"-\t10\t\t\t\t\t\t\t\t", "+\t10\t160.00000\t160.00000\tNone\tNone\tOff\tDel\tLow\t"}},
       {"a feature", [](RadioImage& i) { i[0xE14] = 0x05; }, {"Time Out Timer[s]\t60\t150"}},
       {"the voice prompt the report leaves out", [](RadioImage& i) { i[0xE12] |= 0x02; }, {"Voice\tOff\tOn"}},
-      {"a broadcast channel", [](RadioImage& i) { EncodeRadioChannel(i, 3, "100.00000"); },
-       {"RadioCH 3\t\t100.00000"}},
+      {"a broadcast channel", [](RadioImage& i) { EncodeRadioChannel(i, 3, "100.00000"); }, {"RadioCH 3\t\t100.00000"}},
       {"the receiver's squelch", [](RadioImage& i) { i[addr::RadioSquelch] = 4; }, {"Radio Squelch Lever\t0\t4"}},
-      {"an unused flag bit of a channel", [](RadioImage& i) { i[FlagsAddress(ChannelIndex::FromNumber(5))] |= 0x01; },
+      {"an unused flag bit of a channel",
+       [](RadioImage& i) { i[FlagsAddress(ChannelIndex::FromNumber(5))] |= 0x01; },
        {"Other bytes that differ\t1\t0x004C"}},
       {"a flag bit that changes with a shown one still counts",
        [](RadioImage& i) { i[FlagsAddress(ChannelIndex::FromNumber(5))] = 0x0D; },
        {"-\t5\t150.00000\t150.00000\tNone\tNone\tOff\tAdd\tHigh\tPARK1",
         "+\t5\t150.00000\t150.00000\tNone\tNone\tQT/DQT\tAdd\tLow\tPARK1", "Other bytes that differ\t1\t0x004C"}},
-      {"bytes nothing reads, in ranges", [](RadioImage& i) { i[0xE08] = i[0xE09] = 0; i[0xFFF] = 0; },
+      {"bytes nothing reads, in ranges",
+       [](RadioImage& i) {
+         i[0xE08] = i[0xE09] = 0;
+         i[0xFFF] = 0;
+       },
        {"Other bytes that differ\t3\t0x0E08-0x0E09 0x0FFF"}},
       {"a channel outside the band on both sides",
        [](RadioImage& i) { EncodeFrequency(i, ChannelIndex(20), FrequencyField::Receive, "440.00000"); },
        {"Other bytes that differ\t4\t0x0140-0x0143"}},
-      {"a stored value the list shows as its fallback", [](RadioImage& i) { i[0xE13] = 0x0C; },
+      {"a stored value the list shows as its fallback",
+       [](RadioImage& i) { i[0xE13] = 0x0C; },
        {"Other bytes that differ\t1\t0x0E13"}},
   };
   for (const Case& c : cases) {
@@ -107,7 +113,8 @@ TEST(ImageDiff, EveryRadioWideBitIsAccountedFor) {
       if (lines) {
         EXPECT_EQ(diff.otherByteCount, 0) << std::hex << address << " bit " << bit;
       } else {
-        EXPECT_EQ(diff.otherBytes, (std::vector<ByteRange>{{address, address}})) << std::hex << address << " bit " << bit;
+        EXPECT_EQ(diff.otherBytes, (std::vector<ByteRange>{{address, address}}))
+            << std::hex << address << " bit " << bit;
       }
     }
   }

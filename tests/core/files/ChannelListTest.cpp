@@ -351,7 +351,9 @@ TEST(ChannelListImport, WritesTheBytesOfTheTablesEdits) {
   // Name and Tone erase the name and the tones.
   EXPECT_EQ(image[FlagsAddress(ChannelIndex::FromNumber(2))], 0x02);
   EXPECT_EQ(Shown(image, 2), Row("151.00000", "151.00000", "None", "None", "Carrier", "Del", "Low"));
-  for (int a : {NameByteAddress(ChannelIndex(1), 1), NameByteAddress(ChannelIndex(1), 4), FieldAddress(ChannelIndex::FromNumber(2), SignalField::Receive), FieldAddress(ChannelIndex::FromNumber(2), SignalField::Transmit) + 1})
+  for (int a : {NameByteAddress(ChannelIndex(1), 1), NameByteAddress(ChannelIndex(1), 4),
+                FieldAddress(ChannelIndex::FromNumber(2), SignalField::Receive),
+                FieldAddress(ChannelIndex::FromNumber(2), SignalField::Transmit) + 1})
     EXPECT_EQ(image[a], 0xFF) << a;
   EXPECT_TRUE(image.Bit(addr::InUseBitmap, 1));
   EXPECT_FALSE(image.Bit(addr::ScanBitmap, 1));

@@ -18,8 +18,8 @@ ByteString Concat(std::initializer_list<ByteString> parts) {
 }
 
 TEST(Eliminator, WorkedExamplesByteForByte) {
-  const ByteString input = Concat({Repeat(0x00, 14), {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49},
-                                   Repeat(0x00, 7), {0x5A, 0x5A, 0x5A}});
+  const ByteString input = Concat(
+      {Repeat(0x00, 14), {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49}, Repeat(0x00, 7), {0x5A, 0x5A, 0x5A}});
   const ByteString pass1 = {0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x15, 0x7F, 0x7F, 0x82, 0x7E, 0x41,
                             0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x5A, 0x5A, 0x5A};
   EXPECT_EQ(EliminatorPass(input).output, pass1);
@@ -29,7 +29,8 @@ TEST(Eliminator, WorkedExamplesByteForByte) {
   EXPECT_EQ(EncodeEliminator(input), encoded);
   EXPECT_EQ(DecodeEliminator(encoded, kCap), input);
 
-  EXPECT_EQ(EncodeEliminator(Repeat(0xFF, 10)), (ByteString{0x00, 0x00, 0x06, 0xFF, 0x00, 0x00, 0x0A, 0x7F, 0x70, 0x01}));
+  EXPECT_EQ(EncodeEliminator(Repeat(0xFF, 10)),
+            (ByteString{0x00, 0x00, 0x06, 0xFF, 0x00, 0x00, 0x0A, 0x7F, 0x70, 0x01}));
   EXPECT_EQ(EncodeEliminator(ByteString{0x05}), (ByteString{0x05, 0x00}));
 }
 
@@ -60,7 +61,10 @@ TEST(Eliminator, LongRunsOfLiterals) {
 TEST(Eliminator, EveryEncoderOutputDecodesBack) {
   std::mt19937 random(7);
   std::vector<ByteString> inputs = {
-      {0x05}, Repeat(0xAA, 1), Repeat(0x00, 5000), Concat({ByteString{1, 2, 3, 4, 5, 6, 7, 8}, Repeat(9, 1)}),
+      {0x05},
+      Repeat(0xAA, 1),
+      Repeat(0x00, 5000),
+      Concat({ByteString{1, 2, 3, 4, 5, 6, 7, 8}, Repeat(9, 1)}),
       Concat({Repeat(0x11, 300), ByteString{0x22}}),  // the eliminated value only before the end
   };
   ByteString all(256);
@@ -69,7 +73,8 @@ TEST(Eliminator, EveryEncoderOutputDecodesBack) {
   for (int n : {2, 7, 8, 133, 134, 135, 1000, 4112}) {
     for (int density : {1, 3, 50}) {
       ByteString in(n);
-      for (auto& b : in) b = (static_cast<int>(random() % 100) < density) ? 0xFF : static_cast<std::uint8_t>(random() % 4);
+      for (auto& b : in)
+        b = (static_cast<int>(random() % 100) < density) ? 0xFF : static_cast<std::uint8_t>(random() % 4);
       inputs.push_back(in);
     }
   }
@@ -99,11 +104,11 @@ TEST(Eliminator, PassGrowingByOneByteIsAccepted) {
 
 TEST(Eliminator, MalformedStreamsFail) {
   const std::vector<ByteString> bad = {
-      {},                                               // empty
-      {0x01},                                           // shorter than two bytes
-      {0x00, 0x00, 0x01},                               // pass input shorter than its head
-      {0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x01},  // output length zero or less
-      {0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x01},  // flag bytes missing
+      {},                                                      // empty
+      {0x01},                                                  // shorter than two bytes
+      {0x00, 0x00, 0x01},                                      // pass input shorter than its head
+      {0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x01},        // output length zero or less
+      {0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x01},        // flag bytes missing
       {0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x80, 0x01},  // a run asks for literals that are not there
   };
   for (const ByteString& in : bad) EXPECT_FALSE(DecodeEliminator(in, kCap)) << in.size() << " bytes";

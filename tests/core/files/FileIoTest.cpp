@@ -96,8 +96,8 @@ TEST_F(FileIoTest, ModesOwnersAndLinksOfTheTarget) {
   EXPECT_FALSE(tooLong.ok);
   EXPECT_NE(tooLong.error.find("File name too long"), std::string::npos) << tooLong.error;
 
-  EXPECT_EQ(Entries(), (std::set<std::string>{"new.dat", "private.dat", "sub", "link.dat", "link2.dat",
-                                              "dangling.dat", longest}));
+  EXPECT_EQ(Entries(),
+            (std::set<std::string>{"new.dat", "private.dat", "sub", "link.dat", "link2.dat", "dangling.dat", longest}));
 }
 
 TEST_F(FileIoTest, TargetsThatAreNoRegularWritableFileAreRefused) {
@@ -283,9 +283,9 @@ TEST_F(FileIoTest, SameFileSeesThroughSpellingsLinksAndHardLinks) {
     bool same;
   };
   const std::vector<Case> cases{
-      {"x.dat", "x.dat", true},      {"x.dat", "./x.dat", true}, {"x.dat", "sub/../x.dat", true},
-      {"link", "x.dat", true},       {"hard", "x.dat", true},    {"new.dat", "./new.dat", true},
-      {"sub/to-new", "new.dat", true}, {"x.dat", "y.dat", false}, {"new.dat", "sub/new.dat", false},
+      {"x.dat", "x.dat", true},        {"x.dat", "./x.dat", true}, {"x.dat", "sub/../x.dat", true},
+      {"link", "x.dat", true},         {"hard", "x.dat", true},    {"new.dat", "./new.dat", true},
+      {"sub/to-new", "new.dat", true}, {"x.dat", "y.dat", false},  {"new.dat", "sub/new.dat", false},
       {"x.dat", "new.dat", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SameFile(Path(c.a), Path(c.b)), c.same) << c.a << " " << c.b;

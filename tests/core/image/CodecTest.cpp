@@ -41,12 +41,11 @@ TEST(FrequencyCodec, DecodeAndEncode) {
 
 TEST(FrequencyCodec, RoundFrequency) {
   const std::pair<const char*, const char*> cases[] = {
-      {"145.0031", "145.00500"}, {"145.00625", "145.00625"}, {"145.0025", "145.00500"},
-      {"145.009", "145.01000"},  {"145.0128", "145.01250"},  {"146.52", "146.52000"},
+      {"145.0031", "145.00500"},   {"145.00625", "145.00625"}, {"145.0025", "145.00500"},
+      {"145.009", "145.01000"},    {"145.0128", "145.01250"},  {"146.52", "146.52000"},
       {"145.003125", "145.00500"},  // 10 Hz rounding first: half to even gives 145.00312, then 5 kHz
       {"145.000005", "145.00000"},  // half of a 10 Hz unit goes to the even unit
-      {"145", "145.00000"},        {".5", "0.50000"},
-      {"", "0.00000"},
+      {"145", "145.00000"},        {".5", "0.50000"},          {"", "0.00000"},
   };
   for (auto [in, out] : cases) EXPECT_EQ(RoundFrequency(in), out) << in;
 }
@@ -59,8 +58,8 @@ TEST(FrequencyCodec, CheckFrequencyClampsWithWarning) {
     bool warn;
   };
   const Case cases[] = {
-      {"180", "174.00000", true}, {"174.001", "174.00000", true}, {"174", "174.00000", false},
-      {"100", "136.00000", true}, {"", "136.00000", true},        {"150.0031", "150.00500", false},
+      {"180", "174.00000", true},  {"174.001", "174.00000", true},   {"174", "174.00000", false},
+      {"100", "136.00000", true},  {"", "136.00000", true},          {"150.0031", "150.00500", false},
       {"136", "136.00000", false}, {"135.99999", "136.00000", true},
   };
   for (const Case& c : cases) {
@@ -77,7 +76,10 @@ TEST(FrequencyCodec, CheckOffsetStaysBelowTheSpan) {
     bool warn;
   };
   const Case cases[] = {
-      {"40", "37.99500", true}, {"38", "37.99500", true}, {"37.999", "37.99500", false}, {"5", "5.00000", false},
+      {"40", "37.99500", true},
+      {"38", "37.99500", true},
+      {"37.999", "37.99500", false},
+      {"5", "5.00000", false},
   };
   for (const Case& c : cases) {
     const CheckedText r = CheckOffset(c.in, 38);
@@ -107,10 +109,9 @@ TEST(SignalCodec, Decode) {
     const char* text;
   };
   const Case cases[] = {
-      {0x70, 0x06, "67.0"},  {0x41, 0x25, "254.1"}, {0x23, 0x80, "D023N"}, {0x54, 0xC7, "D754I"},
-      {0x45, 0xC6, "D645I"}, {0x00, 0x10, "100.0"}, {0x12, 0xFF, "None"},  {0x23, 0x40, "None"},
-      {0x23, 0x7F, "None"},  {0x95, 0x06, "None"},  {0x99, 0x80, "None"},  {0x7A, 0x06, "None"},
-      {0x23, 0xA0, "D023N"}, {0x23, 0xB0, "D023N"},
+      {0x70, 0x06, "67.0"},  {0x41, 0x25, "254.1"}, {0x23, 0x80, "D023N"}, {0x54, 0xC7, "D754I"}, {0x45, 0xC6, "D645I"},
+      {0x00, 0x10, "100.0"}, {0x12, 0xFF, "None"},  {0x23, 0x40, "None"},  {0x23, 0x7F, "None"},  {0x95, 0x06, "None"},
+      {0x99, 0x80, "None"},  {0x7A, 0x06, "None"},  {0x23, 0xA0, "D023N"}, {0x23, 0xB0, "D023N"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeSignal(c.low, c.high, Language::English), c.text) << std::hex << int(c.low) << " " << int(c.high);
@@ -120,7 +121,7 @@ TEST(SignalCodec, Decode) {
 TEST(SignalCodec, EncodeAndEveryEntryRoundTrips) {
   RadioImage image;
   const std::pair<const char*, std::pair<int, int>> cases[] = {
-      {"67.0", {0x70, 0x06}}, {"100.0", {0x00, 0x10}}, {"D023N", {0x23, 0x80}},
+      {"67.0", {0x70, 0x06}},  {"100.0", {0x00, 0x10}}, {"D023N", {0x23, 0x80}},
       {"D023I", {0x23, 0xC0}}, {"None", {0xFF, 0xFF}},  {"无", {0xFF, 0xFF}},
   };
   for (auto [text, bytes] : cases) {
@@ -146,9 +147,9 @@ TEST(NameCodec, EncodeAndDecode) {
     const char* shown;
   };
   const Case cases[] = {
-      {"ABC", {10, 11, 12, 255, 255}, "ABC"},   {"A B", {10, 36, 11, 255, 255}, "A B"},
-      {"AB ", {10, 11, 36, 255, 255}, "AB "},   {"CH-01", {12, 17, 43, 0, 1}, "CH-01"},
-      {"aB", {255, 11, 255, 255, 255}, "B"},    {"ABCDEFG", {10, 11, 12, 13, 14}, "ABCDE"},
+      {"ABC", {10, 11, 12, 255, 255}, "ABC"}, {"A B", {10, 36, 11, 255, 255}, "A B"},
+      {"AB ", {10, 11, 36, 255, 255}, "AB "}, {"CH-01", {12, 17, 43, 0, 1}, "CH-01"},
+      {"aB", {255, 11, 255, 255, 255}, "B"},  {"ABCDEFG", {10, 11, 12, 13, 14}, "ABCDE"},
       {"", {255, 255, 255, 255, 255}, ""},
   };
   for (int c : {0, 198}) {

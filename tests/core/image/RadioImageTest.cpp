@@ -20,13 +20,20 @@ TEST(RadioImage, ClearImageLeavesTheBlankImage) {
   image[addr::ModelByte] = 0;
   for (int a = 0; a < kImageSize; ++a) {
     int expected = 0xFF;
-    if (a == addr::BandCode) expected = 0xF5;
-    else if (a == addr::ModelByte) expected = 0x00;
-    else if (a >= 0xE10 && a <= 0xE16) expected = (int[]){0x85, 0x18, 0x88, 0x03, 0x02, 0x02, 0x02}[a - 0xE10];
-    else if (a >= 0xE17 && a <= 0xE1A) expected = 0x00;
-    else if (a >= 0xE20 && a <= 0xE5F) expected = 0x00;
-    else if (a >= 0xEC4 && a <= 0xEC7) expected = (int[]){0x00, 0x00, 0x75, 0x08}[a - 0xEC4];
-    else if (a >= 0xFF0 && a <= 0xFF2) expected = (int[]){0x13, 0x17, 0x64}[a - 0xFF0];
+    if (a == addr::BandCode)
+      expected = 0xF5;
+    else if (a == addr::ModelByte)
+      expected = 0x00;
+    else if (a >= 0xE10 && a <= 0xE16)
+      expected = (int[]){0x85, 0x18, 0x88, 0x03, 0x02, 0x02, 0x02}[a - 0xE10];
+    else if (a >= 0xE17 && a <= 0xE1A)
+      expected = 0x00;
+    else if (a >= 0xE20 && a <= 0xE5F)
+      expected = 0x00;
+    else if (a >= 0xEC4 && a <= 0xEC7)
+      expected = (int[]){0x00, 0x00, 0x75, 0x08}[a - 0xEC4];
+    else if (a >= 0xFF0 && a <= 0xFF2)
+      expected = (int[]){0x13, 0x17, 0x64}[a - 0xFF0];
     ASSERT_EQ(image[a], expected) << "address " << std::hex << a;
   }
 }

@@ -1,9 +1,9 @@
 // The clone protocol against a scripted radio on a manual clock.
 #include <gtest/gtest.h>
 
-#include "support/FakeLink.h"
 #include "core/link/CloneSession.h"
 #include "core/text/TextTable.h"
+#include "support/FakeLink.h"
 
 namespace qx70::test {
 namespace {
@@ -13,7 +13,9 @@ const Bytes kIdentRequest{'M', 0x02};
 const Bytes kAckFrame{kAck};
 const Bytes kEnd{'E'};
 
-Bytes ReadFrameOf(int block) { return {'R', static_cast<std::uint8_t>(block >> 4), static_cast<std::uint8_t>((block & 15) << 4), 0x10}; }
+Bytes ReadFrameOf(int block) {
+  return {'R', static_cast<std::uint8_t>(block >> 4), static_cast<std::uint8_t>((block & 15) << 4), 0x10};
+}
 
 // Every frame the program sends is answered; the radio's memory is a pattern
 // with a blank ident, and the program's image is blank.
@@ -26,12 +28,14 @@ class CloneSessionTest : public testing::Test {
     image[addr::BandCode] = 243;
     image.ClearImage();
     image.TakeSnapshot();
-    for (int a = 0; a < kImageSize; ++a) radio.memory[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(a * 7 + a / 256);
+    for (int a = 0; a < kImageSize; ++a)
+      radio.memory[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(a * 7 + a / 256);
     for (int a = addr::RadioIdent; a < addr::RadioIdent + 8; ++a) radio.memory[static_cast<std::size_t>(a)] = 0xFF;
   }
 
   CloneSession& Session(CloneDirection direction) {
-    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, handshakeLimit, clock}, host, Language::English);
+    session.emplace(direction, image, CloneLink{port, sendTick, timeoutTick, handshakeLimit, clock}, host,
+                    Language::English);
     return *session;
   }
   // Runs until the window closes (or a minute of clone time has passed).
@@ -184,8 +188,8 @@ TEST_F(CloneSessionTest, StrayBytesHoldTheHandshakeForAtMost2Seconds) {
     bool fails;
     int strayCount;  // bytes counted in the failure
   };
-  for (const Case c : {Case{400, 0, true, 5}, Case{1, 0, true, 2000}, Case{400, 1999, false, 0},
-                       Case{450, 0, true, 4}}) {
+  for (const Case c :
+       {Case{400, 0, true, 5}, Case{1, 0, true, 2000}, Case{400, 1999, false, 0}, Case{450, 0, true, 4}}) {
     SCOPED_TRACE(testing::Message() << "a byte every " << c.everyMs << " ms, ACK at " << c.ackAtMs);
     host = RecordingHost{};
     port.sent.clear();
@@ -217,8 +221,10 @@ TEST_F(CloneSessionTest, StrayBytesHoldTheHandshakeForAtMost2Seconds) {
     const CloneFailure& failure = host.failures[0];
     EXPECT_EQ(failure.kind, FailureKind::StrayData);
     EXPECT_EQ(failure.received, c.strayCount);
-    EXPECT_EQ(DescribeFailure(failure), "no ACK to the handshake within 2000 ms: the port is sending data that is "
-                                        "not the radio's answer, " + std::to_string(c.strayCount) + " bytes came");
+    EXPECT_EQ(DescribeFailure(failure),
+              "no ACK to the handshake within 2000 ms: the port is sending data that is "
+              "not the radio's answer, " +
+                  std::to_string(c.strayCount) + " bytes came");
     // Asked at once: the retry's handshake goes out just after the limit.
     ASSERT_GE(port.sent.size(), 2u);
     EXPECT_EQ(port.sent[1], kHandshake);
@@ -400,7 +406,8 @@ TEST(CloneFailureText, ALostPortIsAddedOnlyWhenItApplies) {
   ack.expected = 1;
   ack.received = 1;
   ack.reply = {0x15};
-  EXPECT_EQ(DescribeFailure(ack), "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 instead of ACK");
+  EXPECT_EQ(DescribeFailure(ack),
+            "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 instead of ACK");
 }
 
 TEST_F(CloneSessionTest, WrongAckIsAFailedExchangeAskedAtOnce) {
@@ -430,8 +437,9 @@ TEST_F(CloneSessionTest, AFailedAcknowledgeIsNamedByTheBlockItFollows) {
     const char* text;
   };
   for (const Case c : {Case{2, "wrong reply to the acknowledge after the ident: 0x15 instead of ACK"},
-                       Case{4 + 2 * 0x31, "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 "
-                                          "instead of ACK"}}) {
+                       Case{4 + 2 * 0x31,
+                            "wrong reply to the acknowledge after block 0x31 (address 0x0310): 0x15 "
+                            "instead of ACK"}}) {
     host = RecordingHost{};
     port.sent.clear();
     radio.fault = [&](int number, const Bytes&) -> std::optional<std::vector<Reply>> {
@@ -473,7 +481,8 @@ TEST_F(CloneSessionTest, IdentMustMatchTheImageBytesInReverse) {
         return std::vector<Reply>{{c.radioIdent, 2}};
       };
       if (direction == CloneDirection::Read)
-        for (int i = 0; i < 8; ++i) radio.memory[static_cast<std::size_t>(addr::RadioIdent + i)] = c.imageIdent[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 8; ++i)
+          radio.memory[static_cast<std::size_t>(addr::RadioIdent + i)] = c.imageIdent[static_cast<std::size_t>(i)];
       CloneSession& s = Session(direction);
       s.Start();
       RunToEnd();

@@ -30,9 +30,8 @@ TEST(OptionalFeatures, BlankImageReadsAsTheDialogListsIt) {
   const RadioImage image = BlankImage();
   std::vector<std::string> values;
   for (const FeatureLine& line : FeatureReportLines(image, Language::English)) values.push_back(line.value);
-  const std::vector<std::string> expected{"60",      "3",       "Off",     "Manual",  "Frequency", "Time",
-                                          "Auto",    "Off",     "Disable", "Enable",  "Disable",   "Disable",
-                                          "3",       "1.0",     "Off",     ""};
+  const std::vector<std::string> expected{"60",      "3",      "Off",     "Manual",  "Frequency", "Time", "Auto", "Off",
+                                          "Disable", "Enable", "Disable", "Disable", "3",         "1.0",  "Off",  ""};
   EXPECT_EQ(values, expected);
   EXPECT_EQ(LoadOptionalFeatures(image).voicePrompt, 0);
 }
@@ -70,14 +69,14 @@ TEST(OptionalFeatures, ValuesWithoutAListItemFallBackAndAreStoredAsShown) {
     int after;  // the byte once loaded and stored again
   };
   const Case cases[] = {
-      {0xE14, 0x0C, 2},           // time-out above 9 -> "60"
-      {0xE13, 0x0A, 3},           // squelch above 9 -> "3"
-      {0xE15, 0x09, 2},           // VOX gain above 8 -> "3"
-      {0xE16, 0x06, 2},           // VOX delay above 5 -> "1.0"
-      {0xE10, 0x87, 0x84},        // work mode 11 -> CH (00)
-      {0xE11, 0x1B, 0x18},        // scan mode 11 -> time (00)
-      {0xE11, 0x38, 0x18},        // lamp 11 -> auto (01)
-      {0xE11, 0xD8, 0x18},        // display mode 11 -> off (00)
+      {0xE14, 0x0C, 2},     // time-out above 9 -> "60"
+      {0xE13, 0x0A, 3},     // squelch above 9 -> "3"
+      {0xE15, 0x09, 2},     // VOX gain above 8 -> "3"
+      {0xE16, 0x06, 2},     // VOX delay above 5 -> "1.0"
+      {0xE10, 0x87, 0x84},  // work mode 11 -> CH (00)
+      {0xE11, 0x1B, 0x18},  // scan mode 11 -> time (00)
+      {0xE11, 0x38, 0x18},  // lamp 11 -> auto (01)
+      {0xE11, 0xD8, 0x18},  // display mode 11 -> off (00)
   };
   for (const Case& c : cases) {
     RadioImage image = BlankImage();
@@ -151,11 +150,8 @@ TEST(OptionalFeatures, PowerOnMessageDecoding) {
     std::string text;
   };
   const Case cases[] = {
-      {{10, 11, 36, 36, 36}, "AB   "},
-      {{10, 255, 11, 12, 13}, "BCD"},  // the 255 throws away the A before it
-      {{255, 255, 255, 255, 255}, ""},
-      {{10, 11, 12, 13, 44}, ""},
-      {{43, 37, 38, 39, 40}, "-+=%/"},
+      {{10, 11, 36, 36, 36}, "AB   "}, {{10, 255, 11, 12, 13}, "BCD"},  // the 255 throws away the A before it
+      {{255, 255, 255, 255, 255}, ""}, {{10, 11, 12, 13, 44}, ""},     {{43, 37, 38, 39, 40}, "-+=%/"},
   };
   for (const Case& c : cases) {
     RadioImage image = BlankImage();
@@ -170,10 +166,8 @@ TEST(OptionalFeatures, PowerOnMessageEncoding) {
     std::vector<int> bytes;
   };
   const Case cases[] = {
-      {"AB", {10, 11, 36, 36, 36}},
-      {"", {36, 36, 36, 36, 36}},
-      {"09[]-", {0, 9, 41, 42, 43}},
-      {"a#", {255, 255, 36, 36, 36}},  // exact match only
+      {"AB", {10, 11, 36, 36, 36}},      {"", {36, 36, 36, 36, 36}},
+      {"09[]-", {0, 9, 41, 42, 43}},     {"a#", {255, 255, 36, 36, 36}},  // exact match only
       {"ABCDEFG", {10, 11, 12, 13, 14}},
   };
   for (const Case& c : cases) {
@@ -212,11 +206,21 @@ TEST(BroadcastRadio, EntryRule) {
     bool warn;
   };
   const Case cases[] = {
-      {"88.1", "88.10000", false},     {"108", "107.97500", true},      {"50", "87.50000", true},
-      {".", "87.50000", true},         {"87.5", "87.50000", false},     {"107.975", "107.97500", false},
-      {"88.0024", "88.00000", false},  {"88.0026", "88.00500", false},  {"88.0025", "88.00500", false},
-      {"99.9999", "100.00000", false}, {"107.9750001", "107.97500", true}, {"87.4999999", "87.50000", true},
-      {"88.1.5", "88.10000", false},   {"0088.1", "88.10000", false},   {"", "", false},
+      {"88.1", "88.10000", false},
+      {"108", "107.97500", true},
+      {"50", "87.50000", true},
+      {".", "87.50000", true},
+      {"87.5", "87.50000", false},
+      {"107.975", "107.97500", false},
+      {"88.0024", "88.00000", false},
+      {"88.0026", "88.00500", false},
+      {"88.0025", "88.00500", false},
+      {"99.9999", "100.00000", false},
+      {"107.9750001", "107.97500", true},
+      {"87.4999999", "87.50000", true},
+      {"88.1.5", "88.10000", false},
+      {"0088.1", "88.10000", false},
+      {"", "", false},
       {"99999999999999999999", "107.97500", true},
   };
   for (const Case& c : cases) {
@@ -248,7 +252,7 @@ TEST(BroadcastRadio, ChannelEncodingAndDecoding) {
   RadioImage image = BlankImage();
   EXPECT_EQ(DecodeRadioChannel(image, 1), "");  // 0xFF
   for (int i = 0; i < 4; ++i) image[0xE60 + i] = 0;
-  EXPECT_EQ(DecodeRadioChannel(image, 1), "");  // 0 is empty too
+  EXPECT_EQ(DecodeRadioChannel(image, 1), "");      // 0 is empty too
   const int damaged[4] = {0x00, 0xA0, 0x75, 0x08};  // digits stop at the nibble A
   for (int i = 0; i < 4; ++i) image[0xE60 + i] = static_cast<std::uint8_t>(damaged[i]);
   EXPECT_EQ(DecodeRadioChannel(image, 1), "0.00875");
@@ -338,7 +342,7 @@ TEST(MemoryMap, EnterMovesRightThenDownUntilRow199) {
     GridCell from, to;
   };
   const Case cases[] = {
-      {{1, 1}, {1, 2}},     {{1, 15}, {1, 16}},     {{1, 16}, {2, 1}},     {{198, 16}, {199, 1}},
+      {{1, 1}, {1, 2}},       {{1, 15}, {1, 16}},     {{1, 16}, {2, 1}},      {{198, 16}, {199, 1}},
       {{199, 16}, {199, 16}}, {{200, 16}, {200, 16}}, {{256, 16}, {256, 16}}, {{256, 3}, {256, 4}},
   };
   for (const Case& c : cases) EXPECT_EQ(NextMemoryCell(c.from), c.to) << c.from.row << "," << c.from.column;
