@@ -20,6 +20,7 @@
 #include "cli/Cli.h"
 #include "cli/InterruptNotifier.h"
 #include "core/editor/ChannelRows.h"
+#include "core/files/FileIo.h"
 #include "core/text/TextTable.h"
 #include "qt/HeadlessClone.h"
 
@@ -73,11 +74,10 @@ std::string PortFileName(const std::string& device) {
 }
 
 std::optional<std::string> RepeatedPort(const std::vector<std::string>& ports) {
-  namespace fs = std::filesystem;
+  // The same device under two names (a link, "/dev/../dev/ttyUSB0") is the same port.
   for (std::size_t i = 0; i < ports.size(); ++i) {
     for (std::size_t j = i + 1; j < ports.size(); ++j) {
-      std::error_code error;
-      if (ports[i] == ports[j] || fs::equivalent(ports[i], ports[j], error)) return ports[j];
+      if (ports[i] == ports[j] || SameFile(ports[i], ports[j])) return ports[j];
     }
   }
   return std::nullopt;
