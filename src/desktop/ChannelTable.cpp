@@ -261,8 +261,12 @@ void ChannelTable::Impl::FitFont() {
     font.setPointSizeF(size);
     if (QFontMetrics(font).horizontalAdvance(QStringLiteral("000.00000")) <= room) break;
   }
-  grid->setFont(font);
-  grid->horizontalHeader()->setFont(font);
+  // Only the size is the table's own: the family follows the application
+  // font, which changes with the language.
+  QFont sized;
+  sized.setPointSizeF(font.pointSizeF());
+  grid->setFont(sized);
+  grid->horizontalHeader()->setFont(sized);
   const int rowHeight = std::max(PxY(kRowHeightTwips), QFontMetrics(font).height() + 4);
   grid->verticalHeader()->setMinimumSectionSize(1);
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

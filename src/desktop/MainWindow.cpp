@@ -33,6 +33,7 @@
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/FileCommands.h"
 #include "desktop/LanguageDialog.h"
+#include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
@@ -115,6 +116,8 @@ void MainWindow::RunStartup() {
   state_.image[addr::BandCode] = settings.bandCode;
   state_.image[addr::ModelByte] = 0;
   state_.language = settings.language;
+  // Qt's own dialogs and buttons, and the font, follow the language too.
+  QApplication::setFont(ApplyLanguageFace(state_.language));
 
   // The window with its general lists and the channel table, which
   // prepares its editors, columns and row numbers itself.
@@ -543,6 +546,7 @@ void MainWindow::OnSetupLang() {
   LanguageDialog dialog(state_, this);
   dialog.exec();
   if (state_.language == before) return;
+  QApplication::setFont(ApplyLanguageFace(state_.language));
   RefreshMainFace();
   table_->RenderAllRows();
   if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads

@@ -2,6 +2,7 @@
 // the toolbar and the about box.
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -9,6 +10,7 @@
 #include "support/MainWindowFixture.h"
 #include "core/image/SignalCodec.h"
 #include "desktop/AboutDialog.h"
+#include "qt/LanguageFace.h"
 
 namespace qx70::test {
 namespace {
@@ -87,6 +89,49 @@ void ChooseLanguage(Program& program, Language language, bool ok) {
                     list->setCurrentIndex(EntryOf(language));
                     QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
                   });
+}
+
+// Qt's own buttons and dialogs speak the program's language: its Chinese
+// translation is loaded while the language is Chinese, from the start and
+// at once on a change, and removed for English; the font then asks for the
+// Simplified Chinese face.
+TEST_F(Face, QtsOwnButtonsAndTheFontFollowTheLanguage) {
+  auto buttons = [] {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    return std::make_pair(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')).toStdString(),
+                          box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')).toStdString());
+  };
+  const std::pair<std::string, std::string> english{"OK", "Cancel"};
+  const std::pair<std::string, std::string> chinese{"\u786e\u5b9a", "\u53d6\u6d88"};  // 确定, 取消
+  auto chineseFace = [] { return QApplication::font().families().contains(QString::fromLatin1(kChineseFontFamily)); };
+  {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 1}});
+    Program program;
+    EXPECT_TRUE(QtTranslationLoaded());
+    EXPECT_EQ(buttons(), chinese);
+    EXPECT_TRUE(chineseFace());
+    EXPECT_TRUE(program.Table().Grid()->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+    ChooseLanguage(program, Language::English, true);
+    EXPECT_FALSE(QtTranslationLoaded());
+    EXPECT_EQ(buttons(), english);
+    EXPECT_FALSE(chineseFace());
+    ChooseLanguage(program, Language::Chinese, false);  // Cancel changes nothing
+    EXPECT_EQ(buttons(), english);
+    ChooseLanguage(program, Language::Chinese, true);
+    EXPECT_EQ(buttons(), chinese);
+    EXPECT_TRUE(chineseFace());
+  }
+  ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  Program program;
+  EXPECT_EQ(buttons(), english);
+  EXPECT_FALSE(chineseFace());
+  // Open windows take the new font as the change reaches them, the table
+  // (which sets its own font size) included.
+  ChooseLanguage(program, Language::Chinese, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(program.Find<QLabel>("lblGeneral0")->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+  EXPECT_TRUE(program.Table().Grid()->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+  EXPECT_TRUE(program.Table().TextEditor()->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
 }
 
 TEST_F(Face, LanguageChangeRedrawsCaptionsAndRows) {
