@@ -170,6 +170,24 @@ TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
   ExpectCaptions(program, Language::English);
 }
 
+// At a scale factor of 2 the toolbar shows pictures drawn at 32 px, not the
+// 16 px ones blown up.
+TEST_F(Face, ToolbarPicturesAreSharpAtScaleFactorTwo) {
+  Program program;
+  const std::pair<const char*, const char*> buttons[] = {{"New", "new"},   {"Open", "open"},   {"Save", "save"},
+                                                         {"Print", "print"}, {"Read", "read"}, {"Write", "write"},
+                                                         {"About", "about"}};
+  for (const auto& [key, picture] : buttons) {
+    const QIcon icon = program.Find<QAction>((std::string("tlbActions_") + key).c_str())->icon();
+    const QImage drawn = QImage(QStringLiteral(":/qx70/toolbar/%1@2x.png").arg(QLatin1String(picture)));
+    ASSERT_EQ(drawn.size(), QSize(32, 32)) << picture;
+    const QImage shown = icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(drawn.format());
+    EXPECT_EQ(shown.size(), QSize(32, 32)) << key;
+    EXPECT_TRUE(shown == drawn) << key;
+    EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16)) << key;
+  }
+}
+
 TEST_F(Face, ToolbarButtonsRunTheirMenuCommands) {
   Program program;
   auto* bar = program.Find<QToolBar>("tlbActions");
