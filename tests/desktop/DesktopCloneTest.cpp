@@ -22,6 +22,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempFolder.h"
 #include "desktop/MainWindow.h"
+#include "qt/LanguageFace.h"
 
 namespace qx70 {
 namespace {
@@ -40,6 +41,8 @@ class DesktopCloneTest : public testing::Test {
   void SetUp() override {
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
     State().language = Language::English;
+    // As a change of language does: the system's reasons come in English too.
+    QApplication::setFont(ApplyLanguageFace(Language::English));
     window_->RefreshMainFace();
   }
   void TearDown() override {
