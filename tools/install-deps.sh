@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config dpkg-dev
-  qt6-base-dev libqt6serialport6-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev libgl-dev
   libcsv-dev
   libgtest-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # clang and its runtime for the fuzz target; poppler for looking at PDFs;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the desktop program's own pictures: the toolbar buttons (16 x 16),
-the program icon (16, 32 and 48 pixels) and the main window's background,
-written as PNG files into src/desktop/resources; and the same icon for the
-desktop's icon theme (16 to 256 pixels and a scalable SVG) into data/icons.
-Uses nothing but the standard library; run it again after changing a drawing
-here.
+"""Draws the desktop program's own pictures: the toolbar buttons (16 x 16,
+and 32 x 32 for a scale factor of 2), the program icon (16, 32 and 48 pixels)
+and the main window's background, written as PNG files into
+src/desktop/resources; and the same icon for the desktop's icon theme (16 to
+256 pixels and a scalable SVG) into data/icons. Uses nothing but the standard
+library; run it again after changing a drawing here.
 """
 import math
 import os
@@ -190,6 +190,32 @@ def draw_map(rows):
     return [[PALETTE.get(ch, PALETTE["."]) for ch in row] for row in rows]
 
 
+def scale2x(rows):
+    """The picture at twice its size for screens with a scale factor of 2
+    (Qt picks name@2x.png there): each pixel becomes four, and where two
+    neighbours agree along a diagonal the corner takes their colour (the
+    Scale2x rule), so the edges stay crisp and diagonals stay smooth instead
+    of turning into blurred or stair-stepped blocks."""
+    h, w = len(rows), len(rows[0])
+    out = [[None] * (2 * w) for _ in range(2 * h)]
+    for y in range(h):
+        for x in range(w):
+            p = rows[y][x]
+            a = rows[y - 1][x] if y > 0 else p
+            b = rows[y][x + 1] if x < w - 1 else p
+            c = rows[y][x - 1] if x > 0 else p
+            d = rows[y + 1][x] if y < h - 1 else p
+            e0, e1, e2, e3 = p, p, p, p
+            if c != b and a != d:
+                e0 = a if c == a else p
+                e1 = b if a == b else p
+                e2 = c if d == c else p
+                e3 = b if d == b else p
+            out[2 * y][2 * x], out[2 * y][2 * x + 1] = e0, e1
+            out[2 * y + 1][2 * x], out[2 * y + 1][2 * x + 1] = e2, e3
+    return out
+
+
 def blend(c1, c2, t):
     return tuple(int(round(a + (b - a) * t)) for a, b in zip(c1, c2))
 
@@ -303,6 +329,7 @@ def main():
     for name, rows in PICTURES.items():
         assert len(rows) == 16 and all(len(r) == 16 for r in rows), name
         write_png(os.path.join(root, "toolbar", name + ".png"), 16, 16, draw_map(rows))
+        write_png(os.path.join(root, "toolbar", name + "@2x.png"), 32, 32, draw_map(scale2x(rows)))
     for size in (16, 32, 48):
         write_png(os.path.join(root, "icon102-%d.png" % size), size, size, draw_icon(size))
     write_png(os.path.join(root, "background.png"), 960, 720, draw_background(960, 720))

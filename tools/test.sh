@@ -8,6 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
+# On a machine that has everything, the install step says nothing and runs no
+# apt-get: a package name that dpkg never reports as installed would ask for
+# the administrator's password on every run.
+again=$(tools/install-deps.sh --tests 2>&1)
+if [[ -n $again ]]; then
+  echo "tools/install-deps.sh installs again on a set-up machine: $again" >&2
+  exit 1
+fi
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

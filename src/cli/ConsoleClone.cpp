@@ -63,6 +63,14 @@ std::string InterruptedMessage(int signal, CloneDirection direction, const Clone
   return text;
 }
 
+// A failed exchange as a statement ("No reply from the radio: no reply to
+// ..."): the radio program's Retry or Cancel question is no answer for a
+// script, which retries with --retries.
+std::string FailureStatement(const CloneFailure& failure, const std::string& device) {
+  const TextId what = failure.kind == FailureKind::WrongReply ? TextId::WrongReplyFromRadio : TextId::NoReplyFromRadio;
+  return LoadText(what, kLanguage) + ": " + DescribeFailure(failure, device);
+}
+
 }  // namespace
 
 int CloneFailureStatus(const ConsoleCloneResult& result) {
@@ -97,8 +105,7 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
   };
   decisions.wrongModel = [&] { message = LoadText(TextId::ModelTypeWrong, kLanguage); };
   decisions.retryAfterFailure = [&](const CloneFailure& failure) {
-    const std::string text =
-        LoadText(TextId::CheckConnectionRetry, kLanguage) + " (" + DescribeFailure(failure, device) + ")";
+    const std::string text = FailureStatement(failure, device);
     if (retried < retries) {
       ++retried;
       EndProgressLine();

@@ -1,7 +1,8 @@
 #pragma once
 // A clone run from a terminal: progress on stderr when it is a terminal, a
 // failed clone started again a given number of times, and every failure as
-// the radio program words it plus what exactly went wrong. English texts.
+// the radio program words it plus what exactly went wrong (a failed exchange
+// as a statement, not the program's Retry or Cancel question). English texts.
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ struct ConsoleCloneResult {
   CloneOutcome outcome = CloneOutcome::NotStarted;
   // Completed: "Reading completed!" / "Writing completed!"; otherwise the
   // failure: "Cannot Open Communication Port. (/dev/ttyUSB0: ...)", "Model
-  // type is wrong.", "Check Connection. Retry or Cancel? (no reply to ...)".
+  // type is wrong.", "No reply from the radio: no reply to ...".
   std::string message;
   // SIGINT or SIGTERM stopped the run (outcome Interrupted, or a clone that
   // completed just before); 0 otherwise.

@@ -18,6 +18,7 @@
 #include "core/print/ReportLayout.h"
 #include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
+#include "qt/PdfTextMap.h"
 #include "qt/QtReportSurface.h"
 
 namespace qx70::cli {
@@ -134,11 +135,13 @@ int RunPrint(Args& args) {
                                      QPageLayout::Millimeter));
     writer.setTitle(QString::fromStdString(LoadText(TextId::ReportTitle, *lang)));
     writer.setCreator(QStringLiteral("qx70-cli"));
-    QtReportSurface surface(writer);
+    QtReportSurface surface(writer, *lang);
     printed = surface.Begin() && PrintReport(surface, image, cells, request);
   }
   if (!printed) return Failure(*pdf + ": the report could not be drawn");
-  const QByteArray& data = buffer.data();
+  QByteArray data = buffer.data();
+  // Copied or searched, the text reads as the ordinary characters.
+  UnifyRadicalsInToUnicode(data);
   return WriteOutput(*pdf, ByteString(data.begin(), data.end())) ? kExitOk : kExitFailure;
 }
 

@@ -23,6 +23,7 @@
 #include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
 #include "core/program/ProgramState.h"
+#include "desktop/ListPopup.h"
 
 namespace qx70 {
 
@@ -302,7 +303,7 @@ void BatchDialog::LoadDefaults() {
   signalTable_ = BuildSignalTable(state_.language);
   for (QComboBox* list : {decodeList_, encodeList_}) {
     for (const std::string& text : signalTable_) list->addItem(Q(text));
-    list->setMaxVisibleItems(16);
+    LimitListPopup(list, 16);
   }
   scanList_->addItems({QString(), QString()});
   powerList_->addItems({QString(), QString()});

@@ -18,6 +18,7 @@
 #include "core/image/SignalCodec.h"
 #include "desktop/MessageBoxes.h"
 #include "core/program/ProgramState.h"
+#include "desktop/ListPopup.h"
 
 namespace qx70 {
 
@@ -242,7 +243,7 @@ void ChannelTable::Impl::SetUp() {
     for (const std::string& entry : BuildSignalTable(Lang())) lists[0]->addItem(Q(entry));
     for (const std::string& entry : ChoiceEntries(kColPower, Lang())) lists[1]->addItem(Q(entry));
   }
-  lists[0]->setMaxVisibleItems(12);
+  LimitListPopup(lists[0], 12);
 
   grid->viewport()->installEventFilter(&q);
   QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, &q, [this] { q.CommitCellEdit(); });
@@ -261,8 +262,12 @@ void ChannelTable::Impl::FitFont() {
     font.setPointSizeF(size);
     if (QFontMetrics(font).horizontalAdvance(QStringLiteral("000.00000")) <= room) break;
   }
-  grid->setFont(font);
-  grid->horizontalHeader()->setFont(font);
+  // Only the size is the table's own: the family follows the application
+  // font, which changes with the language.
+  QFont sized;
+  sized.setPointSizeF(font.pointSizeF());
+  grid->setFont(sized);
+  grid->horizontalHeader()->setFont(sized);
   const int rowHeight = std::max(PxY(kRowHeightTwips), QFontMetrics(font).height() + 4);
   grid->verticalHeader()->setMinimumSectionSize(1);
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -314,7 +319,9 @@ void ChannelTable::Impl::OpenList(int list, int row, int column) {
   }
   const int x = grid->columnViewportPosition(column);
   const int y = grid->rowViewportPosition(row - 1);
-  box->setGeometry(x, y, grid->columnWidth(column), box->sizeHint().height());
+  // The cell's own size: a list as tall as its style would like would cover
+  // part of the next row and be cut off on the last visible one.
+  box->setGeometry(x, y, grid->columnWidth(column), grid->rowHeight(row - 1));
   listOpen = list;
   if (selection >= 0) {
     {
@@ -674,6 +681,8 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress:
         return d.ListKey(i, static_cast<QKeyEvent*>(event));
       case QEvent::FocusOut:
+        // The list's own popup takes the focus into its entries while open.
+        if (d.lists[i]->view()->isVisible()) return false;
         if (EndsListEdit(static_cast<QFocusEvent*>(event)->reason()) && d.listOpen == i) d.HideList();
         return false;
       case QEvent::Wheel:
@@ -692,6 +701,8 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == d.grid->horizontalHeader()->viewport() && type == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
+    // A heading is no cell: only the right-button gesture means anything there.
+    if (mouse->button() == Qt::LeftButton) return false;
     d.TableMouseUp(mouse->button(), mouse->modifiers(),
                    d.grid->horizontalHeader()->viewport()->mapTo(d.grid, mouse->position()));
     return false;

@@ -16,8 +16,10 @@ namespace {
 bool TrialOpenPort(const CloneCommandContext& context, QtSerialPort& port) {
   SleepPause pause;
   if (TrialOpen(port, pause)) return true;
-  context.messages.Show(
-      {context.state.Text(TextId::CannotOpenPort), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+  MessageRequest box{context.state.Text(TextId::CannotOpenPort), kProductName, MessageIcon::Critical,
+                     MessageButtons::Ok};
+  box.detail = PortOpenFailureDetail(port, "COM" + std::to_string(context.state.commPortNumber), context.state.language);
+  context.messages.Show(box);
   return false;
 }
 

@@ -13,10 +13,25 @@
 
 namespace qx70 {
 
+std::string PortOpenFailureDetail(const std::string& device, const std::string& reason, bool accessDenied,
+                                  const std::string& optionName, Language language) {
+  if (device.empty())
+    return (optionName.empty() ? "" : optionName + ": ") + LoadText(TextId::NoSuchSerialPort, language);
+  std::string detail = device + ": " + reason;
+  if (accessDenied) detail += "\n" + LoadText(TextId::JoinDialoutGroup, language);
+  return detail;
+}
+
+std::string PortOpenFailureDetail(const QtSerialPort& port, const std::string& optionName, Language language) {
+  return PortOpenFailureDetail(port.Device().toStdString(), port.ErrorString(), port.AccessDenied(), optionName,
+                               language);
+}
+
 CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPort& port, MessageBoxes& messages,
                          Language language, std::function<void()> showReadImage, QWidget* parent)
     : QDialog(parent),
       messages_(messages),
+      port_(port),
       language_(language),
       showReadImage_(std::move(showReadImage)),
       session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, tmrHandshake_, pause_}, *this, language) {
@@ -78,7 +93,10 @@ void CloneWindow::CloseCloneWindow() {
 }
 
 void CloneWindow::ReportPortNotOpened(const std::string&) {
-  messages_.Show({LoadText(TextId::CannotOpenPort, language_), kProductName, MessageIcon::Critical, MessageButtons::Ok});
+  MessageRequest box{LoadText(TextId::CannotOpenPort, language_), kProductName, MessageIcon::Critical,
+                     MessageButtons::Ok};
+  box.detail = PortOpenFailureDetail(port_, {}, language_);
+  messages_.Show(box);
 }
 
 void CloneWindow::ReportCompleted(CloneDirection direction) {
@@ -96,9 +114,11 @@ bool CloneWindow::RetryAfterFailure(const CloneFailure& failure) {
   // port; the question says so before asking.
   std::string text = LoadText(TextId::CheckConnectionRetry, language_);
   if (failure.kind == FailureKind::StrayData) text = LoadText(TextId::PortSendsOtherData, language_) + "\r\n" + text;
-  const MessageResult answer =
-      messages_.Show({text, LoadText(TextId::Error, language_), MessageIcon::Critical,
-                      MessageButtons::RetryCancel, MessageResult::Retry});
+  MessageRequest box{text, LoadText(TextId::Error, language_), MessageIcon::Critical, MessageButtons::RetryCancel,
+                     MessageResult::Retry};
+  // What failed: the exchange, how many bytes came, a port that went away.
+  if (failure.kind != FailureKind::None) box.detail = DescribeFailure(failure, port_.Device().toStdString());
+  const MessageResult answer = messages_.Show(box);
   return answer == MessageResult::Retry;
 }
 

@@ -19,6 +19,15 @@ namespace qx70 {
 
 class MessageBoxes;
 
+// The second line of "Cannot Open Communication Port.": the device and the
+// system's reason ("/dev/ttyUSB0: Permission denied"), and for a device this
+// user may not open, how to get access. An empty device is an option COMn
+// with no such port, named by `optionName` ("COM3").
+std::string PortOpenFailureDetail(const std::string& device, const std::string& reason, bool accessDenied,
+                                  const std::string& optionName, Language language);
+// The same for the port's last open.
+std::string PortOpenFailureDetail(const QtSerialPort& port, const std::string& optionName, Language language);
+
 class CloneWindow : public QDialog, public CloneHost {
   Q_OBJECT
  public:
@@ -52,6 +61,7 @@ class CloneWindow : public QDialog, public CloneHost {
   QLabel* percentLabel_ = nullptr;
   QProgressBar* prgClone_ = nullptr;
   MessageBoxes& messages_;
+  QtSerialPort& port_;
   Language language_;
   std::function<void()> showReadImage_;
   QtTimer tmrSend_;

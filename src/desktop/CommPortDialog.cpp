@@ -42,7 +42,6 @@ CommPortDialog::CommPortDialog(ProgramState& state, std::vector<ListedPort> list
     comOptions_[i]->setObjectName(QStringLiteral("optCOM%1").arg(i));
     comLabels_[i] = new QLabel(portFrame_);
     comLabels_[i]->setObjectName(QStringLiteral("lblCOM%1").arg(i));
-    comLabels_[i]->setEnabled(false);  // a hint in grey, not a control
 #ifndef Q_OS_WIN
     const QString device = DeviceOfCommPort(i + 1, listed_);
     comLabels_[i]->setText(device.isEmpty() ? Text(state_, TextId::NotPresent) : device);

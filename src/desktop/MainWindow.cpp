@@ -34,6 +34,7 @@
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/FileCommands.h"
 #include "desktop/LanguageDialog.h"
+#include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
@@ -116,6 +117,8 @@ void MainWindow::RunStartup() {
   state_.image[addr::BandCode] = settings.bandCode;
   state_.image[addr::ModelByte] = 0;
   state_.language = settings.language;
+  // Qt's own dialogs and buttons, and the font, follow the language too.
+  QApplication::setFont(ApplyLanguageFace(state_.language));
 
   // The window with its general lists and the channel table, which
   // prepares its editors, columns and row numbers itself.
@@ -225,7 +228,11 @@ void MainWindow::BuildToolBar() {
   toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
   toolBar_->toggleViewAction()->setEnabled(false);
   auto addButton = [&](const char* key, const char* picture, TextId tooltip, void (MainWindow::*slot)()) {
-    QAction* action = toolBar_->addAction(QIcon(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture)), QString());
+    // Drawn at 16 px, and at 32 px for a scale factor of 2.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/qx70/toolbar/%1@2x.png").arg(picture), QSize(32, 32));
+    QAction* action = toolBar_->addAction(icon, QString());
     action->setObjectName(QStringLiteral("tlbActions_%1").arg(key));
     action->setData(QString::fromLatin1(key));
     connect(action, &QAction::triggered, this, slot);
@@ -557,6 +564,7 @@ void MainWindow::OnSetupLang() {
   LanguageDialog dialog(state_, this);
   dialog.exec();
   if (state_.language == before) return;
+  QApplication::setFont(ApplyLanguageFace(state_.language));
   RefreshMainFace();
   table_->RenderAllRows();
   if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads

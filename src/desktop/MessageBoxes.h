@@ -17,6 +17,9 @@ struct MessageRequest {
   MessageIcon icon = MessageIcon::Exclamation;
   MessageButtons buttons = MessageButtons::Ok;
   MessageResult defaultButton = MessageResult::Ok;
+  // A second paragraph under the text, in smaller type: what exactly failed
+  // (the device and the system's reason, the exchange that went wrong).
+  std::string detail{};
 };
 
 class MessageBoxes {

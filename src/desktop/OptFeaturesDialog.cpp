@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/image/NameCodec.h"
@@ -226,7 +228,12 @@ void OptFeaturesDialog::ApplyPowerOnEnable() {
 }
 
 bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == powerOnTextBox_ && event->type() == QEvent::FocusIn) powerOnTextBox_->selectAll();
+  if (watched == powerOnTextBox_ && event->type() == QEvent::FocusIn) {
+    powerOnTextBox_->selectAll();
+    // A click that brings the focus then places the cursor: select again after it.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+      QTimer::singleShot(0, powerOnTextBox_, &QLineEdit::selectAll);
+  }
   if (watched == powerOnTextBox_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (IsEnterKey(key)) {

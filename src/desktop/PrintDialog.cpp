@@ -251,7 +251,7 @@ bool PrintDialog::NothingToPrint() {
 }
 
 bool PrintDialog::PrintOn(QPrinter& printer) {
-  PrinterReportSurface surface(printer);
+  PrinterReportSurface surface(printer, state_.language);
   if (!surface.Begin()) return false;
   if (PrintReport(surface, state_.image, cells_, Request())) return true;
   surface.Abort();

@@ -4,7 +4,8 @@
 
 namespace qx70 {
 
-PrinterReportSurface::PrinterReportSurface(QPrinter& printer) : QtReportSurface(printer), printer_(printer) {}
+PrinterReportSurface::PrinterReportSurface(QPrinter& printer, Language language)
+    : QtReportSurface(printer, language), printer_(printer) {}
 
 bool PrinterReportSurface::DeviceHealthy() const {
   const QPrinter::PrinterState state = printer_.printerState();

@@ -11,7 +11,7 @@ namespace qx70 {
 
 class PrinterReportSurface : public QtReportSurface {
  public:
-  explicit PrinterReportSurface(QPrinter& printer);
+  explicit PrinterReportSurface(QPrinter& printer, Language language = Language::English);
 
  protected:
   bool DeviceHealthy() const override;

@@ -45,6 +45,7 @@ MessageResult QtMessageBoxes::Show(const MessageRequest& request) {
   QMessageBox box(ToQt(request.icon), QString::fromStdString(request.title), QString::fromStdString(request.text),
                   ToQt(request.buttons), parent_);
   box.setDefaultButton(ToQt(request.defaultButton));
+  if (!request.detail.empty()) box.setInformativeText(QString::fromStdString(request.detail));
   switch (box.exec()) {
     case QMessageBox::Ok: return MessageResult::Ok;
     case QMessageBox::Cancel: return MessageResult::Cancel;

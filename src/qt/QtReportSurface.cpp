@@ -1,5 +1,7 @@
 #include "qt/QtReportSurface.h"
 
+#include "qt/LanguageFace.h"
+
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QString>
@@ -10,7 +12,8 @@ namespace {
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 }  // namespace
 
-QtReportSurface::QtReportSurface(QPagedPaintDevice& device) : device_(device) {}
+QtReportSurface::QtReportSurface(QPagedPaintDevice& device, Language language)
+    : device_(device), language_(language) {}
 
 QtReportSurface::~QtReportSurface() {
   if (painter_.isActive()) painter_.end();
@@ -18,7 +21,8 @@ QtReportSurface::~QtReportSurface() {
 
 bool QtReportSurface::Begin() {
   if (!painter_.begin(&device_)) return false;
-  font_ = painter_.font();
+  font_ = FontForLanguage(painter_.font(), language_);
+  painter_.setFont(font_);
   page_ = 1;
   return Healthy();
 }

@@ -3,7 +3,8 @@
 // command-line PDF) here, a QPrinter (paper, preview) through the desktop's
 // PrinterReportSurface. Texts are drawn with their top-left corner at the
 // given point in device units; the font is the device's default font with the
-// size and weight the report asks for.
+// size and weight the report asks for, and for a Chinese report the
+// Simplified Chinese face for the Han characters.
 
 #include <QFont>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace qx70 {
 
 class QtReportSurface : public ReportSurface {
  public:
-  explicit QtReportSurface(QPagedPaintDevice& device);
+  explicit QtReportSurface(QPagedPaintDevice& device, Language language = Language::English);
   ~QtReportSurface() override;
 
   // Starts the document; false when the device cannot be opened.
@@ -45,6 +46,7 @@ class QtReportSurface : public ReportSurface {
   bool Healthy() const;
 
   QPagedPaintDevice& device_;
+  Language language_;
   QPainter painter_;
   QFont font_;
   int page_ = 1;

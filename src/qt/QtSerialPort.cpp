@@ -1,12 +1,17 @@
 #include "qt/QtSerialPort.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
 #endif
 
 namespace qx70 {
@@ -51,6 +56,7 @@ QtSerialPort::~QtSerialPort() { Close(); }
 
 bool QtSerialPort::Open() {
   if (port_.isOpen()) return true;
+  accessDenied_ = false;
   if (device_.isEmpty()) {
     error_ = QStringLiteral("no such serial port");
     return false;
@@ -66,6 +72,17 @@ bool QtSerialPort::Open() {
   port_.setReadBufferSize(kInputBufferBytes);
   if (!port_.open(QIODevice::ReadWrite)) {
     error_ = port_.errorString();
+#ifdef Q_OS_UNIX
+    // QSerialPort reports a busy or locked device as a permission error too;
+    // only the device's own permissions call for joining its group.
+    if (port_.error() == QSerialPort::PermissionError) {
+      // A bare name is a device under /dev, as QSerialPort takes it.
+      const bool bare = !device_.startsWith(QLatin1Char('/')) && !device_.startsWith(QLatin1String("./")) &&
+                        !device_.startsWith(QLatin1String("../"));
+      const QByteArray path = QFile::encodeName(bare ? QStringLiteral("/dev/") + device_ : device_);
+      accessDenied_ = ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    }
+#endif
     return false;
   }
   error_.clear();

@@ -47,6 +47,9 @@ class QtSerialPort : public QObject, public SerialPort {
   void Close() override;
   bool IsOpen() const override;
   std::string ErrorString() const override;
+  // The last open failed because this user may not use the device (its
+  // permissions), as opposed to a device that is busy or missing.
+  bool AccessDenied() const { return accessDenied_; }
   void DiscardInput() override;
   void DiscardOutput() override;
   void Send(std::span<const std::uint8_t> bytes) override;
@@ -61,6 +64,7 @@ class QtSerialPort : public QObject, public SerialPort {
   QString device_;
   QSerialPort port_;
   QString error_;
+  bool accessDenied_ = false;
   int threshold_ = 0;
   ReceiveHandler handler_;
   bool delivering_ = false;

@@ -102,17 +102,13 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"--silent-from", "30"},
-       "",
-       "Check Connection. Retry or Cancel? (no reply to the read of block 0x0D (address 0x00D0) within 500 ms: 0 of "
-       "20 bytes came)\n"},
-      {{"--short-reply", "4"},
-       "",
-       "Check Connection. Retry or Cancel? (no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
-       "20 bytes came)\n"},
-      {{"--wrong-ack", "3"},
-       "",
-       "Check Connection. Retry or Cancel? (wrong reply to the acknowledge after the ident: 0x15 instead of ACK)\n"},
+      {{"--silent-from", "30"}, "",
+       "No reply from the radio: no reply to the read of block 0x0D (address 0x00D0) within 500 ms: 0 of "
+       "20 bytes came\n"},
+      {{"--short-reply", "4"}, "",
+       "No reply from the radio: no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
+       "20 bytes came\n"},
+      {{"--wrong-ack", "3"}, "", "Wrong reply from the radio: wrong reply to the acknowledge after the ident: 0x15 instead of ACK\n"},
       {{"--ident", "0102030405060708"}, "", "Model type is wrong.\n"},
   };
   for (const Case& c : cases) {
@@ -147,7 +143,7 @@ TEST_F(CliCloneTest, APortThatKeepsTalkingFailsTheHandshakeAfter2Seconds) {
     ASSERT_EQ(cli.Wait(std::chrono::seconds(30)), 1) << "the tool must not wait for ever";
     const std::string err = cli.Err();
     const std::string failure =
-        "Check Connection. Retry or Cancel? (no ACK to the handshake within 2000 ms: the port is sending data that "
+        "No reply from the radio: no ACK to the handshake within 2000 ms: the port is sending data that "
         "is not the radio's answer, ";
     EXPECT_EQ(err.rfind(failure, 0), 0u) << err;
     EXPECT_EQ(err.find("retrying (1 of 1)\n" + failure) != std::string::npos, c.retried) << err;

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,45 @@ TEST_F(PrintVerbTest, RefusalsLeaveTheTargetAlone) {
   EXPECT_EQ(Run(data.string() + " --pdf " + data.string()), 2);
   EXPECT_EQ(Run(data.string() + " --pdf " + (dir / "." / "bank.dat").string()), 2);
   EXPECT_TRUE(ReadAll(data) == before) << "the data file was replaced";
+}
+
+// What a poppler tool prints for the PDF (poppler-utils, a test tool).
+std::string Poppler(const std::string& tool, const fs::path& pdf) {
+  std::string out;
+  const std::string command = tool + " '" + pdf.string() + "'" + (tool == "pdftotext" ? " -" : "") + " 2>&1";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << tool << ": " << out;
+  }
+  return out;
+}
+
+// A Chinese report is drawn in the Simplified Chinese face (not the Japanese
+// one a non-Chinese locale falls back to), and its text copies as the
+// ordinary characters: 文件名, not the Kangxi radical in ⽂件名.
+TEST_F(PrintVerbTest, ChineseReportUsesTheSimplifiedFaceAndCopiesAsOrdinaryText) {
+  const fs::path folderName = dir / "\u6587\u4ef6\u5939";  // 文件夹
+  fs::create_directory(folderName);
+  const fs::path named = folderName / "\u6587\u4ef6\u540d.dat";  // 文件名.dat
+  fs::copy_file(data, named);
+  ASSERT_EQ(Run("'" + named.string() + "' --pdf " + pdf.string() + " --channels 1-199 --features --lang zh"), 0);
+  const std::string fonts = Poppler("pdffonts", pdf);
+  EXPECT_NE(fonts.find("NotoSansCJKsc-Regular"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("NotoSansCJKsc-Bold"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("CJKjp"), std::string::npos) << fonts;
+  const std::string text = Poppler("pdftotext", pdf);
+  // 文件名 (the header label and the file's name), 提示音 (beep), 手动 (key
+  // lock), 自动 (lamp), 工作模式 (work mode), 显示方式 (display mode).
+  for (const char* word : {"\u6587\u4ef6\u540d", "\u6587\u4ef6\u5939/\u6587\u4ef6\u540d.dat",
+                           "\u63d0\u793a\u97f3", "\u624b\u52a8", "\u81ea\u52a8", "\u5de5\u4f5c\u6a21\u5f0f",
+                           "\u663e\u793a\u65b9\u5f0f", "QX70", "146.52000"})
+    EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;
+  // No radical at all: U+2E80..U+2FDF is E2 BA 80 .. E2 BF 9F in UTF-8.
+  for (std::size_t at = text.find('\xE2'); at != std::string::npos; at = text.find('\xE2', at + 1)) {
+    const auto second = static_cast<unsigned char>(at + 1 < text.size() ? text[at + 1] : 0);
+    EXPECT_FALSE(second >= 0xBA && second <= 0xBF) << "a radical at " << at << " in:\n" << text;
+  }
 }
 
 }  // namespace

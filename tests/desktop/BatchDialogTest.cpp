@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -129,6 +131,23 @@ TEST_F(BatchDialogTest, LoadsWithTheDefaults) {
   for (auto [name, caption] : captions) EXPECT_EQ(Get<QLabel>(name)->text(), caption);
   EXPECT_EQ(Get<QRadioButton>("OptBatch32")->text(), "Incept Freq(MHz)");
   EXPECT_EQ(Get<QPushButton>("Command10")->text(), "&Apply");
+}
+
+// The 261-entry signalling lists open as a scrolling popup of 16 entries,
+// not as a menu the height of the screen.
+TEST_F(BatchDialogTest, SignallingListsScrollSixteenEntries) {
+  for (const char* name : {"CboBatch0", "CboBatch1"}) {
+    auto* list = Get<QComboBox>(name);
+    if (!list->isEnabled()) continue;  // Encode waits for a transmit mode
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible()) << name;
+    const int row = view->sizeHintForRow(0);
+    EXPECT_LE(view->height(), 16 * row + 2 * view->frameWidth() + 4) << name << ", entry height " << row;
+    EXPECT_GE(view->height(), 15 * row) << name;
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << name;
+    list->hidePopup();
+  }
 }
 
 TEST_F(BatchDialogTest, RangeBoxes) {

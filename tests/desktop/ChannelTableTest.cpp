@@ -503,6 +503,52 @@ TEST_F(ChannelTableTest, MemoryMapGesture) {
   EXPECT_EQ(spy.count(), 1);
 }
 
+// A left click on a heading is no click on a cell: the current cell, far
+// down the table, neither gets its editor nor scrolls into view.
+TEST_F(ChannelTableTest, ALeftClickOnAHeadingDoesNothing) {
+  Program(150, "450.00000");
+  QTableWidget* grid = table->Grid();
+  table->SetCurrentCell(150, 3);
+  grid->verticalScrollBar()->setValue(0);
+  QHeaderView* header = grid->horizontalHeader();
+  for (int column : {1, 3, 5}) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    EXPECT_FALSE(Editor()->isVisible() || table->SignalList()->isVisible() || table->ChoiceList()->isVisible())
+        << column;
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0) << column;
+    EXPECT_EQ(table->CurrentRow(), 150);
+    EXPECT_EQ(table->CurrentColumn(), 3);
+  }
+}
+
+// The in-place lists fill their cell, no taller; the long signalling list
+// opens as a scrolling popup of 12 entries, not the height of the screen.
+TEST_F(ChannelTableTest, InPlaceListsFitTheCellAndScroll) {
+  Program(1, "450.00000");
+  QTableWidget* grid = table->Grid();
+  for (const auto& [column, list] : {std::pair{3, table->SignalList()}, std::pair{5, table->ChoiceList()}}) {
+    Click(1, column);
+    ASSERT_TRUE(list->isVisible()) << column;
+    const QRect cell = grid->visualRect(grid->model()->index(0, column));
+    EXPECT_EQ(list->geometry(), cell.adjusted(0, 0, 1, 1)) << column;
+    table->CommitCellEdit();
+  }
+  Click(1, 3);
+  QComboBox* list = table->SignalList();
+  ASSERT_TRUE(list->isVisible());
+  QAbstractItemView* view = list->view();
+  list->showPopup();
+  ASSERT_TRUE(view->isVisible());
+  EXPECT_TRUE(list->isVisible()) << "the popup closed its list";
+  const int row = view->sizeHintForRow(0);
+  EXPECT_LE(view->height(), 12 * row + 2 * view->frameWidth() + 4) << "entry height " << row;
+  EXPECT_GE(view->height(), 11 * row);
+  EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << "the rest of the list scrolls into view";
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+  list->hidePopup();
+}
+
 TEST_F(ChannelTableTest, NoContextMenuOnTheEditor) {
   Program(1, "450.00000");
   Click(1, 8);

@@ -56,6 +56,9 @@ TEST(CommPortDialog, OpensOnThePortInForceAndOkTakesTheSelection) {
     EXPECT_EQ(Child<QRadioButton>(dialog, "optCOM0")->text(), "COM1");
 #ifndef Q_OS_WIN
     EXPECT_EQ(Child<QLabel>(dialog, "lblCOM1")->text(), "/dev/ttyUSB2");
+    // Device names in the ordinary text colour, not the grey of a disabled control.
+    for (const char* label : {"lblCOM0", "lblCOM1", "lblCOM2", "lblCOM3"})
+      EXPECT_TRUE(Child<QLabel>(dialog, label)->isEnabled()) << label;
 #endif
     QTest::mouseClick(Child<QRadioButton>(dialog, "optCOM1"), Qt::LeftButton);
     QTest::mouseClick(Child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);

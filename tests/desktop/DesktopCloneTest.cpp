@@ -22,6 +22,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempFolder.h"
 #include "desktop/MainWindow.h"
+#include "qt/LanguageFace.h"
 
 namespace qx70 {
 namespace {
@@ -40,6 +41,8 @@ class DesktopCloneTest : public testing::Test {
   void SetUp() override {
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
     State().language = Language::English;
+    // As a change of language does: the system's reasons come in English too.
+    QApplication::setFont(ApplyLanguageFace(Language::English));
     window_->RefreshMainFace();
   }
   void TearDown() override {
@@ -145,6 +148,9 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
                                                      LoadText(TextId::DoYouWishToContinue, language),
                                                  LoadText(TextId::CheckConnectionRetry, language)}));
     EXPECT_EQ(messages_.shown[1].title, LoadText(TextId::Error, language));
+    // Below the question, what failed.
+    EXPECT_EQ(messages_.shown[1].detail,
+              "no reply to the read of block 0x12 (address 0x0120) within 500 ms: 0 of 20 bytes came");
     EXPECT_EQ(State().image.Bytes(), before);
     EXPECT_EQ(State().image.SavedImage(), saved);
     EXPECT_TRUE(State().image.IsImageModified());
@@ -213,6 +219,7 @@ TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
   EditChannelOne();
   Trigger("mnuProgram_Read");
   ASSERT_EQ(Shown(), std::vector<std::string>{"Cannot Open Communication Port."});
+  EXPECT_EQ(messages_.shown[0].detail, folder_.Path("no-such-port") + ": No such file or directory");
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Critical);
   EXPECT_EQ(messages_.shown[0].title, "QX70");
   Trigger("mnuProgram_Write");
@@ -230,6 +237,33 @@ TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
   const ImageBytes radioBefore = RadioMemory();
   EXPECT_EQ(memory, ByteString(radioBefore.begin(), radioBefore.end()));
   EXPECT_TRUE(State().image.IsImageModified());
+}
+
+// The line under "Cannot Open Communication Port.": the device and the
+// system's reason, the way to get access when the user may not open it, and
+// for an option with no port behind it, that there is none.
+TEST(CloneWindowBoxes, APortThatWillNotOpenIsNamedWithItsReason) {
+  struct Case {
+    std::string device, reason;
+    bool accessDenied;
+    Language language;
+    std::string detail;
+  };
+  const std::string join = LoadText(TextId::JoinDialoutGroup, Language::English);
+  ASSERT_NE(join.find("dialout"), std::string::npos);
+  ASSERT_NE(LoadText(TextId::JoinDialoutGroup, Language::Chinese).find("dialout"), std::string::npos);
+  const std::vector<Case> cases{
+      {"/dev/ttyUSB0", "Permission denied", true, Language::English, "/dev/ttyUSB0: Permission denied\n" + join},
+      {"/dev/ttyUSB0", "Permission denied", true, Language::Chinese,
+       "/dev/ttyUSB0: Permission denied\n" + LoadText(TextId::JoinDialoutGroup, Language::Chinese)},
+      // Busy or locked by another program: no group would help.
+      {"/dev/ttyUSB0", "Permission error while locking the device", false, Language::English,
+       "/dev/ttyUSB0: Permission error while locking the device"},
+      {"", "no such serial port", false, Language::English, "COM3: no such serial port on this computer"},
+      {"", "no such serial port", false, Language::Chinese, "COM3: \u672c\u673a\u6ca1\u6709\u8fd9\u4e2a\u4e32\u53e3"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PortOpenFailureDetail(c.device, c.reason, c.accessDenied, "COM3", c.language), c.detail) << c.reason;
 }
 
 // What the session reports, the clone window shows as the radio program's
@@ -273,6 +307,7 @@ TEST(CloneWindowBoxes, EachReportShowsItsBox) {
       CloneWindow window(CloneDirection::Read, image, port, messages, language, nullptr);
       c.call(window);
       ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].detail.empty(), c.box.text != TextId::CannotOpenPort);
       const MessageRequest& shown = messages.shown[0];
       EXPECT_EQ(shown.text, LoadText(c.box.text, language));
       EXPECT_EQ(shown.title, c.box.title ? LoadText(*c.box.title, language) : std::string(kProductName));

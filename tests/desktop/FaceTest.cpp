@@ -2,6 +2,7 @@
 // the toolbar and the about box.
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -9,6 +10,7 @@
 #include "support/MainWindowFixture.h"
 #include "core/image/SignalCodec.h"
 #include "desktop/AboutDialog.h"
+#include "qt/LanguageFace.h"
 
 namespace qx70::test {
 namespace {
@@ -91,6 +93,49 @@ void ChooseLanguage(Program& program, Language language, bool ok) {
                   });
 }
 
+// Qt's own buttons and dialogs speak the program's language: its Chinese
+// translation is loaded while the language is Chinese, from the start and
+// at once on a change, and removed for English; the font then asks for the
+// Simplified Chinese face.
+TEST_F(Face, QtsOwnButtonsAndTheFontFollowTheLanguage) {
+  auto buttons = [] {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    return std::make_pair(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')).toStdString(),
+                          box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')).toStdString());
+  };
+  const std::pair<std::string, std::string> english{"OK", "Cancel"};
+  const std::pair<std::string, std::string> chinese{"\u786e\u5b9a", "\u53d6\u6d88"};  // 确定, 取消
+  auto chineseFace = [] { return QApplication::font().families().contains(QString::fromLatin1(kChineseFontFamily)); };
+  {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 1}});
+    Program program;
+    EXPECT_TRUE(QtTranslationLoaded());
+    EXPECT_EQ(buttons(), chinese);
+    EXPECT_TRUE(chineseFace());
+    EXPECT_TRUE(program.Table().Grid()->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+    ChooseLanguage(program, Language::English, true);
+    EXPECT_FALSE(QtTranslationLoaded());
+    EXPECT_EQ(buttons(), english);
+    EXPECT_FALSE(chineseFace());
+    ChooseLanguage(program, Language::Chinese, false);  // Cancel changes nothing
+    EXPECT_EQ(buttons(), english);
+    ChooseLanguage(program, Language::Chinese, true);
+    EXPECT_EQ(buttons(), chinese);
+    EXPECT_TRUE(chineseFace());
+  }
+  ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  Program program;
+  EXPECT_EQ(buttons(), english);
+  EXPECT_FALSE(chineseFace());
+  // Open windows take the new font as the change reaches them, the table
+  // (which sets its own font size) included.
+  ChooseLanguage(program, Language::Chinese, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(program.Find<QLabel>("lblGeneral0")->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+  EXPECT_TRUE(program.Table().Grid()->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+  EXPECT_TRUE(program.Table().TextEditor()->font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+}
+
 TEST_F(Face, LanguageChangeRedrawsCaptionsAndRows) {
   Program program;
   ExpectCaptions(program, Language::English);
@@ -125,6 +170,24 @@ TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
   EXPECT_EQ(program.State().language, Language::English);
   EXPECT_EQ(program.Image().Bytes(), before);
   ExpectCaptions(program, Language::English);
+}
+
+// At a scale factor of 2 the toolbar shows pictures drawn at 32 px, not the
+// 16 px ones blown up.
+TEST_F(Face, ToolbarPicturesAreSharpAtScaleFactorTwo) {
+  Program program;
+  const std::pair<const char*, const char*> buttons[] = {{"New", "new"},   {"Open", "open"},   {"Save", "save"},
+                                                         {"Print", "print"}, {"Read", "read"}, {"Write", "write"},
+                                                         {"About", "about"}};
+  for (const auto& [key, picture] : buttons) {
+    const QIcon icon = program.Find<QAction>((std::string("tlbActions_") + key).c_str())->icon();
+    const QImage drawn = QImage(QStringLiteral(":/qx70/toolbar/%1@2x.png").arg(QLatin1String(picture)));
+    ASSERT_EQ(drawn.size(), QSize(32, 32)) << picture;
+    const QImage shown = icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(drawn.format());
+    EXPECT_EQ(shown.size(), QSize(32, 32)) << key;
+    EXPECT_TRUE(shown == drawn) << key;
+    EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16)) << key;
+  }
 }
 
 TEST_F(Face, ToolbarButtonsRunTheirMenuCommands) {

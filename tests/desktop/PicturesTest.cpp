@@ -5,7 +5,12 @@
 #include <QDir>
 
 #include "support/MainWindowFixture.h"
+#include <QTimer>
+
 #include "desktop/AboutDialog.h"
+#include "desktop/CloneWindow.h"
+#include "desktop/CommPortDialog.h"
+#include "desktop/QtMessageBoxes.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/LanguageDialog.h"
 
@@ -49,6 +54,31 @@ TEST(Pictures, DISABLED_ShellWindows) {
     Save(lang, "language" + suffix);
     AboutDialog about(program.State(), program.window.get());
     Save(about, "about" + suffix);
+    CommPortDialog port(program.State(),
+                        {{"ttyUSB0", "/dev/ttyUSB0", "USB Serial"}, {"ttyS0", "/dev/ttyS0", QString()}},
+                        program.window.get());
+    Save(port, "comm-port" + suffix);
+
+    // The message boxes with their detail line, through the program's own boxes.
+    QtMessageBoxes boxes(program.window.get());
+    const std::pair<const char*, MessageRequest> requests[] = {
+        {"box-port", {Text(TextId::CannotOpenPort, language), kProductName, MessageIcon::Critical, MessageButtons::Ok,
+                      MessageResult::Ok,
+                      PortOpenFailureDetail("/dev/ttyUSB0", "Permission denied", true, "COM1", language)}},
+        {"box-retry", {Text(TextId::CheckConnectionRetry, language), Text(TextId::Error, language),
+                       MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry,
+                       "no reply to the read of block 0x08 (address 0x0080) within 500 ms: 7 of 20 bytes came"}},
+    };
+    for (const auto& [name, request] : requests) {
+      const QString file = QString::fromLatin1(name) + suffix;
+      QTimer::singleShot(300, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+          Save(*box, file);
+          box->close();
+        }
+      });
+      boxes.Show(request);
+    }
   }
 }
 

@@ -113,6 +113,22 @@ TEST_F(SettingsDialogs, OptFeaturesMessageBoxFiltersAndStoresItsText) {
   EXPECT_EQ(state.image[0xE11] >> 6, 0);
 }
 
+// Clicking into the message box selects its whole text, as getting the focus
+// by the keyboard does: the click's caret does not undo the selection.
+TEST_F(SettingsDialogs, OptFeaturesMessageBoxSelectsAllWhenClickedInto) {
+  state.image[0xE11] = static_cast<std::uint8_t>((state.image[0xE11] & 0x3F) | (2 << 6));  // shows the message
+  OptFeaturesDialog dialog(state);
+  Open(dialog);
+  auto* message = Find<QLineEdit>(dialog, "TextPowerOn");
+  ASSERT_TRUE(message->isEnabled());
+  message->setText("AB-1X");
+  Find<QPushButton>(dialog, "cmdOK")->setFocus();
+  QTest::mouseClick(message, Qt::LeftButton, {}, QPoint(message->width() / 2, message->height() / 2));
+  QApplication::processEvents();
+  EXPECT_TRUE(message->hasFocus());
+  EXPECT_EQ(message->selectedText(), "AB-1X");
+}
+
 TEST_F(SettingsDialogs, OptFeaturesShowsStoredMessagesAndFallbacks) {
   const int bytes[5] = {10, 255, 11, 12, 13};
   for (int i = 0; i < 5; ++i) state.image[0xE1B + i] = static_cast<std::uint8_t>(bytes[i]);

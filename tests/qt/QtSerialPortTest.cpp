@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,6 +50,26 @@ TEST(QtSerialPortTest, TheLowLatencySettingIsPutBackWhenThePortCloses) {
     EXPECT_TRUE(port.DrainedAtClose());
     ::close(master);
   }
+}
+
+// Only a device whose permissions shut this user out counts as access
+// denied (the desktop then suggests joining the device's group); a missing
+// device does not. Root may open anything, so the first half needs a user.
+TEST(QtSerialPortTest, AccessDeniedOnlyForTheDevicesPermissions) {
+  QtSerialPort missing(QStringLiteral("/dev/qx70-no-such-device"));
+  EXPECT_FALSE(missing.Open());
+  EXPECT_FALSE(missing.AccessDenied());
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens a device whatever its permissions";
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const QString device = QString::fromLatin1(::ptsname(master));
+  ASSERT_EQ(::chmod(::ptsname(master), 0), 0);
+  QtSerialPort port(device);
+  EXPECT_FALSE(port.Open());
+  EXPECT_TRUE(port.AccessDenied()) << port.ErrorString();
+  ::close(master);
 }
 
 }  // namespace

@@ -89,9 +89,13 @@ class Report {
         {5, Text(TextId::Frequency), request_.bandText},
         {6, Text(TextId::FileName), request_.fileName},
     };
+    // A long path is cut in the middle to end where the date and time end.
+    const int valueRoom = Round(0.9 * units_.width) - ColumnX(30);
     for (const auto& row : rows) {
       if (!PrintAt(ColumnX(4), LineY(row.line), row.label)) return false;
-      if (!PrintAt(ColumnX(30), LineY(row.line), row.value)) return false;
+      const auto value =
+          ElideMiddle(row.value, valueRoom, [this](const std::string& text) { return surface_.TextWidth(text); });
+      if (!value || !PrintAt(ColumnX(30), LineY(row.line), *value)) return false;
     }
     return surface_.SetFontBold(false) && surface_.SetFontSize(10);
   }
@@ -172,8 +176,44 @@ ReportUnits ComputeReportUnits(int width, int height) {
 }
 
 int ChannelBlockLineY(const ReportUnits& units, int g, int k) {
-  constexpr double kBlockPitchLines = (kFooterLine - kFirstBodyLine) / double(kChannelsPerPage);  // 49 / 9
-  return units.top + (kFirstBodyLine + k) * units.line + Round(g * kBlockPitchLines * units.line);
+  const int first = kFirstBodyLine + 6 * g;
+  if (g < kChannelsPerPage - 1) return units.top + (first + k) * units.line;
+  // The ninth block: five lines from line 59 down to the lower edge, the last
+  // one a full line high.
+  const int top = units.top + kNinthBlockLine * units.line;
+  const double pitch = (units.height - units.line - top) / 4.0;
+  return top + Round(k * pitch);
+}
+
+std::optional<std::string> ElideMiddle(const std::string& text, int maxWidth,
+                                       const std::function<std::optional<int>(const std::string&)>& width) {
+  const auto whole = width(text);
+  if (!whole) return std::nullopt;
+  if (*whole <= maxWidth) return text;
+  // Cut only between UTF-8 sequences.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  const std::size_t count = starts.size();
+  auto keeping = [&](std::size_t kept) {
+    const std::size_t head = kept / 2;
+    const std::size_t tail = kept - head;
+    const std::size_t tailStart = count - tail < count ? starts[count - tail] : text.size();
+    return text.substr(0, head < count ? starts[head] : text.size()) + "\xE2\x80\xA6" + text.substr(tailStart);
+  };
+  // The widest cut that fits: the width grows with what is kept.
+  std::size_t low = 0;
+  std::size_t high = count - 1;
+  while (low < high) {
+    const std::size_t mid = (low + high + 1) / 2;
+    const auto w = width(keeping(mid));
+    if (!w) return std::nullopt;
+    if (*w <= maxWidth)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return keeping(low);
 }
 
 std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int to) {

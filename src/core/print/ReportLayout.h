@@ -72,14 +72,24 @@ inline constexpr int kChannelsPerPage = 9;
 inline constexpr int kFooterLine = 60;       // 0.95 H, where the page number stands
 inline constexpr const char* kEmptyCellMark = "---------";
 
-// Vertical distance from one channel block to the next. A block takes five
-// lines; with a blank line after each, nine blocks would need lines 11..64,
-// and the ninth block would run through the page number at 0.95 H and past
-// the lower edge of the printable area. The nine blocks therefore share lines
-// 11..60 evenly: 49 lines for nine blocks of five and nine equal gaps of 4/9
-// line, the last gap lying between the ninth block and the page number.
+// Channel block g (0..8) of a page starts at line 11 + 6 g: five lines and a
+// blank one. Blocks 1 to 8 stand at those lines exactly. The ninth, from line
+// 59, would run to line 63 and past the lower edge of the printable area at
+// line 63 1/3; it keeps its first line at 59 and takes a line spacing of its
+// own, so that its last line ends on that edge. Its second line then comes
+// level with the page number, which stands in the gap between the receive
+// frequency and "TX Freq".
+inline constexpr int kNinthBlockLine = kFirstBodyLine + 6 * (kChannelsPerPage - 1);  // 59
 // Top of line k (0..4) of the g-th block of a page (g = 0..8).
 int ChannelBlockLineY(const ReportUnits& units, int g, int k);
+
+// The text cut in the middle, "…" in place of what is left out, so that its
+// width is at most maxWidth: head and tail kept as long as they fit, the tail
+// (a path's file name) never shorter than the head. A text that fits comes
+// back unchanged. `width` measures a UTF-8 text; nullopt (a printer failure)
+// is passed on.
+std::optional<std::string> ElideMiddle(const std::string& text, int maxWidth,
+                                       const std::function<std::optional<int>(const std::string&)>& width);
 
 // The channels a printout lists: every channel From..To whose receive
 // frequency is programmed (its record not erased), ascending.

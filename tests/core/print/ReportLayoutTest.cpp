@@ -2,6 +2,7 @@
 // page numbers across the printout and the stop at a printer failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -166,26 +167,74 @@ TEST_F(ReportLayout, TenChannelsFillTwoPagesThenTheFeaturesPage) {
   }
 }
 
-TEST_F(ReportLayout, NineBlocksStayClearOfThePageNumber) {
+TEST_F(ReportLayout, BlocksStandAtTheirLinesAndTheNinthFitsThePage) {
   Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9});
   ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
   ASSERT_EQ(surface.Pages(), 1);
   ExpectFooter(1);
-  // Every line of every block lies below the one before it with a full line
-  // height to itself, and the last one ends above the page number.
-  int previous = Line(9);
-  int rows = 0;
-  for (const PrintedText& t : surface.OnPage(1)) {
-    if (t.x != Column(0) && t.x != Column(6)) continue;
-    if (t.y <= Line(9)) continue;
-    EXPECT_GE(t.y, previous + u.line) << t.text;
-    previous = t.y;
-    ++rows;
+  // The y of each line of block g: its heading, then the rows of its labels
+  // and values, which all four columns share.
+  auto blockLines = [&](int g) {
+    std::vector<int> ys{surface.Find("Channel " + std::to_string(g + 1))->y};
+    for (const char* label : {"RX Freq", "Decode", "BCL", "TX Power"}) {
+      int found = 0;
+      for (const PrintedText& t : surface.OnPage(1)) {
+        if (t.text == label && ++found == g + 1) ys.push_back(t.y);
+      }
+    }
+    return ys;
+  };
+  for (int g = 0; g < 8; ++g) {
+    const int b = 11 + 6 * g;
+    EXPECT_EQ(blockLines(g), (std::vector<int>{Line(b), Line(b + 1), Line(b + 2), Line(b + 3), Line(b + 4)}))
+        << "block " << g + 1;
   }
-  EXPECT_EQ(rows, 45);
-  EXPECT_LE(previous + u.line, Footer());
-  // The blocks keep a gap between them.
-  EXPECT_GT(ChannelBlockLineY(u, 1, 0), ChannelBlockLineY(u, 0, 4) + u.line);
+  // The ninth starts at line 59 and ends on the lower edge of the printable
+  // area, its lines evenly spaced and in order.
+  const std::vector<int> ninth = blockLines(8);
+  ASSERT_EQ(ninth.size(), 5u);
+  EXPECT_EQ(ninth[0], Line(59));
+  EXPECT_EQ(ninth[4] + u.line, 6600);
+  for (int k = 1; k < 5; ++k) {
+    EXPECT_GT(ninth[k], ninth[k - 1]);
+    EXPECT_NEAR(ninth[k] - ninth[k - 1], (6600 - u.line - Line(59)) / 4.0, 1.0);
+  }
+  for (const PrintedText& t : surface.OnPage(1)) {
+    if (t.y < Line(59)) continue;
+    EXPECT_TRUE(t.y == Footer() || std::count(ninth.begin(), ninth.end(), t.y)) << t.text;
+  }
+}
+
+TEST_F(ReportLayout, LongFileNameIsCutInTheMiddleToFitTheHeader) {
+  Fixture f;
+  ReportRequest request = Request(false, true);
+  const std::string folder = "/home/op/" + std::string(300, 'd') + "/";
+  request.fileName = folder + "\u6587\u4ef6\u540d-bank1.dat";  // the name in Chinese
+  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), request));
+  const PrintedText* shown = nullptr;
+  for (const PrintedText& t : surface.texts)
+    if (t.x == Column(30) && t.y == Line(6)) shown = &t;
+  ASSERT_NE(shown, nullptr);
+  const std::string& text = shown->text;
+  const int room = 4320 - Column(30);  // up to where the date ends
+  EXPECT_LE(RecordingSurface::Width(text, 11), room);
+  EXPECT_GT(RecordingSurface::Width(text, 11) + 11, room) << "cut more than needed: " << text;
+  const std::size_t mark = text.find("\u2026");
+  ASSERT_NE(mark, std::string::npos) << text;
+  EXPECT_EQ(request.fileName.rfind(text.substr(0, mark), 0), 0u) << text;
+  const std::string tail = text.substr(mark + 3);
+  EXPECT_TRUE(request.fileName.ends_with(tail)) << text;
+  EXPECT_TRUE(tail.ends_with("\u6587\u4ef6\u540d-bank1.dat")) << text;
+  EXPECT_GE(RecordingSurface::CodePoints(tail), RecordingSurface::CodePoints(text.substr(0, mark)));
+
+  // Cuts fall between characters, never inside one.
+  for (int room : {30, 31, 32, 33, 40, 55}) {
+    const auto cut = ElideMiddle("\u6587\u4ef6\u540d\u6587\u4ef6\u540d\u6587", room,
+                                 [](const std::string& t) { return RecordingSurface::Width(t, 10); });
+    ASSERT_TRUE(cut);
+    EXPECT_LE(RecordingSurface::Width(*cut, 10), room);
+    EXPECT_EQ(RecordingSurface::CodePoints(*cut) * 3, int(cut->size())) << *cut;
+  }
 }
 
 TEST_F(ReportLayout, BlankImagePrintsTheHeadingAloneOnOnePage) {
