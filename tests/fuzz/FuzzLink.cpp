@@ -8,6 +8,7 @@
 // within a bounded time on the manual clock.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "support/FakeLink.h"
@@ -103,13 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ManualClock clock;
   ManualTimer sendTick(clock);
   ManualTimer timeoutTick(clock);
+  ManualTimer handshakeLimit(clock);
   clock.Register(&sendTick);
   clock.Register(&timeoutTick);
+  clock.Register(&handshakeLimit);
   ScriptedPort port(clock, radio);
   RecordingHost host;
   for (int n = in.Byte() % (kMostRetries + 1); n > 0; --n) host.retries.push_back(true);
   {
-    CloneSession session(direction, image, {port, sendTick, timeoutTick, clock}, host, Language::English);
+    CloneSession session(direction, image, {port, sendTick, timeoutTick, handshakeLimit, clock}, host, Language::English);
     if (!session.Start()) std::abort();
     clock.Advance(kBoundMs, [&host] { return host.closed; });
     if (!host.closed) std::abort();  // still running after the bound

@@ -241,6 +241,10 @@ void CloneSession::Complete() {
 
 void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
   if (inputClosed_ || outcome_ != CloneOutcome::Running) return;
+  // Once the last reply has come only "E" is left to send, and it is not
+  // answered: anything more (a second ACK from a babbling port) is no reply
+  // to anything and must not move the clone past its end.
+  if (step_ >= finalStep_) return;
   link_.timeoutTick.Stop();
   const int length = static_cast<int>(bytes.size());
   bool progressed = false;

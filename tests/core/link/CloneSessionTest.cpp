@@ -148,6 +148,33 @@ TEST_F(CloneSessionTest, WriteSends244FramesInTheRadiosOrderAndNeverTheUnusedAre
   EXPECT_EQ(host.progress.back().label, "Completion percentage: 100%");
 }
 
+// A port that sends a second ACK after the last block's (a babbling adapter)
+// must not carry the clone past its end: it completes and says "E".
+TEST_F(CloneSessionTest, ExtraAcksAfterTheLastReplyDoNotRunPastTheEnd) {
+  for (CloneDirection direction : {CloneDirection::Write, CloneDirection::Read}) {
+    SCOPED_TRACE(direction == CloneDirection::Write ? "write" : "read");
+    host = RecordingHost{};
+    port.sent.clear();
+    // The last frames that are answered: the write's last two blocks, the
+    // read's closing acknowledge (frame 3 + 2 * 256 - 1).
+    const int first = direction == CloneDirection::Write ? kWriteFinalStep - 2 : 514;
+    radio.fault = [&, first](int number, const Bytes& frame) -> std::optional<std::vector<Reply>> {
+      if (number < first) return std::nullopt;
+      std::vector<Reply> replies = radio.Answer(-1, frame);
+      for (int i = 0; i < 3; ++i) replies.push_back({{kAck}, 0});
+      return replies;
+    };
+    CloneSession& s = Session(direction);
+    ASSERT_TRUE(s.Start());
+    RunToEnd();
+    radio.fault = nullptr;
+    EXPECT_EQ(s.Outcome(), CloneOutcome::Completed);
+    EXPECT_EQ(s.Step(), s.FinalStep());
+    ASSERT_FALSE(port.sent.empty());
+    EXPECT_EQ(port.sent.back(), Bytes{'E'});
+  }
+}
+
 TEST(CloneProgress, LabelsRoundToTheNearestPercent) {
   struct Case {
     float value, maximum;
