@@ -20,10 +20,10 @@
 
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
-#include "desktop/MessageBoxes.h"
-#include "desktop/ProgramIcon.h"
 #include "core/program/ProgramState.h"
 #include "desktop/ListPopup.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/ProgramIcon.h"
 
 namespace qx70 {
 
@@ -76,7 +76,7 @@ BatchDialog::BatchDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
       messages_(messages) {
   setObjectName("FrmBatch");
   setWindowIcon(ProgramIcon());
-  setAttribute(Qt::WA_DeleteOnClose);   // the close box unloads it
+  setAttribute(Qt::WA_DeleteOnClose);       // the close box unloads it
   setAttribute(Qt::WA_QuitOnClose, false);  // never keeps the program running on its own
   BuildControls();
   LoadDefaults();
@@ -279,19 +279,28 @@ void BatchDialog::BuildControls() {
 
   // Enter moves the focus on from the option buttons, check boxes and lists too.
   for (QWidget* w : std::initializer_list<QWidget*>{
-           allChannelsOption_, fromChannelOption_, receiveAscending_, receiveDescending_, transmitDefaultOption_, offsetOption_,
-           transmitStartOption_, offsetPlus_, offsetMinus_, transmitAscending_, transmitDescending_, decodeList_, decodeRandomCheck_,
-           decodeAscending_, decodeDescending_, encodeDefaultOption_, encodeStartOption_, encodeList_, encodeRandomCheck_, encodeAscending_,
-           encodeDescending_, scanList_, powerList_, lockoutList_, namedByChannelCheck_})
+           allChannelsOption_,     fromChannelOption_, receiveAscending_,    receiveDescending_,
+           transmitDefaultOption_, offsetOption_,      transmitStartOption_, offsetPlus_,
+           offsetMinus_,           transmitAscending_, transmitDescending_,  decodeList_,
+           decodeRandomCheck_,     decodeAscending_,   decodeDescending_,    encodeDefaultOption_,
+           encodeStartOption_,     encodeList_,        encodeRandomCheck_,   encodeAscending_,
+           encodeDescending_,      scanList_,          powerList_,           lockoutList_,
+           namedByChannelCheck_})
     w->installEventFilter(this);
 
-  connect(allChannelsOption_, &QRadioButton::toggled, this, [this](bool on) { if (on) OnAllChannels(); });
+  connect(allChannelsOption_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) OnAllChannels();
+  });
   connect(fromChannelOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
-  connect(transmitDefaultOption_, &QRadioButton::toggled, this, [this](bool on) { if (on) OnTransmitDefault(); });
+  connect(transmitDefaultOption_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) OnTransmitDefault();
+  });
   connect(offsetOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
   connect(transmitStartOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
   connect(decodeRandomCheck_, &QCheckBox::toggled, this, [this] { UpdateEnables(); });
-  connect(encodeDefaultOption_, &QRadioButton::toggled, this, [this](bool on) { if (on) OnEncodeDefault(); });
+  connect(encodeDefaultOption_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) OnEncodeDefault();
+  });
   connect(encodeStartOption_, &QRadioButton::toggled, this, [this] { UpdateEnables(); });
   connect(encodeRandomCheck_, &QCheckBox::toggled, this, [this] { UpdateEnables(); });
   connect(applyButton_, &QPushButton::clicked, this, &BatchDialog::Apply);
@@ -325,8 +334,8 @@ void BatchDialog::LoadDefaults() {
   namedByChannelCheck_->setChecked(false);
   nameBox_->clear();
 
-  for (QRadioButton* option : {allChannelsOption_, receiveAscending_, transmitDefaultOption_, offsetPlus_, transmitAscending_,
-                               decodeAscending_, encodeDefaultOption_, encodeAscending_})
+  for (QRadioButton* option : {allChannelsOption_, receiveAscending_, transmitDefaultOption_, offsetPlus_,
+                               transmitAscending_, decodeAscending_, encodeDefaultOption_, encodeAscending_})
     option->setChecked(true);
   // The click rules of the three mode groups run even where the button was
   // already selected, so the dependent controls start disabled.
@@ -493,8 +502,7 @@ void BatchDialog::OnBoxChanged(QLineEdit* box) {
         box->setCursorPosition(static_cast<int>(box->text().size()));
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -528,14 +536,9 @@ void BatchDialog::ValidateBox(QLineEdit* box) {
       box->setText(Q(checked.text));
       break;
     }
-    case BoxKind::Step:
-      box->setText(Q(StepBoxText(text)));
-      break;
-    case BoxKind::Interval:
-      box->setText(Q(IntervalBoxText(text)));
-      break;
-    case BoxKind::Name:
-      break;
+    case BoxKind::Step: box->setText(Q(StepBoxText(text))); break;
+    case BoxKind::Interval: box->setText(Q(IntervalBoxText(text))); break;
+    case BoxKind::Name: break;
   }
   validating_ = false;
 }
@@ -578,10 +581,8 @@ bool BatchDialog::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End:
-      return false;
-    default:
-      break;
+    case Qt::Key_End: return false;
+    default: break;
   }
   if (key->modifiers() & Qt::AltModifier) return false;  // the buttons' access keys
   if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
@@ -592,15 +593,11 @@ bool BatchDialog::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
   const char ch = static_cast<char>(typed[0].unicode());
   const std::string text = box->text().toStdString();
   switch (kind) {
-    case BoxKind::Range:
-      return !ChannelBoxTakes(ch, text);
+    case BoxKind::Range: return !ChannelBoxTakes(ch, text);
     case BoxKind::Frequency:
-    case BoxKind::Offset:
-      return !FrequencyBoxTakes(ch);
-    case BoxKind::Step:
-      return !StepBoxTakes(ch, text);
-    case BoxKind::Interval:
-      return !IntervalBoxTakes(ch, text);
+    case BoxKind::Offset: return !FrequencyBoxTakes(ch);
+    case BoxKind::Step: return !StepBoxTakes(ch, text);
+    case BoxKind::Interval: return !IntervalBoxTakes(ch, text);
     case BoxKind::Name: {
       const char taken = NameBoxCharacter(ch);
       if (taken == '\0') return true;
@@ -641,8 +638,7 @@ bool BatchDialog::eventFilter(QObject* watched, QEvent* event) {
           ValidateBox(box);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -657,9 +653,9 @@ BatchRules BatchDialog::CollectRules() const {
   rules.receiveStart = text(receiveStartBox_);
   rules.receiveStep = StepMHz(text(receiveStepBox_));
   rules.receiveDirection = receiveAscending_->isChecked() ? +1 : -1;
-  rules.transmitMode = offsetOption_->isChecked()   ? TransmitMode::Offset
+  rules.transmitMode = offsetOption_->isChecked()          ? TransmitMode::Offset
                        : transmitStartOption_->isChecked() ? TransmitMode::OwnStart
-                                                    : TransmitMode::SameAsReceive;
+                                                           : TransmitMode::SameAsReceive;
   rules.offset = FrequencyValue(text(offsetBox_));
   rules.offsetSign = offsetPlus_->isChecked() ? +1 : -1;
   rules.transmitStart = text(transmitStartBox_);

@@ -3,10 +3,10 @@
 #include "core/editor/ChannelRows.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
+#include "desktop/MessageBoxes.h"
 #include "qt/PortChoice.h"
 #include "qt/QtSerialPort.h"
 #include "qt/QtTimers.h"
-#include "desktop/MessageBoxes.h"
 
 namespace qx70 {
 
@@ -18,7 +18,8 @@ bool TrialOpenPort(const CloneCommandContext& context, QtSerialPort& port) {
   if (TrialOpen(port, pause)) return true;
   MessageRequest box{context.state.Text(TextId::CannotOpenPort), kProductName, MessageIcon::Critical,
                      MessageButtons::Ok};
-  box.detail = PortOpenFailureDetail(port, "COM" + std::to_string(context.state.commPortNumber), context.state.language);
+  box.detail =
+      PortOpenFailureDetail(port, "COM" + std::to_string(context.state.commPortNumber), context.state.language);
   context.messages.Show(box);
   return false;
 }

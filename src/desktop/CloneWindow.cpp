@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/program/ProgramState.h"
+#include "core/text/TextTable.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
-#include "core/text/TextTable.h"
 #include "desktop/Twips.h"
 
 namespace qx70 {
@@ -100,13 +100,14 @@ void CloneWindow::ReportPortNotOpened(const std::string&) {
 }
 
 void CloneWindow::ReportCompleted(CloneDirection direction) {
-  messages_.Show({LoadText(direction == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, language_), kProductName,
-                  MessageIcon::Information, MessageButtons::Ok});
+  messages_.Show(
+      {LoadText(direction == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, language_),
+       kProductName, MessageIcon::Information, MessageButtons::Ok});
 }
 
 void CloneWindow::ReportWrongModel() {
-  messages_.Show(
-      {LoadText(TextId::ModelTypeWrong, language_), LoadText(TextId::Error, language_), MessageIcon::None, MessageButtons::Ok});
+  messages_.Show({LoadText(TextId::ModelTypeWrong, language_), LoadText(TextId::Error, language_), MessageIcon::None,
+                  MessageButtons::Ok});
 }
 
 bool CloneWindow::RetryAfterFailure(const CloneFailure& failure) {

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <vector>
 
-#include "qt/PortChoice.h"
 #include "core/program/ProgramState.h"
+#include "qt/PortChoice.h"
 
 class QComboBox;
 class QGroupBox;

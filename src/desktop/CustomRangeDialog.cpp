@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "desktop/MessageBoxes.h"
 #include "core/program/ProgramState.h"
+#include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
 
@@ -111,9 +111,7 @@ bool CustomRangeDialog::eventFilter(QObject* watched, QEvent* event) {
         // Select the whole text once the click that gave the focus is done.
         QTimer::singleShot(0, limitBoxes_[i], &QLineEdit::selectAll);
         break;
-      case QEvent::FocusOut:
-        LeaveBox(i);
-        break;
+      case QEvent::FocusOut: LeaveBox(i); break;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -128,8 +126,7 @@ bool CustomRangeDialog::eventFilter(QObject* watched, QEvent* event) {
         if (ch >= QChar('0') && ch <= QChar('9')) break;
         return true;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return QDialog::eventFilter(watched, event);

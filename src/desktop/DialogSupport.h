@@ -27,7 +27,6 @@ inline void FillList(QComboBox* list, const std::vector<std::string>& items) {
   for (const std::string& item : items) list->addItem(Q(item));
 }
 
-
 inline bool IsEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 // Moves the focus from `widget` to the next control in tab order, exactly as a

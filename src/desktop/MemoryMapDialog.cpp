@@ -39,8 +39,8 @@ char HexDigitOfKey(const QKeyEvent* key) {
 }  // namespace
 
 MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       image_(image) {
   setObjectName("frmMemoryMap");
   setModal(true);
@@ -195,9 +195,10 @@ bool MemoryMapDialog::eventFilter(QObject* watched, QEvent* event) {
       if (typed.size() != 1 || !typed[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;  // Backspace, arrows and the like edit as usual
       const char16_t code = typed[0].unicode();
-      const char digit = code < 128 ? FilterMemoryKey(static_cast<char>(code), static_cast<int>(cellEditor_->text().size()),
-                                                      cellEditor_->hasSelectedText())
-                                    : '\0';
+      const char digit = code < 128
+                             ? FilterMemoryKey(static_cast<char>(code), static_cast<int>(cellEditor_->text().size()),
+                                               cellEditor_->hasSelectedText())
+                             : '\0';
       if (digit != '\0') cellEditor_->insert(QString(QChar(digit)));
       return true;
     }

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "core/image/NameCodec.h"
-#include "desktop/DialogSupport.h"
 #include "core/program/ProgramState.h"
+#include "desktop/DialogSupport.h"
 
 namespace qx70 {
 
@@ -49,8 +49,8 @@ constexpr ListPlace kRightColumn[] = {
 }  // namespace
 
 OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       state_(state) {
   setObjectName("frmOptFeatures");
   setModal(true);

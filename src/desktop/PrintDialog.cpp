@@ -16,12 +16,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "desktop/MessageBoxes.h"
 #include "core/print/PrintRange.h"
+#include "core/program/ProgramState.h"
+#include "desktop/MessageBoxes.h"
 #include "desktop/PrinterDialogs.h"
 #include "desktop/PrinterReportSurface.h"
 #include "desktop/ProgramIcon.h"
-#include "core/program/ProgramState.h"
 
 namespace qx70 {
 
@@ -189,10 +189,8 @@ bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Delete:
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
-      case Qt::Key_Escape:
-        return false;
-      default:
-        break;
+      case Qt::Key_Escape: return false;
+      default: break;
     }
     const QString typed = key->text();
     if (typed.isEmpty()) return false;  // cursor movement and the like

@@ -16,9 +16,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "desktop/MessageBoxes.h"
-#include "desktop/DialogSupport.h"
 #include "core/program/ProgramState.h"
+#include "desktop/DialogSupport.h"
+#include "desktop/MessageBoxes.h"
 
 namespace qx70 {
 
@@ -34,8 +34,8 @@ bool IsDigitText(const QString& text) { return text.size() == 1 && text[0] >= u'
 }  // namespace
 
 RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       state_(state),
       messages_(messages) {
   setObjectName("frmRadio");
@@ -126,9 +126,9 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     channelGrid_->setItem(r, kFrequencyColumn, item);
   }
   const int frame = 2 * channelGrid_->frameWidth();
-  channelGrid_->setFixedSize(numberWidth + frequencyWidth + frame +
-                                 channelGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
-                             (kVisibleRows + 1) * rowHeight + frame);
+  channelGrid_->setFixedSize(
+      numberWidth + frequencyWidth + frame + channelGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+      (kVisibleRows + 1) * rowHeight + frame);
   // The heading of the channel-number column sits in the grid's corner.
   cornerHeading_ = new QLabel(Q(RadioGridChannelHeading(lang)), channelGrid_);
   cornerHeading_->setObjectName("MSRadioGridCorner");
@@ -298,7 +298,8 @@ bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void RadioDialog::PlaceCornerHeading() {
   const int f = channelGrid_->frameWidth();
-  cornerHeading_->setGeometry(f, f, channelGrid_->verticalHeader()->width(), channelGrid_->horizontalHeader()->height());
+  cornerHeading_->setGeometry(f, f, channelGrid_->verticalHeader()->width(),
+                              channelGrid_->horizontalHeader()->height());
   cornerHeading_->raise();
 }
 

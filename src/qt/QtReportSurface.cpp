@@ -12,8 +12,7 @@ namespace {
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 }  // namespace
 
-QtReportSurface::QtReportSurface(QPagedPaintDevice& device, Language language)
-    : device_(device), language_(language) {}
+QtReportSurface::QtReportSurface(QPagedPaintDevice& device, Language language) : device_(device), language_(language) {}
 
 QtReportSurface::~QtReportSurface() {
   if (painter_.isActive()) painter_.end();

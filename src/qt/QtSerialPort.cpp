@@ -10,8 +10,8 @@
 #include <sys/ioctl.h>
 #endif
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace qx70 {
@@ -109,8 +109,10 @@ void QtSerialPort::Close() {
   // Then the driver's own queue.
   int queued = 0;
   while (drained && ::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0) {
-    if (waited.elapsed() >= kCloseDrainMs) drained = false;
-    else QThread::msleep(1);
+    if (waited.elapsed() >= kCloseDrainMs)
+      drained = false;
+    else
+      QThread::msleep(1);
   }
 #endif
   if (!drained) port_.clear(QSerialPort::Output);

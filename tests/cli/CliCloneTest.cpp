@@ -102,13 +102,17 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"--silent-from", "30"}, "",
+      {{"--silent-from", "30"},
+       "",
        "No reply from the radio: no reply to the read of block 0x0D (address 0x00D0) within 500 ms: 0 of "
        "20 bytes came\n"},
-      {{"--short-reply", "4"}, "",
+      {{"--short-reply", "4"},
+       "",
        "No reply from the radio: no reply to the read of block 0x00 (address 0x0000) within 500 ms: 19 of "
        "20 bytes came\n"},
-      {{"--wrong-ack", "3"}, "", "Wrong reply from the radio: wrong reply to the acknowledge after the ident: 0x15 instead of ACK\n"},
+      {{"--wrong-ack", "3"},
+       "",
+       "Wrong reply from the radio: wrong reply to the acknowledge after the ident: 0x15 instead of ACK\n"},
       {{"--ident", "0102030405060708"}, "", "Model type is wrong.\n"},
   };
   for (const Case& c : cases) {

@@ -112,9 +112,9 @@ TEST_F(PrintVerbTest, ChineseReportUsesTheSimplifiedFaceAndCopiesAsOrdinaryText)
   const std::string text = Poppler("pdftotext", pdf);
   // 文件名 (the header label and the file's name), 提示音 (beep), 手动 (key
   // lock), 自动 (lamp), 工作模式 (work mode), 显示方式 (display mode).
-  for (const char* word : {"\u6587\u4ef6\u540d", "\u6587\u4ef6\u5939/\u6587\u4ef6\u540d.dat",
-                           "\u63d0\u793a\u97f3", "\u624b\u52a8", "\u81ea\u52a8", "\u5de5\u4f5c\u6a21\u5f0f",
-                           "\u663e\u793a\u65b9\u5f0f", "QX70", "146.52000"})
+  for (const char* word :
+       {"\u6587\u4ef6\u540d", "\u6587\u4ef6\u5939/\u6587\u4ef6\u540d.dat", "\u63d0\u793a\u97f3", "\u624b\u52a8",
+        "\u81ea\u52a8", "\u5de5\u4f5c\u6a21\u5f0f", "\u663e\u793a\u65b9\u5f0f", "QX70", "146.52000"})
     EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;
   // No radical at all: U+2E80..U+2FDF is E2 BA 80 .. E2 BF 9F in UTF-8.
   for (std::size_t at = text.find('\xE2'); at != std::string::npos; at = text.find('\xE2', at + 1)) {

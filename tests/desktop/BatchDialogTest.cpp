@@ -1,9 +1,8 @@
 // The batch dialog driven through its real widgets, with scripted message boxes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QScrollBar>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,15 +10,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "desktop/BatchDialog.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
-#include "support/ScriptedMessageBoxes.h"
 #include "core/program/ProgramState.h"
+#include "desktop/BatchDialog.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScriptedMessageBoxes.h"
 
 namespace qx70 {
 namespace {
@@ -125,9 +125,11 @@ TEST_F(BatchDialogTest, LoadsWithTheDefaults) {
     for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->itemText(i), entries[i]);
     EXPECT_EQ(list->currentIndex(), 0);
   }
-  const std::pair<const char*, const char*> captions[] = {
-      {"lblBatch10", "Areq:"}, {"lblBatch21", "Incept Freq(Mhz)"}, {"lblBatch22", "RX Step(KHz)"},
-      {"lblBatch40", "Decode:"}, {"lblBatch7", "CH.Name:"}};
+  const std::pair<const char*, const char*> captions[] = {{"lblBatch10", "Areq:"},
+                                                          {"lblBatch21", "Incept Freq(Mhz)"},
+                                                          {"lblBatch22", "RX Step(KHz)"},
+                                                          {"lblBatch40", "Decode:"},
+                                                          {"lblBatch7", "CH.Name:"}};
   for (auto [name, caption] : captions) EXPECT_EQ(Get<QLabel>(name)->text(), caption);
   EXPECT_EQ(Get<QRadioButton>("OptBatch32")->text(), "Incept Freq(MHz)");
   EXPECT_EQ(Get<QPushButton>("Command10")->text(), "&Apply");

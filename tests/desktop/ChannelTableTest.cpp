@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "desktop/ChannelTable.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
-#include "support/ScriptedMessageBoxes.h"
 #include "core/program/ProgramState.h"
+#include "desktop/ChannelTable.h"
+#include "support/ScriptedMessageBoxes.h"
 
 namespace qx70 {
 namespace {

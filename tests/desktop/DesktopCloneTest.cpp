@@ -13,16 +13,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "support/RadioMemories.h"
 #include "SimProcess.h"
+#include "core/files/FileIo.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneWindow.h"
-#include "core/files/FileIo.h"
+#include "desktop/MainWindow.h"
+#include "qt/LanguageFace.h"
+#include "support/RadioMemories.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempFolder.h"
-#include "desktop/MainWindow.h"
-#include "qt/LanguageFace.h"
 
 namespace qx70 {
 namespace {
@@ -91,7 +91,8 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
   messages_.replies = {MessageResult::Ok, MessageResult::Ok};
   Trigger("mnuProgram_Read");
 
-  ASSERT_EQ(Shown(), (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", "Reading completed!"}));
+  ASSERT_EQ(Shown(),
+            (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", "Reading completed!"}));
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Question);
   EXPECT_EQ(messages_.shown[0].buttons, MessageButtons::OkCancel);
   EXPECT_EQ(messages_.shown[0].title, "QX70");
@@ -182,10 +183,11 @@ TEST_F(DesktopCloneTest, APortThatKeepsTalkingBringsTheQuestionAfter2Seconds) {
     rescue.start(15000);
     Trigger("mnuProgram_Read");
     EXPECT_TRUE(rescue.isActive()) << "the clone window hung";
-    const std::string question = "The port is sending data that is not the radio's answer.\r\n"
-                                 "Check Connection. Retry or Cancel?";
-    ASSERT_EQ(Shown(), (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", question,
-                                                 question}));
+    const std::string question =
+        "The port is sending data that is not the radio's answer.\r\n"
+        "Check Connection. Retry or Cancel?";
+    ASSERT_EQ(Shown(),
+              (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", question, question}));
     EXPECT_EQ(messages_.shown[1].buttons, MessageButtons::RetryCancel);
     EXPECT_EQ(State().image.Bytes(), before);
     EXPECT_EQ(CloneWindowShown(), nullptr);
@@ -203,7 +205,8 @@ TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
   messages_.replies = {MessageResult::Ok, MessageResult::Ok};
   Trigger("mnuProgram_Write");
 
-  ASSERT_EQ(Shown(), (std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?", "Writing completed!"}));
+  ASSERT_EQ(Shown(),
+            (std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?", "Writing completed!"}));
   EXPECT_EQ(State().image[addr::FirstProgrammed], 4);
   EXPECT_EQ(radio_->Stop(), 0);
   ByteString after;
@@ -296,7 +299,8 @@ TEST(CloneWindowBoxes, EachReportShowsItsBox) {
        {TextId::ModelTypeWrong, TextId::Error, MessageIcon::None, MessageButtons::Ok, MessageResult::Ok}},
       {"retry?",
        [](CloneWindow& w) { w.RetryAfterFailure(CloneFailure{}); },
-       {TextId::CheckConnectionRetry, TextId::Error, MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry}},
+       {TextId::CheckConnectionRetry, TextId::Error, MessageIcon::Critical, MessageButtons::RetryCancel,
+        MessageResult::Retry}},
   };
   for (Language language : {Language::English, Language::Chinese}) {
     for (const Case& c : cases) {

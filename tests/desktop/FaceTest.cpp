@@ -7,10 +7,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "support/MainWindowFixture.h"
 #include "core/image/SignalCodec.h"
 #include "desktop/AboutDialog.h"
 #include "qt/LanguageFace.h"
+#include "support/MainWindowFixture.h"
 
 namespace qx70::test {
 namespace {
@@ -176,7 +176,7 @@ TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
 // 16 px ones blown up.
 TEST_F(Face, ToolbarPicturesAreSharpAtScaleFactorTwo) {
   Program program;
-  const std::pair<const char*, const char*> buttons[] = {{"New", "new"},   {"Open", "open"},   {"Save", "save"},
+  const std::pair<const char*, const char*> buttons[] = {{"New", "new"},     {"Open", "open"}, {"Save", "save"},
                                                          {"Print", "print"}, {"Read", "read"}, {"Write", "write"},
                                                          {"About", "about"}};
   for (const auto& [key, picture] : buttons) {
@@ -213,9 +213,9 @@ TEST_F(Face, ToolbarButtonsRunTheirMenuCommands) {
   EXPECT_EQ(program.files.opened.size(), 1u);
 
   const std::pair<const char*, const char*> shortcuts[] = {
-      {"mnuFile_New", "Ctrl+N"},     {"mnuFile_Open", "Ctrl+O"},      {"mnuFile_Save", "Ctrl+S"},
-      {"mnuFile_Print", "Ctrl+P"},   {"mnuProgram_Read", "Ctrl+R"},   {"mnuProgram_Write", "Ctrl+W"},
-      {"mnuProgram_Radio", "Ctrl+D"}, {"mnuFile_SaveAs", ""},         {"mnuProgram_Batch", ""},
+      {"mnuFile_New", "Ctrl+N"},      {"mnuFile_Open", "Ctrl+O"},    {"mnuFile_Save", "Ctrl+S"},
+      {"mnuFile_Print", "Ctrl+P"},    {"mnuProgram_Read", "Ctrl+R"}, {"mnuProgram_Write", "Ctrl+W"},
+      {"mnuProgram_Radio", "Ctrl+D"}, {"mnuFile_SaveAs", ""},        {"mnuProgram_Batch", ""},
   };
   for (const auto& [name, keys] : shortcuts)
     EXPECT_EQ(program.Find<QAction>(name)->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;

@@ -102,8 +102,8 @@ TEST_F(Files, SaveWithEveryChannelEmptyLeavesTheFirstChannelByte) {
   program.Trigger("mnuFile_SaveAs");
   EXPECT_EQ(program.Image()[0xE18], 7);
   const QByteArray file = ReadFileBytes(QString::fromStdString(Path("blank.dat")));
-  const auto image = DecodeDataFile(std::span(reinterpret_cast<const std::uint8_t*>(file.constData()),
-                                              static_cast<std::size_t>(file.size())));
+  const auto image = DecodeDataFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size())));
   ASSERT_TRUE(image);
   EXPECT_EQ((*image)[0xE18], 7);
 }
@@ -251,8 +251,8 @@ TEST_F(Files, CtrlSWhileACellIsBeingEditedSavesThatEdit) {
   EXPECT_FALSE(program.Table().TextEditor()->isVisible());
   EXPECT_FALSE(program.Image().IsImageModified());
   const QByteArray file = ReadFileBytes(QString::fromStdString(Path("edit.dat")));
-  const auto image = DecodeDataFile(std::span(reinterpret_cast<const std::uint8_t*>(file.constData()),
-                                              static_cast<std::size_t>(file.size())));
+  const auto image = DecodeDataFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(file.constData()), static_cast<std::size_t>(file.size())));
   ASSERT_TRUE(image);
   RadioImage onDisk;
   onDisk.Assign(*image);

@@ -4,22 +4,22 @@
 // The files go to $QX70_PICTURES, or /tmp/qx70-pictures.
 #include <QDir>
 
-#include "support/MainWindowFixture.h"
 #include <QTimer>
+#include "support/MainWindowFixture.h"
 
 #include "desktop/AboutDialog.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
-#include "desktop/QtMessageBoxes.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/LanguageDialog.h"
+#include "desktop/QtMessageBoxes.h"
 
 namespace qx70::test {
 namespace {
 
 void Save(QWidget& widget, const QString& name) {
   const QString folder = qEnvironmentVariableIsSet("QX70_PICTURES") ? qEnvironmentVariable("QX70_PICTURES")
-                                                                   : QStringLiteral("/tmp/qx70-pictures");
+                                                                    : QStringLiteral("/tmp/qx70-pictures");
   QDir().mkpath(folder);
   widget.show();
   QApplication::processEvents();
@@ -44,7 +44,7 @@ TEST(Pictures, DISABLED_ShellWindows) {
       const QPixmap bar = program.window->findChild<QWidget*>("tlbActions")->grab();
       bar.scaled(bar.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
           .save(QDir(qEnvironmentVariableIsSet("QX70_PICTURES") ? qEnvironmentVariable("QX70_PICTURES")
-                                                               : QStringLiteral("/tmp/qx70-pictures"))
+                                                                : QStringLiteral("/tmp/qx70-pictures"))
                     .filePath("toolbar-x4.png"));
     }
 
@@ -62,12 +62,13 @@ TEST(Pictures, DISABLED_ShellWindows) {
     // The message boxes with their detail line, through the program's own boxes.
     QtMessageBoxes boxes(program.window.get());
     const std::pair<const char*, MessageRequest> requests[] = {
-        {"box-port", {Text(TextId::CannotOpenPort, language), kProductName, MessageIcon::Critical, MessageButtons::Ok,
-                      MessageResult::Ok,
-                      PortOpenFailureDetail("/dev/ttyUSB0", "Permission denied", true, "COM1", language)}},
-        {"box-retry", {Text(TextId::CheckConnectionRetry, language), Text(TextId::Error, language),
-                       MessageIcon::Critical, MessageButtons::RetryCancel, MessageResult::Retry,
-                       "no reply to the read of block 0x08 (address 0x0080) within 500 ms: 7 of 20 bytes came"}},
+        {"box-port",
+         {Text(TextId::CannotOpenPort, language), kProductName, MessageIcon::Critical, MessageButtons::Ok,
+          MessageResult::Ok, PortOpenFailureDetail("/dev/ttyUSB0", "Permission denied", true, "COM1", language)}},
+        {"box-retry",
+         {Text(TextId::CheckConnectionRetry, language), Text(TextId::Error, language), MessageIcon::Critical,
+          MessageButtons::RetryCancel, MessageResult::Retry,
+          "no reply to the read of block 0x08 (address 0x0080) within 500 ms: 7 of 20 bytes came"}},
     };
     for (const auto& [name, request] : requests) {
       const QString file = QString::fromLatin1(name) + suffix;

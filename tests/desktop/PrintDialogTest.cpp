@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "core/image/FrequencyCodec.h"
-#include "support/ScriptedMessageBoxes.h"
+#include "core/program/ProgramState.h"
 #include "desktop/PrintDialog.h"
+#include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedPrinterDialogs.h"
 #include "support/TempFolder.h"
-#include "core/program/ProgramState.h"
 
 namespace qx70 {
 namespace {
@@ -29,8 +29,7 @@ class PrintDialogTest : public ::testing::Test {
       EncodeFrequency(state.image, ChannelIndex::FromNumber(c), FrequencyField::Receive, "146.00000");
     printers.pdfPath = QString::fromStdString(dir.Path("report.pdf"));
     dialog = std::make_unique<PrintDialog>(
-        state, messages, [](int row, int column) { return column == 1 && row <= 10 ? "146.00000" : ""; },
-        &printers);
+        state, messages, [](int row, int column) { return column == 1 && row <= 10 ? "146.00000" : ""; }, &printers);
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -122,12 +121,9 @@ TEST_F(PrintDialogTest, LeavingARangeBoxCorrectsIt) {
     const char* wantTo;
   };
   const Case cases[] = {
-      {"From 0", nullptr, "0", nullptr, "1", "199"},
-      {"From emptied", nullptr, "\b", nullptr, "1", "199"},
-      {"From above To", "20", "50", nullptr, "1", "20"},
-      {"To above 199", nullptr, nullptr, "250", "1", "199"},
-      {"To below From", nullptr, "10", "5", "10", "199"},
-      {"leading zeros", nullptr, "007", nullptr, "7", "199"},
+      {"From 0", nullptr, "0", nullptr, "1", "199"},        {"From emptied", nullptr, "\b", nullptr, "1", "199"},
+      {"From above To", "20", "50", nullptr, "1", "20"},    {"To above 199", nullptr, nullptr, "250", "1", "199"},
+      {"To below From", nullptr, "10", "5", "10", "199"},   {"leading zeros", nullptr, "007", nullptr, "7", "199"},
       {"a valid range", nullptr, "12", "140", "12", "140"},
   };
   Click("cmdSelectAll");

@@ -14,12 +14,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "support/ScriptedMessageBoxes.h"
+#include "core/program/ProgramState.h"
 #include "core/settings/BroadcastRadio.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/OptFeaturesDialog.h"
 #include "desktop/RadioDialog.h"
-#include "core/program/ProgramState.h"
+#include "support/ScriptedMessageBoxes.h"
 
 namespace qx70 {
 namespace {
@@ -65,10 +65,10 @@ TEST_F(SettingsDialogs, OptFeaturesOpensABlankImageAsItsDefaults) {
   Open(dialog);
   EXPECT_EQ(dialog.windowTitle(), "Optional Features");
   const std::pair<const char*, const char*> lists[] = {
-      {"cboFeatureGen0", "60"},   {"cboFeatureGen1", "3"},         {"cboFeatureGen2", "Off"},
+      {"cboFeatureGen0", "60"},     {"cboFeatureGen1", "3"},         {"cboFeatureGen2", "Off"},
       {"cboFeatureGen3", "Manual"}, {"cboFeatureGen4", "Frequency"}, {"cboFeatureGen5", "Time"},
-      {"cboFeatureGen6", "Auto"}, {"cboFeatureGen7", "Off"},       {"cboFeatureGen8", "Off"},
-      {"cboFeatureVox0", "3"},    {"cboFeatureVox1", "1.0"},       {"cboFeaturePowerOn", "Off"},
+      {"cboFeatureGen6", "Auto"},   {"cboFeatureGen7", "Off"},       {"cboFeatureGen8", "Off"},
+      {"cboFeatureVox0", "3"},      {"cboFeatureVox1", "1.0"},       {"cboFeaturePowerOn", "Off"},
   };
   for (const auto& [name, text] : lists) EXPECT_EQ(Find<QComboBox>(dialog, name)->currentText(), text) << name;
   EXPECT_EQ(Find<QComboBox>(dialog, "cboFeatureGen0")->count(), 10);
@@ -270,7 +270,7 @@ TEST_F(RadioDialogTest, OutOfRangeEntriesWarnAndAreCorrected) {
     bool warn;
   };
   const Case cases[] = {
-      {"108", "107.97500", true},     {"50", "87.50000", true},       {".", "87.50000", true},
+      {"108", "107.97500", true},     {"50", "87.50000", true},        {".", "87.50000", true},
       {"87.5", "87.50000", false},    {"107.975", "107.97500", false}, {"88.0024", "88.00000", false},
       {"88.0026", "88.00500", false}, {"99.9999", "100.00000", false},
   };

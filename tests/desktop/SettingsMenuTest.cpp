@@ -61,22 +61,23 @@ TEST_F(SettingsMenu, MemoryMapOpensModallyAndOkRedrawsTheTable) {
   Program program;
   program.ProgramChannel(1, "145.00000");
   ASSERT_EQ(program.Table().CellText(1, 1), "145.00000");
-  WithModalDialog([&] { RightClickAt(program.Table(), 3000, 120, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier); },
-                  [&](QDialog& dialog) {
-                    EXPECT_EQ(dialog.objectName(), "frmMemoryMap");
-                    EXPECT_EQ(dialog.parentWidget(), program.window.get());
-                    auto* grid = dialog.findChild<QTableWidget*>("msgMemory");
-                    grid->setCurrentCell(0, 2);  // byte 2 of channel 1: 145.00000 -> 146.00000
-                    // Keys go straight to the widgets: the gesture's mouse button is
-                    // still being handled while the dialog runs, and the offscreen
-                    // platform leaves the focus in the main window meanwhile.
-                    QTest::keyClick(grid, Qt::Key_6);
-                    auto* editor = dialog.findChild<QLineEdit*>("txtMemory");
-                    QTest::keyClick(editor, Qt::Key_0);
-                    QTest::keyClick(editor, Qt::Key_Return);
-                    EXPECT_EQ(grid->item(0, 2)->text(), "60");
-                    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-                  });
+  WithModalDialog(
+      [&] { RightClickAt(program.Table(), 3000, 120, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier); },
+      [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmMemoryMap");
+        EXPECT_EQ(dialog.parentWidget(), program.window.get());
+        auto* grid = dialog.findChild<QTableWidget*>("msgMemory");
+        grid->setCurrentCell(0, 2);  // byte 2 of channel 1: 145.00000 -> 146.00000
+        // Keys go straight to the widgets: the gesture's mouse button is
+        // still being handled while the dialog runs, and the offscreen
+        // platform leaves the focus in the main window meanwhile.
+        QTest::keyClick(grid, Qt::Key_6);
+        auto* editor = dialog.findChild<QLineEdit*>("txtMemory");
+        QTest::keyClick(editor, Qt::Key_0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(grid->item(0, 2)->text(), "60");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+      });
   EXPECT_EQ(program.Image()[0x002], 0x60);
   EXPECT_EQ(program.Table().CellText(1, 1), "146.00000");
 }

@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RecordingHost host;
   for (int n = in.Byte() % (kMostRetries + 1); n > 0; --n) host.retries.push_back(true);
   {
-    CloneSession session(direction, image, {port, sendTick, timeoutTick, handshakeLimit, clock}, host, Language::English);
+    CloneSession session(direction, image, {port, sendTick, timeoutTick, handshakeLimit, clock}, host,
+                         Language::English);
     if (!session.Start()) std::abort();
     clock.Advance(kBoundMs, [&host] { return host.closed; });
     if (!host.closed) std::abort();  // still running after the bound

@@ -20,13 +20,13 @@
 #include <string>
 
 #include "core/editor/ChannelEdits.h"
-#include "desktop/ChannelTable.h"
 #include "core/files/DataFile.h"
 #include "core/image/FrequencyCodec.h"
-#include "support/ScriptedFileDialogs.h"
-#include "support/ScriptedMessageBoxes.h"
+#include "desktop/ChannelTable.h"
 #include "desktop/MainWindow.h"
 #include "qt/SettingsKey.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedMessageBoxes.h"
 
 namespace qx70::test {
 

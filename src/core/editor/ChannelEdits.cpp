@@ -77,8 +77,7 @@ bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::strin
       else
         channel.SetName(text);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -106,8 +105,7 @@ std::vector<std::string> ChoiceEntries(int column, Language language) {
     case kColBcl: ids = {TextId::Off, TextId::Carrier, TextId::QtDqt}; break;
     case kColScan: ids = {TextId::Add, TextId::Del}; break;
     case kColPower: ids = {TextId::Low, TextId::High}; break;
-    default:
-      break;
+    default: break;
   }
   std::vector<std::string> entries;
   for (TextId id : ids) entries.push_back(LoadText(id, language));
@@ -150,8 +148,7 @@ bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::stri
       flags = entry == LoadText(TextId::High, language) ? static_cast<std::uint8_t>(flags | kHighPowerFlag)
                                                         : static_cast<std::uint8_t>(flags & ~kHighPowerFlag);
       break;
-    default:
-      break;
+    default: break;
   }
   channel.SetFlags(flags);
   return true;

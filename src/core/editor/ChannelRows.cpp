@@ -49,7 +49,8 @@ void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int
 
 void StoreFirstProgrammedChannel(RadioImage& image) {
   StoreFirstProgrammedChannel(image, [&](int channelNumber) {
-    return InBand(DecodeFrequency(image, ChannelIndex::FromNumber(channelNumber), FrequencyField::Receive), image.Limits());
+    return InBand(DecodeFrequency(image, ChannelIndex::FromNumber(channelNumber), FrequencyField::Receive),
+                  image.Limits());
   });
 }
 

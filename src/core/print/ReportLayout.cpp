@@ -44,8 +44,7 @@ constexpr int kFeatureValueColumn = 40;
 
 class Report {
  public:
-  Report(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells,
-         const ReportRequest& request)
+  Report(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells, const ReportRequest& request)
       : surface_(surface), image_(image), cells_(cells), request_(request) {}
 
   bool Print() {

@@ -54,22 +54,22 @@ using ChannelCellSource = std::function<std::string(int row, int column)>;
 
 // What to print and the page header's values.
 struct ReportRequest {
-  bool channels = false;       // memory channels From..To
+  bool channels = false;  // memory channels From..To
   int from = 1;
   int to = kChannelCount;
-  bool features = false;       // the optional features page
+  bool features = false;  // the optional features page
   Language language = Language::English;
-  std::string bandText;        // "136 - 174 MHz"
-  std::string fileName;        // the data file in use, or "Untitled"
-  std::string date;            // the system's short date
-  std::string time;            // the system's long time
+  std::string bandText;  // "136 - 174 MHz"
+  std::string fileName;  // the data file in use, or "Untitled"
+  std::string date;      // the system's short date
+  std::string time;      // the system's long time
 };
 
 // Lines of the page (line n lies at T + n L).
-inline constexpr int kHeadingLine = 9;       // "Memory Channel" / "Optional Features"
-inline constexpr int kFirstBodyLine = 11;    // first channel block, first feature line
+inline constexpr int kHeadingLine = 9;     // "Memory Channel" / "Optional Features"
+inline constexpr int kFirstBodyLine = 11;  // first channel block, first feature line
 inline constexpr int kChannelsPerPage = 9;
-inline constexpr int kFooterLine = 60;       // 0.95 H, where the page number stands
+inline constexpr int kFooterLine = 60;  // 0.95 H, where the page number stands
 inline constexpr const char* kEmptyCellMark = "---------";
 
 // Channel block g (0..8) of a page starts at line 11 + 6 g: five lines and a

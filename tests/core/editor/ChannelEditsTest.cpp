@@ -74,9 +74,9 @@ TEST(ChannelEdits, FrequenciesAreCheckedAgainstTheBand) {
     bool warn;
   };
   const Case cases[] = {
-      {kColRxFreq, "480", "470.00000", true},      {kColRxFreq, "470.001", "470.00000", true},
-      {kColRxFreq, "399", "400.00000", true},      {kColRxFreq, ".", "400.00000", true},
-      {kColRxFreq, "400", "400.00000", false},     {kColRxFreq, "462.5031", "462.50500", false},
+      {kColRxFreq, "480", "470.00000", true},       {kColRxFreq, "470.001", "470.00000", true},
+      {kColRxFreq, "399", "400.00000", true},       {kColRxFreq, ".", "400.00000", true},
+      {kColRxFreq, "400", "400.00000", false},      {kColRxFreq, "462.5031", "462.50500", false},
       {kColTxFreq, "999999999", "470.00000", true}, {kColTxFreq, "445.00625", "445.00625", false},
   };
   for (const Case& k : cases) {
@@ -175,10 +175,9 @@ TEST(ChannelEdits, TypedCharacterFilter) {
     char typed;
     char taken;
   };
-  const Case cases[] = {{kColRxFreq, '7', '7'}, {kColRxFreq, '.', '.'}, {kColTxFreq, 'a', 0},
-                        {kColTxFreq, ',', 0},   {kColTxFreq, '-', 0},   {kColName, 'a', 'A'},
-                        {kColName, 'z', 'Z'},   {kColName, '1', '1'},   {kColName, ' ', ' '},
-                        {kColName, '%', '%'},   {kColName, ']', ']'},   {kColName, '.', 0},
+  const Case cases[] = {{kColRxFreq, '7', '7'}, {kColRxFreq, '.', '.'}, {kColTxFreq, 'a', 0}, {kColTxFreq, ',', 0},
+                        {kColTxFreq, '-', 0},   {kColName, 'a', 'A'},   {kColName, 'z', 'Z'}, {kColName, '1', '1'},
+                        {kColName, ' ', ' '},   {kColName, '%', '%'},   {kColName, ']', ']'}, {kColName, '.', 0},
                         {kColName, '!', 0},     {kColName, '\x16', 0},  {kColDecode, '1', 0}};
   for (const Case& k : cases) EXPECT_EQ(FilterTypedCharacter(k.column, k.typed), k.taken) << k.typed;
   EXPECT_EQ(TextCap(kColRxFreq), 9);

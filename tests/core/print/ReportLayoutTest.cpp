@@ -9,10 +9,10 @@
 #include "core/editor/ChannelRows.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
-#include "support/RecordingSurface.h"
 #include "core/print/ReportLayout.h"
 #include "core/settings/OptionalFeatures.h"
 #include "core/text/TextTable.h"
+#include "support/RecordingSurface.h"
 
 namespace qx70 {
 namespace {
@@ -95,8 +95,8 @@ TEST(ReportUnitsTest, RoundToWholeUnits) {
   struct Case {
     int width, height, margin, column, top, line;
   };
-  for (const Case& c : {Case{4800, 6600, 480, 33, 330, 99}, Case{4958, 6814, 496, 34, 341, 102},
-                        Case{100, 70, 10, 1, 4, 1}}) {
+  for (const Case& c :
+       {Case{4800, 6600, 480, 33, 330, 99}, Case{4958, 6814, 496, 34, 341, 102}, Case{100, 70, 10, 1, 4, 1}}) {
     const ReportUnits u = ComputeReportUnits(c.width, c.height);
     EXPECT_EQ(u.margin, c.margin) << c.width;
     EXPECT_EQ(u.column, c.column) << c.width;
