@@ -47,7 +47,13 @@ void ImportChannels(const ChannelListCommandContext& context) {
   context.table.CommitCellEdit();
   const auto path = context.files.OpenFile({SplitFileFilter(state.Text(TextId::ChannelListFilter))});
   if (!path) return;
-  const QString name = QString::fromStdString(*path);
+  ImportChannelsFrom(context, *path, true);
+}
+
+void ImportChannelsFrom(const ChannelListCommandContext& context, const std::string& path, bool askPlacement) {
+  ProgramState& state = context.state;
+  context.table.CommitCellEdit();
+  const QString name = QString::fromStdString(path);
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
     ShowFileProblem(context, name, file.errorString());
@@ -57,11 +63,15 @@ void ImportChannels(const ChannelListCommandContext& context) {
   const QByteArray content = file.read(static_cast<qint64>(kMaxChannelListBytes) + 1);
   file.close();
 
-  ImportChannelsDialog dialog(state, *path, context.table.CurrentRow(), context.parent);
-  if (dialog.exec() != QDialog::Accepted) return;
+  ChannelListPlacement placement;
+  if (askPlacement) {
+    ImportChannelsDialog dialog(state, path, context.table.CurrentRow(), context.parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    placement = dialog.Placement();
+  }
   const ChannelListImport import =
       ImportChannelList(state.image, std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
-                        dialog.Placement(), state.language);
+                        placement, state.language);
   if (!import.accepted) {
     context.messages.Show({import.refusal, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
     return;

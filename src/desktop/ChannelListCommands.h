@@ -27,6 +27,10 @@ struct ChannelListCommandContext {
 // one step (a list that is not a channel list changes nothing and is
 // reported), the table is redrawn and the report shown.
 void ImportChannels(const ChannelListCommandContext& context);
+// The import of a list already chosen (named on the command line, dropped on
+// the window); askPlacement false takes each row to the channel its Location
+// names, erasing nothing else.
+void ImportChannelsFrom(const ChannelListCommandContext& context, const std::string& path, bool askPlacement);
 // The programmed channels as a channel list, written atomically as Save writes
 // a data file. The image is not changed.
 void ExportChannels(const ChannelListCommandContext& context);

@@ -43,25 +43,54 @@ void FileCommands::New() {
   context_.refreshTitle();
 }
 
+bool FileCommands::MayReplaceImage() {
+  ProgramState& state = context_.state;
+  if (state.image.IsImageModified()) {
+    const MessageResult answer = context_.messages.Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
+                                                          MessageButtons::YesNoCancel, MessageResult::Yes});
+    if (answer == MessageResult::Cancel) return false;
+    // A cancelled file dialog lets the open go on without saving. A save that
+    // failed ends the open: replacing the image now would lose the very
+    // changes the user asked to keep.
+    if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return false;
+  }
+  return true;
+}
+
 void FileCommands::Open() {
   ProgramState& state = context_.state;
   context_.table.CommitCellEdit();
   LoadingGuard loading(state);
-  if (state.image.IsImageModified()) {
-    const MessageResult answer = context_.messages.Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
-                                                          MessageButtons::YesNoCancel, MessageResult::Yes});
-    if (answer == MessageResult::Cancel) return;
-    // A cancelled file dialog lets the open go on without saving. A save that
-    // failed ends the open: replacing the image now would lose the very
-    // changes the user asked to keep.
-    if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return;
-  }
+  if (!MayReplaceImage()) return;
   const auto path = context_.files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter))});
   if (!path) return;
+  ReadDataFile(*path);
+}
+
+void FileCommands::OpenPath(const std::string& path) {
+  ProgramState& state = context_.state;
+  context_.table.CommitCellEdit();
+  LoadingGuard loading(state);
+  if (!MayReplaceImage()) return;
+  // A file the user named without a dialog may not be there at all: say so
+  // rather than open nothing in silence.
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    context_.messages.Show({state.Text(TextId::FileCannotBeOpened) + "\n" + path + " (" +
+                                file.errorString().toStdString() + ")",
+                            kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    return;
+  }
+  file.close();
+  ReadDataFile(path);
+}
+
+void FileCommands::ReadDataFile(const std::string& path) {
+  ProgramState& state = context_.state;
 
   // An unreadable or empty file ends the open silently. Anything larger than
   // a data file can be is refused unread.
-  QFile file(QString::fromStdString(*path));
+  QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray content = file.read(static_cast<qint64>(kMaxDataFileBytes) + 1);
   file.close();
@@ -81,7 +110,7 @@ void FileCommands::Open() {
   context_.table.SetCurrentCell(1, 1);
   context_.table.Grid()->setFocus();
   state.image.TakeSnapshot();
-  state.currentFileName = *path;
+  state.currentFileName = path;
   context_.refreshTitle();
 }
 

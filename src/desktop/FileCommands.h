@@ -35,6 +35,10 @@ class FileCommands {
 
   void New();
   void Open();
+  // Open of a file already chosen (named on the command line, dropped on the
+  // window): the save question when the image is modified, then the file is
+  // read exactly as Open reads the one picked in its dialog.
+  void OpenPath(const std::string& path);
   // Save As when the image has no file yet, else SaveDataFile.
   SaveOutcome Save();
   SaveOutcome SaveAs();
@@ -45,6 +49,9 @@ class FileCommands {
 
  private:
   void ReportWrongFileType();
+  // The save question of a modified image; false when the open must stop.
+  bool MayReplaceImage();
+  void ReadDataFile(const std::string& path);
   FileCommandContext context_;
 };
 

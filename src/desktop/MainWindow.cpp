@@ -7,6 +7,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -94,6 +98,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowIcon(ProgramIcon());
+  setAcceptDrops(true);
   try {
     RunStartup();
     startedUp_ = true;
@@ -431,6 +436,42 @@ void MainWindow::showEvent(QShowEvent* event) {
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
+}
+
+namespace {
+
+// The one local file a drag carries, or empty.
+QString DraggedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+  const QUrl url = mime->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::OpenGivenFile(const std::string& path) {
+  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+  if (suffix == QLatin1String("csv")) {
+    ImportChannelsFrom({state_, messages_, files_, *table_, this}, path, false);
+  } else if (suffix == QLatin1String("dat")) {
+    fileCommands_->OpenPath(path);
+  } else {
+    messages_.Show({state_.Text(TextId::DropRefused) + "\n" + path, kProductName, MessageIcon::Exclamation,
+                    MessageButtons::Ok});
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // The drag's source waits for the drop to end: the open, with its boxes,
+  // runs once it has.
+  QTimer::singleShot(0, this, [this, path] { OpenGivenFile(path.toStdString()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

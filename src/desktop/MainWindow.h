@@ -52,6 +52,12 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void RefreshMainFace();
   void RefreshTitle();  // setWindowTitle(BuildMainTitle(State()))
 
+  // A file named on the command line or dropped on the window: a data file
+  // is opened as File > Open opens it (the save question first when the image
+  // is modified), a channel list (*.csv) imported by its Locations with the
+  // report shown; anything else is refused with a message and changes nothing.
+  void OpenGivenFile(const std::string& path);
+
   // Command slots, one per menu item; each first calls Table().CommitCellEdit().
  public slots:
   void OnFileNew();
@@ -74,6 +80,8 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

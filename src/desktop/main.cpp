@@ -1,5 +1,6 @@
 // qx70: the desktop programming tool.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <string_view>
 
@@ -14,12 +15,14 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: qx70 [--port DEVICE]\n"
+    "usage: qx70 [--port DEVICE] [FILE]\n"
     "\n"
     "The QX70 programming tool: reads a QX70 radio's memory through the programming\n"
     "cable, edits its channels and radio-wide settings, writes it back, and keeps it\n"
     "in data files (*.dat).\n"
     "\n"
+    "  FILE            a data file (*.dat) to open, or a channel list (*.csv) to\n"
+    "                  import into the blank image, once the program has started\n"
     "  --port DEVICE   clone through this serial device (/dev/ttyUSB0, COM3) for the\n"
     "                  run, as Setup > Communication Port > Other port does\n"
     "  --help          this text\n"
@@ -28,6 +31,23 @@ constexpr const char* kHelp =
     "Qt's own options (-platform NAME, -style NAME, ...) are accepted as well.\n";
 
 enum class EarlyOption { None, Help, Version };
+
+// The FILE operand among the arguments QApplication left: the first one that
+// is not --port and its device (everything after "--" is an operand).
+QString FileOperand(const QStringList& arguments) {
+  bool operandsOnly = false;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
+    if (!operandsOnly && arg == QLatin1String("--port")) {
+      ++i;
+    } else if (!operandsOnly && arg == QLatin1String("--")) {
+      operandsOnly = true;
+    } else if (operandsOnly || !arg.startsWith(QLatin1Char('-'))) {
+      return arg;
+    }
+  }
+  return {};
+}
 
 // --help and --version are answered before the GUI starts, so that they work
 // without a display. Every other argument is left to QApplication (Qt's own
@@ -77,5 +97,7 @@ int main(int argc, char** argv) {
   // Start-up has finished: arguments that act on the image take effect here,
   // before the window is first shown.
   window.show();
+  if (const QString file = FileOperand(QCoreApplication::arguments()); !file.isEmpty())
+    QTimer::singleShot(0, &window, [&window, file] { window.OpenGivenFile(file.toStdString()); });
   return app.exec();
 }
