@@ -41,6 +41,7 @@ void FileCommands::New() {
   context_.table.ClearChannelTable();
   state.currentFileName = kUntitled;
   context_.refreshTitle();
+  if (context_.resetHistory) context_.resetHistory();
 }
 
 void FileCommands::Open() {
@@ -83,6 +84,7 @@ void FileCommands::Open() {
   state.image.TakeSnapshot();
   state.currentFileName = *path;
   context_.refreshTitle();
+  if (context_.resetHistory) context_.resetHistory();
 }
 
 SaveOutcome FileCommands::Save() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/program/ProgramState.h"
+#include "desktop/UndoHistory.h"
 
 class QAction;
 class QComboBox;
@@ -23,7 +24,9 @@ namespace qx70 {
 
 class ChannelTable;
 class BatchDialog;
+class EditCommands;
 class FileCommands;
+class UndoHistory;
 class FileDialogs;
 class MessageBoxes;
 
@@ -51,6 +54,9 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void ShowGeneralLists();
   void RefreshMainFace();
   void RefreshTitle();  // setWindowTitle(BuildMainTitle(State()))
+  UndoHistory& History();  // the image's undo history
+  EditCommands& Editing() { return *editCommands_; }
+  void ResetHistory();  // New and Open: a fresh history
 
   // Command slots, one per menu item; each first calls Table().CommitCellEdit().
  public slots:
@@ -79,6 +85,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
 
  private:
   void BuildMenus();
+  void BuildEditing();
   void BuildToolBar();
   void BuildGeneralFrame();
   void BuildStatusBar();
@@ -94,6 +101,9 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   MessageBoxes& messages_;
   FileDialogs& files_;
   std::unique_ptr<FileCommands> fileCommands_;
+  std::unique_ptr<UndoHistory> history_;
+  EditCommands* editCommands_ = nullptr;
+  ImageState batchBefore_;  // the image when the batch dialog began an Apply
   QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
   bool startedUp_ = false;
