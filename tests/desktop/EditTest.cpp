@@ -1,7 +1,9 @@
 // The undo history, the Edit menu, the context menu and ranges of rows,
 // driven through the real main window.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +106,39 @@ TEST_F(Edit, EveryActionIsUndoneAndRedoneByteForByte) {
        }},
       {"sort by frequency", "&Undo Sort Channels by Receive Frequency",
        [](Edit& t) { t.program->Trigger("mnuEdit_SortByFrequency"); }},
+      {"batch apply", "&Undo Batch ChannelEdit",
+       [](Edit& t) {
+         t.program->Trigger("mnuProgram_Batch");
+         QWidget* batch = nullptr;
+         for (QWidget* top : QApplication::topLevelWidgets())
+           if (top->objectName() == "FrmBatch") batch = top;
+         ASSERT_NE(batch, nullptr);
+         auto type = [&](const char* name, const char* keys) {
+           auto* edit = batch->findChild<QLineEdit*>(name);
+           ASSERT_NE(edit, nullptr) << name;
+           edit->setFocus(Qt::MouseFocusReason);
+           QApplication::processEvents();
+           edit->selectAll();
+           QTest::keyClicks(edit, keys);
+         };
+         type("TxtBatch00", "3");
+         type("TxtBatch01", "5");
+         type("TxtBatch11", "145");
+         auto* apply = batch->findChild<QAbstractButton*>("Command10");
+         ASSERT_NE(apply, nullptr);
+         QTest::mouseClick(apply, Qt::LeftButton, {}, QPoint(6, apply->height() / 2));
+         batch->close();
+       }},
+      {"optional features", "&Undo Optional Features",
+       [](Edit& t) {
+         WithModalDialog([&] { t.program->Trigger("mnuProgram_OptFeatures"); },
+                         [](QDialog& dialog) {
+                           auto* box = dialog.findChild<QCheckBox*>();
+                           ASSERT_NE(box, nullptr);
+                           box->toggle();
+                           QTest::mouseClick(dialog.findChild<QAbstractButton*>("cmdOK"), Qt::LeftButton);
+                         });
+       }},
       {"band change", "&Undo Band Change",
        [](Edit& t) { PickEntry(t.program->Find<QComboBox>("cboGenFreq"), 4); }},
   };
