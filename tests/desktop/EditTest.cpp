@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QMenuBar>
 
 #include "core/files/ChannelList.h"
@@ -16,6 +17,32 @@
 
 namespace qx70::test {
 namespace {
+
+// Runs `open`, pressing OK on each modal dialog named in turn once it is the
+// active window.
+void OkEveryDialog(std::vector<QString> names, const std::function<void()>& open) {
+  std::size_t next = 0;
+  int activePolls = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    if (QApplication::activeWindow() != dialog) {
+      activePolls = 0;
+      dialog->activateWindow();
+      return;
+    }
+    if (++activePolls < 4) return;
+    activePolls = 0;
+    EXPECT_TRUE(next < names.size() && dialog->objectName() == names[next]) << dialog->objectName().toStdString();
+    ++next;
+    if (auto* ok = dialog->findChild<QAbstractButton*>("cmdOK")) QTest::mouseClick(ok, Qt::LeftButton);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll.start(5);
+  open();
+  EXPECT_EQ(next, names.size());
+}
 
 class Edit : public ::testing::Test {
  public:
@@ -138,6 +165,15 @@ TEST_F(Edit, EveryActionIsUndoneAndRedoneByteForByte) {
                            box->toggle();
                            QTest::mouseClick(dialog.findChild<QAbstractButton*>("cmdOK"), Qt::LeftButton);
                          });
+       }},
+      {"channel list import", "&Undo Import Channels",
+       [](Edit& t) {
+         QTemporaryDir folder;
+         const QString path = folder.filePath("list.csv");
+         WriteFileBytes(path, "Location,Frequency,Name\n3,146.52,NEW\n");
+         t.program->files.openReplies = {path.toStdString()};
+         OkEveryDialog({"frmImportChannels", "frmImportReport"},
+                       [&] { t.program->Trigger("mnuFile_ImportChannels"); });
        }},
       {"band change", "&Undo Band Change",
        [](Edit& t) { PickEntry(t.program->Find<QComboBox>("cboGenFreq"), 4); }},
