@@ -58,8 +58,7 @@ std::vector<ChannelClipboard> CopyChannelRange(const RadioImage& image, int firs
 }
 
 bool PasteChannelRange(RadioImage& image, int channelNumber, const std::vector<ChannelClipboard>& channels) {
-  if (channels.empty() || channelNumber < 1 ||
-      channelNumber + static_cast<int>(channels.size()) - 1 > kChannelCount)
+  if (channels.empty() || channelNumber < 1 || channelNumber + static_cast<int>(channels.size()) - 1 > kChannelCount)
     return false;
   for (std::size_t i = 0; i < channels.size(); ++i)
     PasteChannel(image, channelNumber + static_cast<int>(i), channels[i]);
