@@ -1,6 +1,9 @@
 #include "desktop/ChannelTable.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -15,10 +18,13 @@
 #include <functional>
 
 #include "core/editor/ChannelRows.h"
+#include "core/files/ChannelList.h"
 #include "core/image/SignalCodec.h"
 #include "desktop/MessageBoxes.h"
 #include "core/program/ProgramState.h"
+#include "desktop/ImportReportDialog.h"
 #include "desktop/ListPopup.h"
+#include "desktop/UndoHistory.h"
 
 namespace qx70 {
 
@@ -71,6 +77,9 @@ class ChannelGrid : public QTableWidget {
 
   std::function<bool(QKeyEvent*)> onKeyPress;  // true: the table used the key
   std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> onMouseUp;  // position in the grid
+  std::function<void(int row, bool extend)> onNumberClick;                         // row 1..199
+  std::function<void()> onCellClick;
+  std::function<void(QContextMenuEvent*)> onContextMenu;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -85,10 +94,11 @@ class ChannelGrid : public QTableWidget {
     }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && index.column() == kColNumber) {
-      setCurrentCell(index.row(), kColRxFreq);
+      onNumberClick(index.row() + 1, (event->modifiers() & Qt::ShiftModifier) != 0);
       event->accept();
       return;
     }
+    onCellClick();
     QTableWidget::mousePressEvent(event);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
@@ -96,7 +106,10 @@ class ChannelGrid : public QTableWidget {
     QTableWidget::mouseReleaseEvent(event);
     onMouseUp(event->button(), event->modifiers(), viewport()->mapTo(this, event->position()));
   }
-  void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    event->accept();
+    onContextMenu(event);
+  }
 };
 
 }  // namespace
@@ -109,6 +122,18 @@ struct ChannelTable::Impl {
   QLineEdit* text = nullptr;
   QComboBox* lists[2] = {nullptr, nullptr};
   ChannelClipboard clipboard{};  // zero bytes until the first copy
+  std::vector<ChannelClipboard> rangeCopy;  // the last copy when it was a range, else empty
+  UndoHistory* history = nullptr;
+  // The selected range of rows (0: none), the row a Shift+click extends from,
+  // and whether the current cell is being moved by the range itself.
+  int rangeFirst = 0;
+  int rangeLast = 0;
+  int rangeAnchor = 0;
+  bool movingForRange = false;
+  // What this program last put on the system clipboard, and whether other
+  // text came there after it.
+  QString ownClipboardText;
+  bool systemClipboardNewer = false;
 
   // The open text editor: its cell and the cell text when it opened.
   bool textOpen = false;
@@ -155,6 +180,12 @@ struct ChannelTable::Impl {
   void PasteChannel();
   void InsertChannel();
   void DeleteChannel();
+  bool HasRange() const { return rangeFirst > 0 && rangeLast > rangeFirst; }
+  void ClearRange();
+  void ShowRange();
+  void OnNumberClick(int row, bool extend);
+  void PutOnSystemClipboard(int first, int last);
+  bool PasteSystemClipboard();
 
   bool GridKey(QKeyEvent* event);
   bool TextKey(QKeyEvent* event);
@@ -340,6 +371,7 @@ void ChannelTable::Impl::CommitTextEditor() {
   textOpen = false;
   if (text->hasFocus()) grid->setFocus(Qt::OtherFocusReason);
   ChannelRowTexts cells = RowTexts(editRow);
+  HistoryStep step(history, state.image, TextId::StepCellEdit);
   const bool warn = CommitTextCell(state.image, editRow, editColumn, editOriginal, text->text().toStdString(), cells,
                                    Lang());
   SetRowTexts(editRow, cells);
@@ -379,6 +411,7 @@ void ChannelTable::Impl::OnListSelection(int list) {
   if (fillingList || listOpen != list) return;
   const std::string entry = lists[list]->currentText().toStdString();
   ChannelRowTexts cells = RowTexts(listRow);
+  HistoryStep step(history, state.image, TextId::StepCellEdit);
   if (ChooseListEntry(state.image, listRow, listColumn, entry, cells, Lang())) SetRowTexts(listRow, cells);
 }
 
@@ -400,19 +433,19 @@ bool ChannelTable::Impl::HandleChannelKeys(int key, Qt::KeyboardModifiers modifi
   const int shift = ShiftState(modifiers);
   if ((key == Qt::Key_F3 && shift == kShiftOnly) || (key == Qt::Key_C && shift == kCtrlOnly)) {
     // Copy changes nothing on the screen; an open editor keeps its pending text.
-    CopyChannel(state.image, q.CurrentRow(), clipboard);
+    q.CopyChannels();
     return true;
   }
   if (key == Qt::Key_V && shift == kCtrlOnly) {
-    PasteChannel();
+    q.PasteChannels();
     return true;
   }
   if ((key == Qt::Key_F9 && shift == kShiftOnly) || (key == Qt::Key_I && shift == kCtrlOnly)) {
-    InsertChannel();
+    q.InsertChannels();
     return true;
   }
   if (key == Qt::Key_F10 && shift == kShiftOnly) {
-    DeleteChannel();
+    q.DeleteChannels();
     return true;
   }
   return false;
@@ -424,6 +457,7 @@ void ChannelTable::Impl::PasteChannel() {
   // band): the current channel stays as it is.
   if (!ClipboardInBand(state.image, clipboard)) return;
   const int row = q.CurrentRow();
+  HistoryStep step(history, state.image, TextId::EditPasteChannel);
   qx70::PasteChannel(state.image, row, clipboard);
   q.RenderChannelRow(row);
   q.SetCurrentCell(row, kColRxFreq);
@@ -440,6 +474,7 @@ void ChannelTable::Impl::InsertChannel() {
   grid->setFocus(Qt::OtherFocusReason);
   if (lastInUse()) return;
   const int row = q.CurrentRow();
+  HistoryStep step(history, state.image, TextId::EditInsertChannel);
   if (!qx70::InsertChannel(state.image, row)) return;
   q.RenderRows(row, kChannelCount);
 }
@@ -448,8 +483,67 @@ void ChannelTable::Impl::DeleteChannel() {
   q.CommitCellEdit();
   grid->setFocus(Qt::OtherFocusReason);
   const int row = q.CurrentRow();
+  HistoryStep step(history, state.image, TextId::EditDeleteChannel);
   qx70::DeleteChannel(state.image, row);
   q.RenderRows(row, kChannelCount);
+}
+
+void ChannelTable::Impl::ClearRange() {
+  rangeFirst = rangeLast = 0;
+}
+
+void ChannelTable::Impl::ShowRange() {
+  if (rangeFirst == 0) return;
+  const QItemSelection rows(grid->model()->index(rangeFirst - 1, 0),
+                            grid->model()->index(rangeLast - 1, kColumnCount - 1));
+  grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChannelTable::Impl::OnNumberClick(int row, bool extend) {
+  if (!extend || rangeAnchor == 0) rangeAnchor = row;
+  rangeFirst = std::min(rangeAnchor, row);
+  rangeLast = std::max(rangeAnchor, row);
+  movingForRange = true;
+  grid->setCurrentCell(row - 1, kColRxFreq);
+  movingForRange = false;
+  ShowRange();
+}
+
+// The channels first..last as a channel list, for a spreadsheet or a text
+// editor; the programmed ones only, each under its own channel number.
+void ChannelTable::Impl::PutOnSystemClipboard(int first, int last) {
+  QClipboard* system = QGuiApplication::clipboard();
+  if (!system) return;
+  RadioImage copied = state.image;
+  for (int number = 1; number <= kChannelCount; ++number)
+    if (number < first || number > last) EraseWholeChannel(copied, ChannelIndex::FromNumber(number));
+  ownClipboardText = QString::fromStdString(ExportChannelList(copied));
+  system->setText(ownClipboardText);
+  systemClipboardNewer = false;
+}
+
+// Text copied elsewhere after this program's own copy, when it is a channel
+// list: its rows go to consecutive channels from the current one.
+bool ChannelTable::Impl::PasteSystemClipboard() {
+  QClipboard* system = QGuiApplication::clipboard();
+  if (!systemClipboardNewer || !system) return false;
+  const QByteArray text = system->text().toUtf8();
+  if (text.isEmpty()) return false;
+  ChannelListImport import;
+  {
+    HistoryStep step(history, state.image, TextId::EditPasteChannel);
+    import = ImportChannelList(state.image, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                               ChannelListPlacement{q.CurrentRow(), false}, Lang());
+    if (!import.accepted) return false;
+    q.RenderAllRows();
+  }
+  grid->setFocus(Qt::OtherFocusReason);
+  if (import.skipped > 0 || import.changed > 0) {
+    auto* report = new ImportReportDialog(state, import.report, &q);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->open();
+  }
+  return true;
 }
 
 bool ChannelTable::Impl::GridKey(QKeyEvent* event) {
@@ -588,8 +682,23 @@ ChannelTable::ChannelTable(ProgramState& state, MessageBoxes& messages, QWidget*
   d_->grid->onMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF at) {
     d_->TableMouseUp(button, modifiers, at);
   };
+  d_->grid->onNumberClick = [this](int row, bool extend) { d_->OnNumberClick(row, extend); };
+  d_->grid->onCellClick = [this] { d_->ClearRange(); };
+  d_->grid->onContextMenu = [this](QContextMenuEvent* event) {
+    // Shift+Ctrl+Alt with the right button is the memory-map gesture.
+    if (ShiftState(event->modifiers()) == kShiftCtrlAlt) return;
+    emit contextMenuRequested(event->globalPos());
+  };
   layout->addWidget(d_->grid, 0, Qt::AlignLeft);
   d_->SetUp();
+  connect(d_->grid, &QTableWidget::currentCellChanged, this, [this] {
+    if (!d_->movingForRange) d_->ClearRange();
+  });
+  if (QClipboard* system = QGuiApplication::clipboard()) {
+    connect(system, &QClipboard::dataChanged, this, [this, system] {
+      if (system->text() != d_->ownClipboardText) d_->systemClipboardNewer = true;
+    });
+  }
   RefreshCaptions();
 }
 
@@ -653,6 +762,114 @@ QComboBox* ChannelTable::SignalList() const { return d_->lists[0]; }
 QComboBox* ChannelTable::ChoiceList() const { return d_->lists[1]; }
 const ChannelClipboard& ChannelTable::Clipboard() const { return d_->clipboard; }
 
+void ChannelTable::SetHistory(UndoHistory* history) { d_->history = history; }
+
+bool ChannelTable::SelectedRange(int& first, int& last) const {
+  if (d_->HasRange()) {
+    first = d_->rangeFirst;
+    last = d_->rangeLast;
+    return true;
+  }
+  first = last = CurrentRow();
+  return false;
+}
+
+void ChannelTable::SelectRange(int first, int last) {
+  first = std::clamp(first, 1, kChannelCount);
+  last = std::clamp(last, first, kChannelCount);
+  d_->rangeAnchor = first;
+  d_->rangeFirst = first;
+  d_->rangeLast = last;
+  d_->ShowRange();
+}
+
+void ChannelTable::CopyChannels() {
+  Impl& d = *d_;
+  int first = 0;
+  int last = 0;
+  if (SelectedRange(first, last)) {
+    d.rangeCopy = CopyChannelRange(d.state.image, first, last);
+  } else {
+    if (!CopyChannel(d.state.image, first, d.clipboard)) return;
+    d.rangeCopy.clear();
+  }
+  d.PutOnSystemClipboard(first, last);
+}
+
+void ChannelTable::PasteChannels() {
+  Impl& d = *d_;
+  if (d.systemClipboardNewer) {
+    CommitCellEdit();
+    if (d.PasteSystemClipboard()) return;
+  }
+  if (d.rangeCopy.empty()) {
+    d.PasteChannel();
+    return;
+  }
+  CommitCellEdit();
+  d.grid->setFocus(Qt::OtherFocusReason);
+  const int row = CurrentRow();
+  const int count = static_cast<int>(d.rangeCopy.size());
+  {
+    HistoryStep step(d.history, d.state.image, TextId::EditPasteChannel);
+    if (PasteChannelRange(d.state.image, row, d.rangeCopy)) {
+      RenderRows(row, row + count - 1);
+      SetCurrentCell(row, kColRxFreq);
+      return;
+    }
+  }
+  d.messages.Show(
+      {d.state.Text(TextId::PasteDoesNotFit), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+}
+
+void ChannelTable::InsertChannels() {
+  Impl& d = *d_;
+  int first = 0;
+  int last = 0;
+  if (!SelectedRange(first, last)) {
+    d.InsertChannel();
+    return;
+  }
+  CommitCellEdit();
+  d.grid->setFocus(Qt::OtherFocusReason);
+  HistoryStep step(d.history, d.state.image, TextId::EditInsertChannel);
+  if (!InsertChannelRange(d.state.image, first, last - first + 1)) return;
+  RenderRows(first, kChannelCount);
+}
+
+void ChannelTable::DeleteChannels() {
+  Impl& d = *d_;
+  int first = 0;
+  int last = 0;
+  if (!SelectedRange(first, last)) {
+    d.DeleteChannel();
+    return;
+  }
+  CommitCellEdit();
+  d.grid->setFocus(Qt::OtherFocusReason);
+  HistoryStep step(d.history, d.state.image, TextId::EditDeleteChannel);
+  DeleteChannelRange(d.state.image, first, last);
+  RenderRows(first, kChannelCount);
+  d.ClearRange();
+  SetCurrentCell(first, kColRxFreq);
+}
+
+void ChannelTable::SortChannels(ChannelSortKey key) {
+  Impl& d = *d_;
+  CommitCellEdit();
+  int first = 1;
+  int last = kChannelCount;
+  if (!SelectedRange(first, last)) {
+    first = 1;
+    last = kChannelCount;
+  }
+  HistoryStep step(d.history, d.state.image,
+                   key == ChannelSortKey::ReceiveFrequency ? TextId::EditSortByFrequency : TextId::EditSortByName);
+  SortChannelRange(d.state.image, first, last, key);
+  RenderRows(first, last);
+  d.ShowRange();
+}
+
 bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
   Impl& d = *d_;
   const QEvent::Type type = event->type();
@@ -671,6 +888,16 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
         return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
       case QEvent::ContextMenu:
         return true;
+      case QEvent::ShortcutOverride: {
+        // Undo and redo of the image reach the window's Edit menu, which
+        // commits the editor first; the line edit's own undo stays off.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        const Qt::KeyboardModifiers mods = combination.keyboardModifiers() & ~Qt::KeypadModifier;
+        const Qt::Key pressed = combination.key();
+        return (mods == Qt::ControlModifier && (pressed == Qt::Key_Z || pressed == Qt::Key_Y)) ||
+               (mods == (Qt::ControlModifier | Qt::ShiftModifier) && pressed == Qt::Key_Z);
+      }
       default:
         return false;
     }
@@ -685,6 +912,8 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
         if (d.lists[i]->view()->isVisible()) return false;
         if (EndsListEdit(static_cast<QFocusEvent*>(event)->reason()) && d.listOpen == i) d.HideList();
         return false;
+      case QEvent::ContextMenu:
+        return true;  // no menu over an open list
       case QEvent::Wheel:
         // The wheel scrolls the table (which closes the list); it never changes
         // a channel's setting behind the user's back.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/editor/ChannelEdits.h"
+#include "core/editor/ChannelRanges.h"
 
 class QComboBox;
 class QLineEdit;
@@ -23,6 +24,7 @@ namespace qx70 {
 
 struct ProgramState;
 class MessageBoxes;
+class UndoHistory;
 
 class ChannelTable : public QWidget {
   Q_OBJECT
@@ -48,8 +50,27 @@ class ChannelTable : public QWidget {
   QComboBox* ChoiceList() const;              // "cboFeature1"
   const ChannelClipboard& Clipboard() const;
 
+  // Every change the table makes to the image is a step of this history.
+  void SetHistory(UndoHistory* history);
+
+  // The channel commands, as the keys and the Edit menu run them. With a
+  // range of rows selected they work on the range; otherwise on the current
+  // channel, exactly as the keys always have.
+  void CopyChannels();
+  void PasteChannels();
+  void InsertChannels();
+  void DeleteChannels();
+  void SortChannels(ChannelSortKey key);  // the range, or all channels
+  // Rows first..last selected as a range (the current cell stays); a range of
+  // one row is the current channel alone.
+  void SelectRange(int first, int last);
+  void SelectAllChannels() { SelectRange(1, kChannelCount); }
+  // The selected range; false (and the current row in both) when there is none.
+  bool SelectedRange(int& first, int& last) const;
+
  signals:
   void memoryMapRequested();                  // Shift+Ctrl+Alt right-button gesture in the header area
+  void contextMenuRequested(QPoint globalPosition);  // a right click in the table without that gesture
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

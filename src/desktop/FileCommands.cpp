@@ -41,6 +41,7 @@ void FileCommands::New() {
   context_.table.ClearChannelTable();
   state.currentFileName = kUntitled;
   context_.refreshTitle();
+  if (context_.resetHistory) context_.resetHistory();
 }
 
 bool FileCommands::MayReplaceImage() {
@@ -112,6 +113,7 @@ void FileCommands::ReadDataFile(const std::string& path) {
   state.image.TakeSnapshot();
   state.currentFileName = path;
   context_.refreshTitle();
+  if (context_.resetHistory) context_.resetHistory();
 }
 
 SaveOutcome FileCommands::Save() {

@@ -27,6 +27,7 @@ struct FileCommandContext {
   std::function<void()> showGeneralLists;  // all four general lists from the image
   std::function<void()> showImageBand;     // the model and band lists from the image
   std::function<void()> refreshTitle;
+  std::function<void()> resetHistory;  // a new or opened image starts a fresh undo history
 };
 
 class FileCommands {

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -36,7 +37,9 @@
 #include "desktop/RadioDialog.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/CustomRangeDialog.h"
+#include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
+#include "desktop/UndoHistory.h"
 #include "desktop/LanguageDialog.h"
 #include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
@@ -136,6 +139,7 @@ void MainWindow::RunStartup() {
   channelFrame_ = new QGroupBox(backdrop);
   channelFrame_->setObjectName(QStringLiteral("fraMemChannel"));
   table_ = new ChannelTable(state_, messages_, channelFrame_);
+  BuildEditing();
   fileCommands_ = std::make_unique<FileCommands>(FileCommandContext{
       state_,
       messages_,
@@ -144,6 +148,7 @@ void MainWindow::RunStartup() {
       [this] { ShowGeneralLists(); },
       [this] { ShowImageBand(); },
       [this] { RefreshTitle(); },
+      [this] { ResetHistory(); },
   });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
   auto* tableLayout = new QVBoxLayout(channelFrame_);
@@ -223,6 +228,24 @@ void MainWindow::BuildMenus() {
   QMenu* help = addMenu("mnuHelp", TextId::HelpMenu);
   addItem(help, "mnuHelp_About", TextId::HelpAbout, nullptr, &MainWindow::OnHelpAbout);
 }
+
+void MainWindow::BuildEditing() {
+  // Undo and redo put a whole image back: every row, the band in the list
+  // (no band pick runs) and the title; the file name stays.
+  history_ = std::make_unique<UndoHistory>(state_, [this] {
+    table_->RenderAllRows();
+    ShowImageBand();
+    RefreshTitle();
+  });
+  table_->SetHistory(history_.get());
+  editCommands_ = new EditCommands(state_, *table_, *history_, this);
+  auto* program = menuBar()->findChild<QMenu*>(QStringLiteral("mnuProgram"));
+  editCommands_->AddMenu(menuBar(), program ? program->menuAction() : nullptr);
+}
+
+UndoHistory& MainWindow::History() { return *history_; }
+
+void MainWindow::ResetHistory() { history_->Clear(); }
 
 void MainWindow::BuildToolBar() {
   toolBar_ = addToolBar(QString());
@@ -368,6 +391,7 @@ void MainWindow::RefreshMainFace() {
   bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
   channelFrame_->setTitle(text(TextId::MemoryChannel));
   table_->RefreshCaptions();
+  if (editCommands_) editCommands_->RefreshCaptions();
 }
 
 // --- the general lists ---------------------------------------------------
@@ -375,6 +399,7 @@ void MainWindow::RefreshMainFace() {
 void MainWindow::OnBandPicked(int index) {
   if (index < 0 || index > kCustomBandIndex) return;
   table_->CommitCellEdit();
+  HistoryStep step(state_.loadingImage ? nullptr : history_.get(), state_.image, TextId::StepBandChange);
   state_.image.SetBandIndex(index);
   if (index == kCustomBandIndex) {
     // While Open or a read fills the image, a pick only records the entry.
@@ -452,6 +477,8 @@ QString DraggedFile(const QMimeData* mime) {
 void MainWindow::OpenGivenFile(const std::string& path) {
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
   if (suffix == QLatin1String("csv")) {
+    table_->CommitCellEdit();
+    HistoryStep step(history_.get(), state_.image, TextId::ImportChannels);
     ImportChannelsFrom({state_, messages_, files_, *table_, this}, path, false);
   } else if (suffix == QLatin1String("dat")) {
     fileCommands_->OpenPath(path);
@@ -538,6 +565,7 @@ void MainWindow::OnFileSaveAs() {
 
 void MainWindow::OnFileImportChannels() {
   table_->CommitCellEdit();
+  HistoryStep step(history_.get(), state_.image, TextId::ImportChannels);
   ImportChannels({state_, messages_, files_, *table_, this});
 }
 
@@ -562,7 +590,8 @@ void MainWindow::OnFileExit() {
 
 void MainWindow::OnProgramRead() {
   Table().CommitCellEdit();
-  ReadFromRadio(CloneContextOf(*this));
+  const ImageState before = CaptureImage(state_.image);
+  if (ReadFromRadio(CloneContextOf(*this)) == CloneOutcome::Completed) history_->Record(TextId::ProgramRead, before);
 }
 
 void MainWindow::OnProgramWrite() {
@@ -572,12 +601,14 @@ void MainWindow::OnProgramWrite() {
 
 void MainWindow::OnProgramRadio() {
   Table().CommitCellEdit();
+  HistoryStep step(history_.get(), state_.image, TextId::ProgramRadio);
   RadioDialog dialog(State(), Messages(), this);
   dialog.exec();
 }
 
 void MainWindow::OnProgramOptFeatures() {
   Table().CommitCellEdit();
+  HistoryStep step(history_.get(), state_.image, TextId::ProgramOptionalFeatures);
   OptFeaturesDialog dialog(State(), this);
   dialog.exec();
 }
@@ -589,7 +620,9 @@ void MainWindow::OnProgramBatch() {
   if (!batch_) {
     batch_ = new BatchDialog(state_, messages_);
     connect(batch_, &BatchDialog::aboutToApply, table_, &ChannelTable::CommitCellEdit);
+    connect(batch_, &BatchDialog::aboutToApply, this, [this] { batchBefore_ = CaptureImage(state_.image); });
     connect(batch_, &BatchDialog::applied, table_, &ChannelTable::RenderRows);
+    connect(batch_, &BatchDialog::applied, this, [this] { history_->Record(TextId::ProgramBatch, batchBefore_); });
   }
   batch_->ShowDialog();
 }
@@ -619,6 +652,7 @@ void MainWindow::OnHelpAbout() {
 
 void MainWindow::OnMemoryMap() {
   Table().CommitCellEdit();
+  HistoryStep step(history_.get(), state_.image, TextId::StepMemoryMap);
   MemoryMapDialog dialog(State().image, this);
   // After OK the table shows what the image now holds.
   if (dialog.exec() == QDialog::Accepted) Table().RenderAllRows();

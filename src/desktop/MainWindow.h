@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/program/ProgramState.h"
+#include "desktop/UndoHistory.h"
 
 class QAction;
 class QComboBox;
@@ -23,7 +24,9 @@ namespace qx70 {
 
 class ChannelTable;
 class BatchDialog;
+class EditCommands;
 class FileCommands;
+class UndoHistory;
 class FileDialogs;
 class MessageBoxes;
 
@@ -51,6 +54,9 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void ShowGeneralLists();
   void RefreshMainFace();
   void RefreshTitle();  // setWindowTitle(BuildMainTitle(State()))
+  UndoHistory& History();  // the image's undo history
+  EditCommands& Editing() { return *editCommands_; }
+  void ResetHistory();  // New and Open: a fresh history
 
   // A file named on the command line or dropped on the window: a data file
   // is opened as File > Open opens it (the save question first when the image
@@ -87,6 +93,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
 
  private:
   void BuildMenus();
+  void BuildEditing();
   void BuildToolBar();
   void BuildGeneralFrame();
   void BuildStatusBar();
@@ -102,6 +109,9 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   MessageBoxes& messages_;
   FileDialogs& files_;
   std::unique_ptr<FileCommands> fileCommands_;
+  std::unique_ptr<UndoHistory> history_;
+  EditCommands* editCommands_ = nullptr;
+  ImageState batchBefore_;  // the image when the batch dialog began an Apply
   QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
   bool startedUp_ = false;

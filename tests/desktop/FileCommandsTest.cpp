@@ -5,6 +5,11 @@
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 namespace qx70::test {
 namespace {
 
@@ -386,6 +391,55 @@ TEST_F(Closing, AsksOnlyForAModifiedImage) {
     EXPECT_TRUE(program.window->close());
     EXPECT_TRUE(program.files.saved.empty());
   }
+}
+
+// A file named on the command line or dropped on the window: a data file opens
+// as File > Open opens it, a channel list is imported, anything else or a
+// missing file is refused with a message and changes nothing.
+TEST_F(Files, AGivenOrDroppedFileOpensAsOpenDoes) {
+  RadioImage saved;
+  saved[addr::BandCode] = 243;
+  saved.ClearImage();
+  EncodeFrequency(saved, ChannelIndex(2), FrequencyField::Receive, "150.00000");
+  WriteFileBytes(QString::fromStdString(Path("bank.dat")), DataFileOf(saved.Bytes()));
+  WriteFileBytes(QString::fromStdString(Path("list.csv")), QByteArray("Location,Frequency\r\n7,146.52\r\n"));
+  WriteFileBytes(QString::fromStdString(Path("notes.txt")), QByteArray("hello"));
+
+  Program program;
+  program.window->OpenGivenFile(Path("bank.dat"));
+  EXPECT_EQ(program.State().currentFileName, Path("bank.dat"));
+  EXPECT_EQ(program.Table().CellText(3, kColRxFreq), "150.00000");
+  EXPECT_FALSE(program.Image().IsImageModified());
+  EXPECT_TRUE(program.messages.shown.empty());
+
+  const ImageBytes before = program.Image().Bytes();
+  for (const std::string& refused : {Path("notes.txt"), Path("missing.dat")}) {
+    SCOPED_TRACE(refused);
+    program.messages.shown.clear();
+    program.window->OpenGivenFile(refused);
+    ASSERT_EQ(program.messages.shown.size(), 1u);
+    EXPECT_NE(program.messages.shown[0].text.find(refused), std::string::npos);
+    EXPECT_EQ(program.Image().Bytes(), before);
+    EXPECT_EQ(program.State().currentFileName, Path("bank.dat"));
+  }
+
+  // A drop of the channel list: imported by its Locations, the report shown.
+  program.messages.shown.clear();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("list.csv")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(program.window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  bool reported = false;
+  WithModalDialog([&] {
+    QApplication::sendEvent(program.window.get(), &drop);
+    QTest::qWait(50);
+  }, [&](QDialog&) { reported = true; });
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "146.52000");
+  EXPECT_EQ(program.Table().CellText(3, kColRxFreq), "150.00000");
+  EXPECT_TRUE(program.Image().IsImageModified());
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "core/editor/ChannelRanges.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/image/ChannelRecordView.h"
+#include "core/image/FrequencyCodec.h"
+
+namespace qx70 {
+
+namespace {
+
+bool ChannelInUse(const RadioImage& image, ChannelIndex index) {
+  return InBand(DecodeFrequency(image, index, FrequencyField::Receive), image.Limits());
+}
+
+// A channel with its two bits, as it moves.
+struct MovedChannel {
+  ChannelClipboard bytes{};
+  bool inUse = false;
+  bool scan = false;
+  bool programmed = false;
+  double frequency = 0;
+  std::string name;
+};
+
+MovedChannel Take(const RadioImage& image, ChannelIndex index) {
+  MovedChannel moved;
+  const ConstChannelRecordView view(image, index);
+  view.CopyTo(moved.bytes);
+  moved.inUse = image.Bit(addr::InUseBitmap, index.value);
+  moved.scan = image.Bit(addr::ScanBitmap, index.value);
+  moved.programmed = ChannelInUse(image, index);
+  if (moved.programmed) {
+    moved.frequency = std::strtod(view.Frequency(FrequencyField::Receive).c_str(), nullptr);
+    moved.name = view.Name();
+  }
+  return moved;
+}
+
+void Put(RadioImage& image, ChannelIndex index, const MovedChannel& moved) {
+  ChannelRecordView(image, index).CopyFrom(moved.bytes);
+  image.SetBit(addr::InUseBitmap, index.value, moved.inUse);
+  image.SetBit(addr::ScanBitmap, index.value, moved.scan);
+}
+
+}  // namespace
+
+std::vector<ChannelClipboard> CopyChannelRange(const RadioImage& image, int first, int last) {
+  std::vector<ChannelClipboard> channels;
+  for (int number = first; number <= last; ++number) {
+    ChannelClipboard bytes{};
+    ConstChannelRecordView(image, ChannelIndex::FromNumber(number)).CopyTo(bytes);
+    channels.push_back(bytes);
+  }
+  return channels;
+}
+
+bool PasteChannelRange(RadioImage& image, int channelNumber, const std::vector<ChannelClipboard>& channels) {
+  if (channels.empty() || channelNumber < 1 || channelNumber + static_cast<int>(channels.size()) - 1 > kChannelCount)
+    return false;
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    PasteChannel(image, channelNumber + static_cast<int>(i), channels[i]);
+  return true;
+}
+
+bool InsertChannelRange(RadioImage& image, int channelNumber, int count) {
+  if (count < 1 || channelNumber < 1 || channelNumber + count - 1 > kChannelCount) return false;
+  for (int number = kChannelCount - count + 1; number <= kChannelCount; ++number)
+    if (ChannelInUse(image, ChannelIndex::FromNumber(number))) return false;
+  for (int number = kChannelCount; number >= channelNumber + count; --number)
+    CopyWholeChannel(image, ChannelIndex::FromNumber(number - count), ChannelIndex::FromNumber(number));
+  for (int number = channelNumber; number < channelNumber + count; ++number)
+    EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+  return true;
+}
+
+void DeleteChannelRange(RadioImage& image, int first, int last) {
+  const int count = last - first + 1;
+  if (count < 1) return;
+  for (int number = first; number + count <= kChannelCount; ++number)
+    CopyWholeChannel(image, ChannelIndex::FromNumber(number + count), ChannelIndex::FromNumber(number));
+  for (int number = kChannelCount - count + 1; number <= kChannelCount; ++number)
+    EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+}
+
+void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key) {
+  std::vector<MovedChannel> channels;
+  for (int number = first; number <= last; ++number) channels.push_back(Take(image, ChannelIndex::FromNumber(number)));
+  std::stable_sort(channels.begin(), channels.end(), [key](const MovedChannel& a, const MovedChannel& b) {
+    if (a.programmed != b.programmed) return a.programmed;
+    if (!a.programmed) return false;
+    if (key == ChannelSortKey::NameThenFrequency && a.name != b.name) return a.name < b.name;
+    return a.frequency < b.frequency;
+  });
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    Put(image, ChannelIndex::FromNumber(first + static_cast<int>(i)), channels[i]);
+}
+
+}  // namespace qx70

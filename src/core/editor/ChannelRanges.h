@@ -1,0 +1,41 @@
+#pragma once
+// Whole-channel operations on a range of channels: copy, paste, insert,
+// delete and sort. Every channel moves as a whole: its 16-byte record, its
+// name extension pair and its bits in both bitmaps. A range of one channel is
+// not special-cased here; the table keeps the one-channel rules of
+// ChannelEdits.h for that.
+//
+// Ranges are channel numbers, first..last inclusive, 1 <= first <= last <= 199.
+
+#include <vector>
+
+#include "core/editor/ChannelEdits.h"
+
+namespace qx70 {
+
+// Every channel of the range, erased ones included, so a paste keeps the gaps.
+std::vector<ChannelClipboard> CopyChannelRange(const RadioImage& image, int first, int last);
+
+// The copied channels to consecutive channels from `channelNumber`, each as
+// PasteChannel pastes one. Refused (false, nothing changed) when they would
+// not fit before channel 199.
+bool PasteChannelRange(RadioImage& image, int channelNumber, const std::vector<ChannelClipboard>& channels);
+
+// `count` erased channels opened at `channelNumber`, the channels from there
+// moving down. Refused (false, nothing changed) when a channel in use would
+// be pushed past 199.
+bool InsertChannelRange(RadioImage& image, int channelNumber, int count);
+
+// The range removed, the channels below moving up, erased channels filling
+// the end.
+void DeleteChannelRange(RadioImage& image, int first, int last);
+
+enum class ChannelSortKey {
+  ReceiveFrequency,
+  NameThenFrequency,
+};
+// The programmed channels of the range (receive frequency in the band) in
+// order of the key, stable, then the others in the order they were.
+void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key);
+
+}  // namespace qx70

@@ -1,0 +1,121 @@
+#include "desktop/EditCommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+
+#include "core/program/ProgramState.h"
+#include "desktop/ChannelTable.h"
+#include "desktop/UndoHistory.h"
+
+namespace qx70 {
+
+QString WithoutAccessKey(const QString& caption) {
+  QString text = caption;
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  text.remove(QLatin1Char('&'));
+  return text.trimmed();
+}
+
+EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoHistory& history, QWidget* window)
+    : QObject(window), state_(state), table_(table), history_(history), window_(window) {
+  undo_ = AddAction("mnuEdit_Undo", TextId::EditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &EditCommands::OnUndo);
+  redo_ = AddAction("mnuEdit_Redo", TextId::EditRedo,
+                    {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                    &EditCommands::OnRedo);
+  items_.clear();  // undo and redo take their captions from the history
+  // The channel keys work in the table as they always have; the shortcuts
+  // here reach the same commands from anywhere in the window.
+  AddAction("mnuEdit_Copy", TextId::EditCopyChannel, {QKeySequence(Qt::CTRL | Qt::Key_C)}, &EditCommands::OnCopy);
+  AddAction("mnuEdit_Paste", TextId::EditPasteChannel, {QKeySequence(Qt::CTRL | Qt::Key_V)}, &EditCommands::OnPaste);
+  AddAction("mnuEdit_Insert", TextId::EditInsertChannel,
+            {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::SHIFT | Qt::Key_F9)}, &EditCommands::OnInsert);
+  AddAction("mnuEdit_Delete", TextId::EditDeleteChannel, {QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+            &EditCommands::OnDelete);
+  AddAction("mnuEdit_SelectAll", TextId::EditSelectAllChannels, {}, &EditCommands::OnSelectAll);
+  AddAction("mnuEdit_SortByFrequency", TextId::EditSortByFrequency, {}, &EditCommands::OnSortByFrequency);
+  AddAction("mnuEdit_SortByName", TextId::EditSortByName, {}, &EditCommands::OnSortByName);
+
+  context_ = new QMenu(window);
+  context_->setObjectName("mnuChannelContext");
+  context_->addAction(undo_);
+  context_->addAction(redo_);
+  context_->addSeparator();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i == 4) context_->addSeparator();
+    context_->addAction(items_[i].action);
+  }
+  connect(&table_, &ChannelTable::contextMenuRequested, context_, [this](QPoint at) { context_->popup(at); });
+  connect(&history_.Stack(), &QUndoStack::indexChanged, this, &EditCommands::RefreshCaptions);
+  connect(&history_.Stack(), &QUndoStack::cleanChanged, this, &EditCommands::RefreshCaptions);
+  RefreshCaptions();
+}
+
+QAction* EditCommands::AddAction(const char* name, TextId text, std::vector<QKeySequence> keys,
+                                 void (EditCommands::*slot)()) {
+  auto* action = new QAction(window_);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
+  // As the other menu items: the shortcuts work while an editor has the focus.
+  action->setShortcutContext(Qt::WindowShortcut);
+  window_->addAction(action);
+  connect(action, &QAction::triggered, this, slot);
+  items_.push_back({action, text});
+  return action;
+}
+
+QMenu* EditCommands::AddMenu(QMenuBar* bar, QAction* before) {
+  auto* menu = new QMenu(bar);
+  menu->setObjectName("mnuEdit");
+  menu->menuAction()->setObjectName("mnuEdit");
+  menu->menuAction()->setText(QString::fromStdString(state_.Text(TextId::EditMenu)));
+  bar->insertMenu(before, menu);
+  menu->addAction(undo_);
+  menu->addAction(redo_);
+  menu->addSeparator();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i == 4) menu->addSeparator();
+    menu->addAction(items_[i].action);
+  }
+  menuAction_ = menu->menuAction();
+  return menu;
+}
+
+void EditCommands::RefreshCaptions() {
+  auto text = [this](TextId id) { return QString::fromStdString(state_.Text(id)); };
+  if (menuAction_) menuAction_->setText(text(TextId::EditMenu));
+  for (const Item& item : items_) item.action->setText(text(item.text));
+  TextId step{};
+  const bool canUndo = history_.UndoName(step);
+  undo_->setEnabled(canUndo);
+  undo_->setText(canUndo ? text(TextId::EditUndoStep).arg(WithoutAccessKey(text(step))) : text(TextId::EditUndo));
+  const bool canRedo = history_.RedoName(step);
+  redo_->setEnabled(canRedo);
+  redo_->setText(canRedo ? text(TextId::EditRedoStep).arg(WithoutAccessKey(text(step))) : text(TextId::EditRedo));
+}
+
+void EditCommands::OnUndo() {
+  table_.CommitCellEdit();  // an open edit becomes a step first, and is the one undone
+  history_.Stack().undo();
+}
+
+void EditCommands::OnRedo() {
+  table_.CommitCellEdit();
+  history_.Stack().redo();
+}
+
+void EditCommands::OnCopy() { table_.CopyChannels(); }
+void EditCommands::OnPaste() { table_.PasteChannels(); }
+void EditCommands::OnInsert() { table_.InsertChannels(); }
+void EditCommands::OnDelete() { table_.DeleteChannels(); }
+
+void EditCommands::OnSelectAll() {
+  table_.CommitCellEdit();
+  table_.SelectAllChannels();
+}
+
+void EditCommands::OnSortByFrequency() { table_.SortChannels(ChannelSortKey::ReceiveFrequency); }
+void EditCommands::OnSortByName() { table_.SortChannels(ChannelSortKey::NameThenFrequency); }
+
+}  // namespace qx70

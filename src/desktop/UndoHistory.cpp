@@ -1,0 +1,64 @@
+#include "desktop/UndoHistory.h"
+
+#include "core/program/ProgramState.h"
+
+namespace qx70 {
+
+ImageState CaptureImage(const RadioImage& image) { return {image.Bytes(), image.BandIndex(), image.Limits()}; }
+
+void RestoreImage(RadioImage& image, const ImageState& state) {
+  image.Assign(state.bytes);
+  image.SetBandIndex(state.bandIndex);
+  image.SetBandLimits(state.limits);
+}
+
+class UndoHistory::Step : public QUndoCommand {
+ public:
+  Step(UndoHistory& history, TextId name, const ImageState& before, const ImageState& after)
+      : history_(history), name_(name), before_(before), after_(after) {}
+  TextId Name() const { return name_; }
+
+  void undo() override { Put(before_); }
+  void redo() override {
+    // The change is already in the image when the step is pushed.
+    if (pushed_) Put(after_);
+    pushed_ = true;
+  }
+
+ private:
+  void Put(const ImageState& state) {
+    RestoreImage(history_.state_.image, state);
+    if (history_.restored_) history_.restored_();
+  }
+
+  UndoHistory& history_;
+  TextId name_;
+  ImageState before_;
+  ImageState after_;
+  bool pushed_ = false;
+};
+
+UndoHistory::UndoHistory(ProgramState& state, std::function<void()> restored, QObject* parent)
+    : QObject(parent), state_(state), restored_(std::move(restored)), stack_(this) {
+  stack_.setUndoLimit(kStepLimit);
+}
+
+void UndoHistory::Record(TextId name, const ImageState& before) {
+  const ImageState after = CaptureImage(state_.image);
+  if (after == before) return;
+  stack_.push(new Step(*this, name, before, after));
+}
+
+bool UndoHistory::UndoName(TextId& name) const {
+  if (!stack_.canUndo()) return false;
+  name = static_cast<const Step*>(stack_.command(stack_.index() - 1))->Name();
+  return true;
+}
+
+bool UndoHistory::RedoName(TextId& name) const {
+  if (!stack_.canRedo()) return false;
+  name = static_cast<const Step*>(stack_.command(stack_.index()))->Name();
+  return true;
+}
+
+}  // namespace qx70

@@ -1,0 +1,154 @@
+// Range operations on whole channels: records, name extensions and both
+// bitmaps move together; refused operations change nothing.
+#include <gtest/gtest.h>
+
+#include "core/editor/ChannelRanges.h"
+#include "core/image/FrequencyCodec.h"
+#include "core/image/NameCodec.h"
+
+namespace qx70 {
+namespace {
+
+constexpr BandLimits kVhf{136, 174};
+
+// A whole channel as it moves: 16 record bytes, the name pair, the two bits.
+struct Whole {
+  std::array<std::uint8_t, 18> bytes{};
+  bool inUse = false;
+  bool scan = false;
+  friend bool operator==(const Whole&, const Whole&) = default;
+};
+
+Whole Of(const RadioImage& image, int number) {
+  Whole whole;
+  const ChannelIndex index = ChannelIndex::FromNumber(number);
+  for (int i = 0; i < 16; ++i) whole.bytes[static_cast<std::size_t>(i)] = image[RecordAddress(index) + i];
+  whole.bytes[16] = image[NameExtensionAddress(index)];
+  whole.bytes[17] = image[NameExtensionAddress(index) + 1];
+  whole.inUse = image.Bit(addr::InUseBitmap, index.value);
+  whole.scan = image.Bit(addr::ScanBitmap, index.value);
+  return whole;
+}
+
+bool Erased(const RadioImage& image, int number) {
+  const Whole whole = Of(image, number);
+  for (std::uint8_t b : whole.bytes)
+    if (b != 0xFF) return false;
+  return !whole.inUse && !whole.scan;
+}
+
+void Program(RadioImage& image, int number, const char* rx, const char* name, bool scan) {
+  const ChannelIndex index = ChannelIndex::FromNumber(number);
+  EncodeFrequency(image, index, FrequencyField::Receive, rx);
+  image[FlagsAddress(index)] = scan ? 0xF9 : 0xF1;
+  EncodeName(image, index, name);  // five characters: two in the name extension
+  image.SetBit(addr::InUseBitmap, index.value, true);
+  image.SetBit(addr::ScanBitmap, index.value, scan);
+}
+
+// Channels at both edges and with gaps: 1, 3, 4 (no scan), 198, 199.
+class ChannelRangesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image.SetBandLimits(kVhf);
+    image.ClearImage();
+    Program(image, 1, "150.00000", "DELTA", true);
+    Program(image, 3, "140.00000", "ALPHA", true);
+    Program(image, 4, "145.00000", "DELTA", false);
+    Program(image, 198, "160.00000", "BRAVO", true);
+    Program(image, 199, "137.50000", "ECHO1", false);
+    original = image;
+  }
+  RadioImage image;
+  RadioImage original;
+};
+
+TEST_F(ChannelRangesTest, CopiedRangePastesWholeChannelsWithGaps) {
+  const std::vector<ChannelClipboard> copied = CopyChannelRange(image, 1, 4);
+  ASSERT_EQ(copied.size(), 4u);
+  ASSERT_TRUE(PasteChannelRange(image, 100, copied));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Of(image, 100 + i), Of(original, 1 + i)) << i;
+  EXPECT_TRUE(Erased(image, 104));
+
+  // Over programmed channels: an erased source channel erases its target.
+  const std::vector<ChannelClipboard> edge = CopyChannelRange(image, 198, 199);
+  ASSERT_TRUE(PasteChannelRange(image, 2, edge));
+  EXPECT_EQ(Of(image, 2), Of(original, 198));
+  EXPECT_EQ(Of(image, 3), Of(original, 199));
+  ASSERT_TRUE(PasteChannelRange(image, 198, CopyChannelRange(original, 1, 2)));
+  EXPECT_EQ(Of(image, 198), Of(original, 1));
+  EXPECT_TRUE(Erased(image, 199));
+}
+
+TEST_F(ChannelRangesTest, PasteThatDoesNotFitChangesNothing) {
+  const std::vector<ChannelClipboard> copied = CopyChannelRange(image, 1, 4);
+  EXPECT_TRUE(PasteChannelRange(image, 196, copied));  // 196..199 fits
+  image = original;
+  EXPECT_FALSE(PasteChannelRange(image, 197, copied));
+  EXPECT_FALSE(PasteChannelRange(image, 1, {}));
+  EXPECT_EQ(image.Bytes(), original.Bytes());
+}
+
+TEST_F(ChannelRangesTest, DeleteClosesTheGapAndErasesTheEnd) {
+  DeleteChannelRange(image, 2, 3);
+  EXPECT_EQ(Of(image, 1), Of(original, 1));
+  EXPECT_EQ(Of(image, 2), Of(original, 4));
+  EXPECT_EQ(Of(image, 196), Of(original, 198));
+  EXPECT_EQ(Of(image, 197), Of(original, 199));
+  EXPECT_TRUE(Erased(image, 198));
+  EXPECT_TRUE(Erased(image, 199));
+
+  image = original;
+  DeleteChannelRange(image, 1, kChannelCount);
+  for (int n = 1; n <= kChannelCount; ++n) EXPECT_TRUE(Erased(image, n)) << n;
+}
+
+TEST_F(ChannelRangesTest, InsertMovesChannelsDownOrIsRefused) {
+  // 198 and 199 in use: nothing can be pushed out.
+  EXPECT_FALSE(InsertChannelRange(image, 2, 1));
+  EXPECT_EQ(image.Bytes(), original.Bytes());
+
+  DeleteChannelRange(image, 197, 199);  // now 1, 3, 4 only
+  const RadioImage before = image;
+  EXPECT_FALSE(InsertChannelRange(image, 1, 196));  // would push channel 4 to 200
+  EXPECT_EQ(image.Bytes(), before.Bytes());
+  ASSERT_TRUE(InsertChannelRange(image, 2, 3));
+  EXPECT_EQ(Of(image, 1), Of(before, 1));
+  for (int n = 2; n <= 4; ++n) EXPECT_TRUE(Erased(image, n)) << n;
+  EXPECT_EQ(Of(image, 6), Of(before, 3));
+  EXPECT_EQ(Of(image, 7), Of(before, 4));
+  ASSERT_TRUE(InsertChannelRange(image, 1, 192));  // channel 4 was at 7, lands on 199
+  EXPECT_EQ(Of(image, 199), Of(before, 4));
+}
+
+TEST_F(ChannelRangesTest, SortsProgrammedChannelsFirstStableAndWhole) {
+  struct Case {
+    ChannelSortKey key;
+    int first, last;
+    std::vector<int> order;  // original channel numbers now at first.. in turn
+  };
+  const Case cases[] = {
+      {ChannelSortKey::ReceiveFrequency, 1, 199, {199, 3, 4, 1, 198}},
+      {ChannelSortKey::NameThenFrequency, 1, 199, {3, 198, 4, 1, 199}},
+      {ChannelSortKey::ReceiveFrequency, 1, 4, {3, 4, 1, 2}},  // only the range moves
+  };
+  for (const Case& c : cases) {
+    image = original;
+    SortChannelRange(image, c.first, c.last, c.key);
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      EXPECT_EQ(Of(image, c.first + static_cast<int>(i)), Of(original, c.order[i])) << i;
+    if (c.last == kChannelCount)
+      for (int n = c.first + static_cast<int>(c.order.size()); n <= kChannelCount; ++n) EXPECT_TRUE(Erased(image, n));
+    else
+      EXPECT_EQ(Of(image, 198), Of(original, 198));
+  }
+  // Equal keys keep their order: two DELTAs sort by frequency, and sorting
+  // again changes nothing.
+  SortChannelRange(image, 1, 199, ChannelSortKey::NameThenFrequency);
+  const RadioImage once = image;
+  SortChannelRange(image, 1, 199, ChannelSortKey::NameThenFrequency);
+  EXPECT_EQ(image.Bytes(), once.Bytes());
+}
+
+}  // namespace
+}  // namespace qx70

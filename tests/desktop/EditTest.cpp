@@ -1,0 +1,357 @@
+// The undo history, the Edit menu, the context menu and ranges of rows,
+// driven through the real main window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QMenuBar>
+
+#include "core/files/ChannelList.h"
+#include "core/image/ChannelRecordView.h"
+#include "core/image/NameCodec.h"
+#include "desktop/EditCommands.h"
+#include "support/MainWindowFixture.h"
+
+namespace qx70::test {
+namespace {
+
+// Runs `open`, pressing OK on each modal dialog named in turn once it is the
+// active window.
+void OkEveryDialog(std::vector<QString> names, const std::function<void()>& open) {
+  std::size_t next = 0;
+  int activePolls = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    if (QApplication::activeWindow() != dialog) {
+      activePolls = 0;
+      dialog->activateWindow();
+      return;
+    }
+    if (++activePolls < 4) return;
+    activePolls = 0;
+    EXPECT_TRUE(next < names.size() && dialog->objectName() == names[next]) << dialog->objectName().toStdString();
+    ++next;
+    if (auto* ok = dialog->findChild<QAbstractButton*>("cmdOK")) QTest::mouseClick(ok, Qt::LeftButton);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll.start(5);
+  open();
+  EXPECT_EQ(next, names.size());
+}
+
+class Edit : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+    program = std::make_unique<Program>();
+    // Channels at both edges and around a gap, with five-character names.
+    Channel(1, "150.00000", "DELTA");
+    Channel(2, "140.00000", "ALPHA");
+    Channel(4, "145.00000", "DELTA");
+    Channel(199, "137.50000", "ECHO1");
+    program->Image().TakeSnapshot();
+    program->Table().Grid()->setFocus();
+  }
+
+  void Channel(int row, const char* rx, const char* name) {
+    program->ProgramChannel(row, rx);
+    EncodeName(program->Image(), ChannelIndex::FromNumber(row), name);
+    program->Table().RenderAllRows();
+  }
+  ChannelTable& Table() { return program->Table(); }
+  void Click(int row, int column, Qt::KeyboardModifiers modifiers = {}) {
+    QTableWidget* grid = Table().Grid();
+    const QModelIndex index = grid->model()->index(row - 1, column);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(index).center());
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> cells;
+    for (int row = 1; row <= kChannelCount; ++row)
+      for (int column = 1; column <= 8; ++column) cells.push_back(Table().CellText(row, column));
+    return cells;
+  }
+  QAction* Undo() { return program->Find<QAction>("mnuEdit_Undo"); }
+  QAction* Redo() { return program->Find<QAction>("mnuEdit_Redo"); }
+
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(Edit, EveryActionIsUndoneAndRedoneByteForByte) {
+  struct Case {
+    const char* name;
+    const char* undoText;
+    std::function<void(Edit&)> act;
+  };
+  const Case cases[] = {
+      {"cell edit", "&Undo Cell Edit",
+       [](Edit& t) {
+         t.Click(3, 1);
+         TypeKeys("160");
+         t.Key(Qt::Key_Return);
+       }},
+      {"paste", "&Undo Paste Channel",
+       [](Edit& t) {
+         t.Click(1, 1);
+         t.Key(Qt::Key_C, Qt::ControlModifier);
+         t.Click(5, 2);
+         t.Key(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"delete", "&Undo Delete Channel",
+       [](Edit& t) {
+         t.Click(1, 1);
+         t.Key(Qt::Key_F10, Qt::ShiftModifier);
+       }},
+      {"insert after freeing 199", "&Undo Insert Channel",
+       [](Edit& t) {
+         t.Click(199, 1);
+         t.Key(Qt::Key_F10, Qt::ShiftModifier);
+         t.Click(1, 1);
+         t.Key(Qt::Key_I, Qt::ControlModifier);
+       }},
+      {"range delete", "&Undo Delete Channel",
+       [](Edit& t) {
+         t.Click(1, 0);
+         t.Click(3, 0, Qt::ShiftModifier);
+         t.program->Trigger("mnuEdit_Delete");
+       }},
+      {"range paste", "&Undo Paste Channel",
+       [](Edit& t) {
+         t.Click(1, 0);
+         t.Click(4, 0, Qt::ShiftModifier);
+         t.program->Trigger("mnuEdit_Copy");
+         t.Click(196, 1);
+         t.program->Trigger("mnuEdit_Paste");
+       }},
+      {"sort by frequency", "&Undo Sort Channels by Receive Frequency",
+       [](Edit& t) { t.program->Trigger("mnuEdit_SortByFrequency"); }},
+      {"batch apply", "&Undo Batch ChannelEdit",
+       [](Edit& t) {
+         t.program->Trigger("mnuProgram_Batch");
+         QWidget* batch = nullptr;
+         for (QWidget* top : QApplication::topLevelWidgets())
+           if (top->objectName() == "FrmBatch") batch = top;
+         ASSERT_NE(batch, nullptr);
+         auto type = [&](const char* name, const char* keys) {
+           auto* edit = batch->findChild<QLineEdit*>(name);
+           ASSERT_NE(edit, nullptr) << name;
+           edit->setFocus(Qt::MouseFocusReason);
+           QApplication::processEvents();
+           edit->selectAll();
+           QTest::keyClicks(edit, keys);
+         };
+         type("TxtBatch00", "3");
+         type("TxtBatch01", "5");
+         type("TxtBatch11", "145");
+         auto* apply = batch->findChild<QAbstractButton*>("Command10");
+         ASSERT_NE(apply, nullptr);
+         QTest::mouseClick(apply, Qt::LeftButton, {}, QPoint(6, apply->height() / 2));
+         batch->close();
+       }},
+      {"optional features", "&Undo Optional Features",
+       [](Edit& t) {
+         WithModalDialog([&] { t.program->Trigger("mnuProgram_OptFeatures"); },
+                         [](QDialog& dialog) {
+                           auto* box = dialog.findChild<QCheckBox*>();
+                           ASSERT_NE(box, nullptr);
+                           box->toggle();
+                           QTest::mouseClick(dialog.findChild<QAbstractButton*>("cmdOK"), Qt::LeftButton);
+                         });
+       }},
+      {"channel list import", "&Undo Import Channels",
+       [](Edit& t) {
+         QTemporaryDir folder;
+         const QString path = folder.filePath("list.csv");
+         WriteFileBytes(path, "Location,Frequency,Name\n3,146.52,NEW\n");
+         t.program->files.openReplies = {path.toStdString()};
+         OkEveryDialog({"frmImportChannels", "frmImportReport"},
+                       [&] { t.program->Trigger("mnuFile_ImportChannels"); });
+       }},
+      {"band change", "&Undo Band Change",
+       [](Edit& t) { PickEntry(t.program->Find<QComboBox>("cboGenFreq"), 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const ImageBytes before = program->Image().Bytes();
+    const std::vector<std::string> rowsBefore = Rows();
+    c.act(*this);
+    Table().CommitCellEdit();
+    const ImageBytes after = program->Image().Bytes();
+    const std::vector<std::string> rowsAfter = Rows();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(Undo()->isEnabled());
+    EXPECT_EQ(Undo()->text().toStdString(), c.undoText);
+    // Several steps may make up a case (the insert); undo them all, redo them all.
+    int steps = 0;
+    while (Undo()->isEnabled()) {
+      program->Trigger("mnuEdit_Undo");
+      ++steps;
+    }
+    EXPECT_EQ(program->Image().Bytes(), before);
+    EXPECT_EQ(Rows(), rowsBefore);
+    // Back at the saved bytes, except after a band change, which took a snapshot of the blank image.
+    EXPECT_EQ(program->Image().IsImageModified(), std::string(c.name) == "band change");
+    EXPECT_FALSE(Undo()->isEnabled());
+    for (int i = 0; i < steps; ++i) program->Trigger("mnuEdit_Redo");
+    EXPECT_FALSE(Redo()->isEnabled());
+    EXPECT_EQ(program->Image().Bytes(), after);
+    EXPECT_EQ(Rows(), rowsAfter);
+  }
+}
+
+TEST_F(Edit, UndoOfABandChangeBringsBackChannelsAndBand) {
+  auto* list = program->Find<QComboBox>("cboGenFreq");
+  const BandLimits limits = program->Image().Limits();
+  PickEntry(list, 4);
+  EXPECT_EQ(program->Image().BandIndex(), 4);
+  const std::size_t warnings = program->messages.shown.size();
+  program->Trigger("mnuEdit_Undo");
+  EXPECT_EQ(program->messages.shown.size(), warnings) << "no band warning on undo";
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(program->Image().BandIndex(), 0);
+  EXPECT_EQ(program->Image().Limits(), limits);
+  EXPECT_EQ(Table().CellText(199, 1), "137.50000");
+  EXPECT_EQ(Table().CellText(1, 8), "DELTA");
+  EXPECT_TRUE(program->Image().IsImageModified()) << "the band change had taken a snapshot";
+}
+
+TEST_F(Edit, ModifiedStateFollowsAndNewOrOpenClearTheHistory) {
+  EXPECT_FALSE(Undo()->isEnabled());
+  Click(3, 1);
+  TypeKeys("160");
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(program->Image().IsImageModified());
+  // An open editor is committed by undo and is the step undone.
+  Click(5, 1);
+  TypeKeys("161");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(5, 1), "");
+  EXPECT_EQ(Table().CellText(3, 1), "160.00000");
+  program->Trigger("mnuEdit_Undo");
+  EXPECT_FALSE(program->Image().IsImageModified());
+  program->Trigger("mnuEdit_Redo");
+  EXPECT_TRUE(program->Image().IsImageModified());
+
+  program->messages.replies = {MessageResult::Ok};
+  program->Trigger("mnuFile_New");
+  EXPECT_FALSE(Undo()->isEnabled());
+  EXPECT_FALSE(Redo()->isEnabled());
+
+  Click(3, 1);
+  TypeKeys("160");
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(Undo()->isEnabled());
+  program->window->ResetHistory();  // what Open calls once the file is in
+  EXPECT_FALSE(Undo()->isEnabled());
+}
+
+TEST_F(Edit, MenusSitBetweenFileAndProgramAndOnTheRightButton) {
+  const QList<QAction*> bar = program->window->menuBar()->actions();
+  ASSERT_GE(bar.size(), 3);
+  EXPECT_EQ(bar[0]->objectName(), "mnuFile");
+  EXPECT_EQ(bar[1]->objectName(), "mnuEdit");
+  EXPECT_EQ(bar[2]->objectName(), "mnuProgram");
+  EXPECT_EQ(bar[1]->text().toStdString(), "&Edit");
+  EXPECT_EQ(WithoutAccessKey(QString::fromUtf8("删除信道(&D)")), QString::fromUtf8("删除信道"));
+
+  auto* menu = program->Find<QMenu>("mnuChannelContext");
+  QTableWidget* grid = Table().Grid();
+  const QPoint at = grid->visualRect(grid->model()->index(2, 1)).center();
+  auto rightClick = [&](Qt::KeyboardModifiers modifiers) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at), modifiers);
+    QApplication::sendEvent(grid->viewport(), &event);
+  };
+  rightClick(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(menu->isVisible()) << "the memory-map gesture keeps its meaning";
+  rightClick({});
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->actions().contains(program->Find<QAction>("mnuEdit_SortByName")));
+  menu->hide();
+}
+
+TEST_F(Edit, RangeOperationsThroughTheRowNumbers) {
+  // A cell click drops the range: one channel again, as the keys always did.
+  Click(1, 0);
+  Click(2, 0, Qt::ShiftModifier);
+  int first = 0, last = 0;
+  EXPECT_TRUE(Table().SelectedRange(first, last));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  Click(4, 3);
+  EXPECT_FALSE(Table().SelectedRange(first, last));
+
+  // Copy 1..4 and paste at 197: does not fit, nothing written, the user told.
+  Click(1, 0);
+  Click(4, 0, Qt::ShiftModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Click(197, 1);
+  const ImageBytes before = program->Image().Bytes();
+  program->messages.shown.clear();
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(program->Image().Bytes(), before);
+  ASSERT_EQ(program->messages.shown.size(), 1u);
+  EXPECT_FALSE(Undo()->isEnabled());
+
+  // Insert two at 1 while 199 is in use: refused.
+  Click(1, 0);
+  Click(2, 0, Qt::ShiftModifier);
+  Key(Qt::Key_F9, Qt::ShiftModifier);
+  EXPECT_EQ(program->Image().Bytes(), before);
+
+  // Select All and sort by name: ALPHA, DELTA 145, DELTA 150, ECHO1.
+  program->Trigger("mnuEdit_SelectAll");
+  program->Trigger("mnuEdit_SortByName");
+  EXPECT_EQ(Table().CellText(1, 8), "ALPHA");
+  EXPECT_EQ(Table().CellText(2, 1), "145.00000");
+  EXPECT_EQ(Table().CellText(3, 1), "150.00000");
+  EXPECT_EQ(Table().CellText(4, 8), "ECHO1");
+  EXPECT_EQ(Table().CellText(199, 1), "");
+  EXPECT_TRUE(program->Image().Bit(addr::InUseBitmap, 3));
+  EXPECT_FALSE(program->Image().Bit(addr::InUseBitmap, 198));
+}
+
+TEST_F(Edit, CopiedRangeIsAChannelListOnTheSystemClipboard) {
+  Click(1, 0);
+  Click(4, 0, Qt::ShiftModifier);
+  program->Trigger("mnuEdit_Copy");
+  const std::string text = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(text.rfind("Location,Name,Frequency", 0), 0u) << text;
+
+  // Read back by the import into a blank image of the same band: the same channels.
+  RadioImage readBack;
+  readBack.SetBandLimits(program->Image().Limits());
+  readBack.ClearImage();
+  const ChannelListImport import = ImportChannelList(readBack, text, {}, Language::English);
+  ASSERT_TRUE(import.accepted) << import.refusal;
+  EXPECT_EQ(import.imported, 3);
+  for (int row = 1; row <= 4; ++row)
+    EXPECT_EQ(RenderChannelRow(readBack, row, Language::English),
+              RenderChannelRow(program->Image(), row, Language::English))
+        << row;
+
+  // Text copied elsewhere afterwards is pasted as a list from the current row.
+  RadioImage other;
+  other.SetBandLimits(program->Image().Limits());
+  other.ClearImage();
+  ChannelRowTexts cells{};
+  CommitTextCell(other, 1, kColRxFreq, "", "155.00000", cells, Language::English);
+  QApplication::clipboard()->setText(QString::fromStdString(ExportChannelList(other)));
+  Click(10, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(10, 1), "155.00000");
+  EXPECT_EQ(Table().CellText(1, 1), "150.00000");
+  program->Trigger("mnuEdit_Undo");
+  EXPECT_EQ(Table().CellText(10, 1), "");
+}
+
+}  // namespace
+}  // namespace qx70::test
