@@ -3,9 +3,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,10 +20,10 @@
 #include "core/editor/ChannelRows.h"
 #include "core/files/ChannelList.h"
 #include "core/image/SignalCodec.h"
-#include "desktop/MessageBoxes.h"
 #include "core/program/ProgramState.h"
 #include "desktop/ImportReportDialog.h"
 #include "desktop/ListPopup.h"
+#include "desktop/MessageBoxes.h"
 #include "desktop/UndoHistory.h"
 
 namespace qx70 {
@@ -62,12 +62,8 @@ bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter;
 // Focus that leaves for another window (the batch dialog, another program)
 // commits the text editor, so that whatever happens there sees the edit; a
 // list has stored its choice already and may stay.
-bool EndsTextEdit(Qt::FocusReason reason) {
-  return reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
-}
-bool EndsListEdit(Qt::FocusReason reason) {
-  return EndsTextEdit(reason) && reason != Qt::ActiveWindowFocusReason;
-}
+bool EndsTextEdit(Qt::FocusReason reason) { return reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason; }
+bool EndsListEdit(Qt::FocusReason reason) { return EndsTextEdit(reason) && reason != Qt::ActiveWindowFocusReason; }
 
 // The grid itself: keys and mouse clicks go to the table first; what it leaves
 // alone gets the item view's own handling (moving the current cell).
@@ -75,7 +71,7 @@ class ChannelGrid : public QTableWidget {
  public:
   explicit ChannelGrid(QWidget* parent) : QTableWidget(kChannelCount, kColumnCount, parent) {}
 
-  std::function<bool(QKeyEvent*)> onKeyPress;  // true: the table used the key
+  std::function<bool(QKeyEvent*)> onKeyPress;                                      // true: the table used the key
   std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> onMouseUp;  // position in the grid
   std::function<void(int row, bool extend)> onNumberClick;                         // row 1..199
   std::function<void()> onCellClick;
@@ -121,7 +117,7 @@ struct ChannelTable::Impl {
   ChannelGrid* grid = nullptr;
   QLineEdit* text = nullptr;
   QComboBox* lists[2] = {nullptr, nullptr};
-  ChannelClipboard clipboard{};  // zero bytes until the first copy
+  ChannelClipboard clipboard{};             // zero bytes until the first copy
   std::vector<ChannelClipboard> rangeCopy;  // the last copy when it was a range, else empty
   UndoHistory* history = nullptr;
   // The selected range of rows (0: none), the row a Shift+click extends from,
@@ -157,7 +153,8 @@ struct ChannelTable::Impl {
 
   ChannelRowTexts RowTexts(int row) const {
     ChannelRowTexts cells;
-    for (int column = 1; column < kColumnCount; ++column) cells[static_cast<std::size_t>(column - 1)] = Text(row, column);
+    for (int column = 1; column < kColumnCount; ++column)
+      cells[static_cast<std::size_t>(column - 1)] = Text(row, column);
     return cells;
   }
   void SetRowTexts(int row, const ChannelRowTexts& cells) {
@@ -372,8 +369,8 @@ void ChannelTable::Impl::CommitTextEditor() {
   if (text->hasFocus()) grid->setFocus(Qt::OtherFocusReason);
   ChannelRowTexts cells = RowTexts(editRow);
   HistoryStep step(history, state.image, TextId::StepCellEdit);
-  const bool warn = CommitTextCell(state.image, editRow, editColumn, editOriginal, text->text().toStdString(), cells,
-                                   Lang());
+  const bool warn =
+      CommitTextCell(state.image, editRow, editColumn, editOriginal, text->text().toStdString(), cells, Lang());
   SetRowTexts(editRow, cells);
   text->hide();
   if (warn) {
@@ -488,9 +485,7 @@ void ChannelTable::Impl::DeleteChannel() {
   q.RenderRows(row, kChannelCount);
 }
 
-void ChannelTable::Impl::ClearRange() {
-  rangeFirst = rangeLast = 0;
-}
+void ChannelTable::Impl::ClearRange() { rangeFirst = rangeLast = 0; }
 
 void ChannelTable::Impl::ShowRange() {
   if (rangeFirst == 0) return;
@@ -580,14 +575,12 @@ bool ChannelTable::Impl::GridKey(QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-      return false;  // the grid moves its current cell
+    case Qt::Key_End: return false;  // the grid moves its current cell
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       event->ignore();  // focus moves on to the next control
       return true;
-    default:
-      return true;  // no search-by-typing, no copy to the system clipboard
+    default: return true;  // no search-by-typing, no copy to the system clipboard
   }
 }
 
@@ -612,9 +605,9 @@ bool ChannelTable::Impl::TextKey(QKeyEvent* event) {
   }
   // No text comes in except through the filter below: no paste, no undo of
   // what the filter refused.
-  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-      event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Undo) ||
-      event->matches(QKeySequence::Redo) || event->matches(QKeySequence::SelectAll))
+  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy) ||
+      event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+      event->matches(QKeySequence::SelectAll))
     return true;
   switch (key) {
     case Qt::Key_Backspace:
@@ -624,10 +617,8 @@ bool ChannelTable::Impl::TextKey(QKeyEvent* event) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return false;
-    default:
-      break;
+    case Qt::Key_Backtab: return false;
+    default: break;
   }
   const QString typed = event->text();
   if (typed.size() != 1 || !typed[0].isPrint() || typed[0].unicode() > 0x7E ||
@@ -818,8 +809,7 @@ void ChannelTable::PasteChannels() {
       return;
     }
   }
-  d.messages.Show(
-      {d.state.Text(TextId::PasteDoesNotFit), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+  d.messages.Show({d.state.Text(TextId::PasteDoesNotFit), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
 }
 
 void ChannelTable::InsertChannels() {
@@ -875,8 +865,7 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == d.text) {
     switch (type) {
-      case QEvent::KeyPress:
-        return d.TextKey(static_cast<QKeyEvent*>(event));
+      case QEvent::KeyPress: return d.TextKey(static_cast<QKeyEvent*>(event));
       case QEvent::FocusOut:
         if (EndsTextEdit(static_cast<QFocusEvent*>(event)->reason())) d.CommitTextEditor();
         return false;
@@ -886,8 +875,7 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
         // Only the left button works in the editor: no context menu, no paste
         // of the selection by the middle button.
         return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
-      case QEvent::ContextMenu:
-        return true;
+      case QEvent::ContextMenu: return true;
       case QEvent::ShortcutOverride: {
         // Undo and redo of the image reach the window's Edit menu, which
         // commits the editor first; the line edit's own undo stays off.
@@ -898,29 +886,25 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
         return (mods == Qt::ControlModifier && (pressed == Qt::Key_Z || pressed == Qt::Key_Y)) ||
                (mods == (Qt::ControlModifier | Qt::ShiftModifier) && pressed == Qt::Key_Z);
       }
-      default:
-        return false;
+      default: return false;
     }
   }
   for (int i = 0; i < 2; ++i) {
     if (watched != d.lists[i]) continue;
     switch (type) {
-      case QEvent::KeyPress:
-        return d.ListKey(i, static_cast<QKeyEvent*>(event));
+      case QEvent::KeyPress: return d.ListKey(i, static_cast<QKeyEvent*>(event));
       case QEvent::FocusOut:
         // The list's own popup takes the focus into its entries while open.
         if (d.lists[i]->view()->isVisible()) return false;
         if (EndsListEdit(static_cast<QFocusEvent*>(event)->reason()) && d.listOpen == i) d.HideList();
         return false;
-      case QEvent::ContextMenu:
-        return true;  // no menu over an open list
+      case QEvent::ContextMenu: return true;  // no menu over an open list
       case QEvent::Wheel:
         // The wheel scrolls the table (which closes the list); it never changes
         // a channel's setting behind the user's back.
         QCoreApplication::sendEvent(d.grid->viewport(), event);
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
   if (watched == d.grid->viewport()) {

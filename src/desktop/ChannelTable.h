@@ -32,22 +32,22 @@ class ChannelTable : public QWidget {
   ChannelTable(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
   ~ChannelTable() override;
 
-  QTableWidget* Grid() const;                 // object name "msgMemChannel"
-  void RefreshCaptions();                     // header row texts + entry 0 of the signalling list
-  void RenderChannelRow(int row);             // row 1..199 from the image
+  QTableWidget* Grid() const;      // object name "msgMemChannel"
+  void RefreshCaptions();          // header row texts + entry 0 of the signalling list
+  void RenderChannelRow(int row);  // row 1..199 from the image
   void RenderRows(int first, int last);
   void RenderAllRows();
-  void ClearChannelTable();                   // also drops an open editor unsaved: the image was blanked
-  void CommitCellEdit();                      // commit a pending in-place edit, hide editors
-  int CurrentRow() const;                     // 1..199
-  int CurrentColumn() const;                  // 0..8
-  void SetCurrentCell(int row, int column);   // also scrolls it into view
+  void ClearChannelTable();                         // also drops an open editor unsaved: the image was blanked
+  void CommitCellEdit();                            // commit a pending in-place edit, hide editors
+  int CurrentRow() const;                           // 1..199
+  int CurrentColumn() const;                        // 0..8
+  void SetCurrentCell(int row, int column);         // also scrolls it into view
   std::string CellText(int row, int column) const;  // UTF-8, what the cell shows now
 
   // The editors, for the window around the table and for tests.
-  QLineEdit* TextEditor() const;              // "txtMemChannel"
-  QComboBox* SignalList() const;              // "cboFeature0"
-  QComboBox* ChoiceList() const;              // "cboFeature1"
+  QLineEdit* TextEditor() const;  // "txtMemChannel"
+  QComboBox* SignalList() const;  // "cboFeature0"
+  QComboBox* ChoiceList() const;  // "cboFeature1"
   const ChannelClipboard& Clipboard() const;
 
   // Every change the table makes to the image is a step of this history.
@@ -69,7 +69,7 @@ class ChannelTable : public QWidget {
   bool SelectedRange(int& first, int& last) const;
 
  signals:
-  void memoryMapRequested();                  // Shift+Ctrl+Alt right-button gesture in the header area
+  void memoryMapRequested();                         // Shift+Ctrl+Alt right-button gesture in the header area
   void contextMenuRequested(QPoint globalPosition);  // a right click in the table without that gesture
 
  protected:

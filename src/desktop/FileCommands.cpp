@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "desktop/ChannelTable.h"
 #include "core/files/DataFile.h"
+#include "desktop/ChannelTable.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
 
@@ -30,8 +30,9 @@ class LoadingGuard {
 void FileCommands::New() {
   ProgramState& state = context_.state;
   context_.table.CommitCellEdit();
-  const MessageResult answer = context_.messages.Show({state.Text(TextId::AllDataWillBeCleared), state.Text(TextId::Warning), MessageIcon::Exclamation,
-                                                        MessageButtons::OkCancel, MessageResult::Cancel});
+  const MessageResult answer =
+      context_.messages.Show({state.Text(TextId::AllDataWillBeCleared), state.Text(TextId::Warning),
+                              MessageIcon::Exclamation, MessageButtons::OkCancel, MessageResult::Cancel});
   if (answer != MessageResult::Ok) return;
   // The new image keeps the band in use.
   state.image.ReadBandLimits();
@@ -47,8 +48,9 @@ void FileCommands::New() {
 bool FileCommands::MayReplaceImage() {
   ProgramState& state = context_.state;
   if (state.image.IsImageModified()) {
-    const MessageResult answer = context_.messages.Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
-                                                          MessageButtons::YesNoCancel, MessageResult::Yes});
+    const MessageResult answer =
+        context_.messages.Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
+                                MessageButtons::YesNoCancel, MessageResult::Yes});
     if (answer == MessageResult::Cancel) return false;
     // A cancelled file dialog lets the open go on without saving. A save that
     // failed ends the open: replacing the image now would lose the very
@@ -77,9 +79,9 @@ void FileCommands::OpenPath(const std::string& path) {
   // rather than open nothing in silence.
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) {
-    context_.messages.Show({state.Text(TextId::FileCannotBeOpened) + "\n" + path + " (" +
-                                file.errorString().toStdString() + ")",
-                            kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+    context_.messages.Show(
+        {state.Text(TextId::FileCannotBeOpened) + "\n" + path + " (" + file.errorString().toStdString() + ")",
+         kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
     return;
   }
   file.close();
@@ -125,7 +127,8 @@ SaveOutcome FileCommands::Save() {
 SaveOutcome FileCommands::SaveAs() {
   ProgramState& state = context_.state;
   context_.table.CommitCellEdit();
-  const std::string start = state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
+  const std::string start =
+      state.currentFileName == kUntitled ? std::string(kUntitled) + ".dat" : state.currentFileName;
   const auto path = context_.files.SaveFile({start, SplitFileFilter(state.Text(TextId::DataFileFilter)), true});
   if (!path) return SaveOutcome::Cancelled;
   const std::string previous = state.currentFileName;
@@ -176,7 +179,8 @@ bool FileCommands::SaveDataFile() {
 
 void FileCommands::ReportWrongFileType() {
   const ProgramState& state = context_.state;
-  context_.messages.Show({state.Text(TextId::IncorrectFileType), state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
+  context_.messages.Show(
+      {state.Text(TextId::IncorrectFileType), state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
 }
 
 }  // namespace qx70

@@ -10,13 +10,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -25,26 +25,26 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "desktop/AboutDialog.h"
 #include "desktop/BatchDialog.h"
 #include "desktop/ChannelListCommands.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
-#include "desktop/FileDialogs.h"
-#include "desktop/MessageBoxes.h"
-#include "desktop/PrintDialog.h"
-#include "desktop/MemoryMapDialog.h"
-#include "desktop/OptFeaturesDialog.h"
-#include "desktop/RadioDialog.h"
-#include "desktop/AboutDialog.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
-#include "desktop/UndoHistory.h"
+#include "desktop/FileDialogs.h"
 #include "desktop/LanguageDialog.h"
+#include "desktop/MemoryMapDialog.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/OptFeaturesDialog.h"
+#include "desktop/PrintDialog.h"
+#include "desktop/ProgramIcon.h"
+#include "desktop/RadioDialog.h"
+#include "desktop/Twips.h"
+#include "desktop/UndoHistory.h"
 #include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
-#include "desktop/ProgramIcon.h"
-#include "desktop/Twips.h"
 
 // Resources live in the static Qt layer; naming the initialiser here keeps the
 // linker from dropping them.
@@ -483,8 +483,8 @@ void MainWindow::OpenGivenFile(const std::string& path) {
   } else if (suffix == QLatin1String("dat")) {
     fileCommands_->OpenPath(path);
   } else {
-    messages_.Show({state_.Text(TextId::DropRefused) + "\n" + path, kProductName, MessageIcon::Exclamation,
-                    MessageButtons::Ok});
+    messages_.Show(
+        {state_.Text(TextId::DropRefused) + "\n" + path, kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
 }
 
@@ -578,8 +578,8 @@ void MainWindow::OnFilePrint() {
   Table().CommitCellEdit();
   // The report prints the cells as the table shows them now.
   ChannelTable& table = Table();
-  PrintDialog dialog(State(), Messages(), [&table](int row, int column) { return table.CellText(row, column); },
-                     nullptr, this);
+  PrintDialog dialog(
+      State(), Messages(), [&table](int row, int column) { return table.CellText(row, column); }, nullptr, this);
   dialog.exec();
 }
 

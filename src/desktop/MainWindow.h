@@ -53,7 +53,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void ShowImageBand();  // select model entry 0 and band entry BandIndex, by code (no pick handling)
   void ShowGeneralLists();
   void RefreshMainFace();
-  void RefreshTitle();  // setWindowTitle(BuildMainTitle(State()))
+  void RefreshTitle();     // setWindowTitle(BuildMainTitle(State()))
   UndoHistory& History();  // the image's undo history
   EditCommands& Editing() { return *editCommands_; }
   void ResetHistory();  // New and Open: a fresh history
@@ -111,7 +111,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<UndoHistory> history_;
   EditCommands* editCommands_ = nullptr;
-  ImageState batchBefore_;  // the image when the batch dialog began an Apply
+  ImageState batchBefore_;       // the image when the batch dialog began an Apply
   QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
   bool startedUp_ = false;

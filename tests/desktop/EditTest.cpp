@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include "core/files/ChannelList.h"
 #include "core/image/ChannelRecordView.h"
@@ -172,11 +172,9 @@ TEST_F(Edit, EveryActionIsUndoneAndRedoneByteForByte) {
          const QString path = folder.filePath("list.csv");
          WriteFileBytes(path, "Location,Frequency,Name\n3,146.52,NEW\n");
          t.program->files.openReplies = {path.toStdString()};
-         OkEveryDialog({"frmImportChannels", "frmImportReport"},
-                       [&] { t.program->Trigger("mnuFile_ImportChannels"); });
+         OkEveryDialog({"frmImportChannels", "frmImportReport"}, [&] { t.program->Trigger("mnuFile_ImportChannels"); });
        }},
-      {"band change", "&Undo Band Change",
-       [](Edit& t) { PickEntry(t.program->Find<QComboBox>("cboGenFreq"), 4); }},
+      {"band change", "&Undo Band Change", [](Edit& t) { PickEntry(t.program->Find<QComboBox>("cboGenFreq"), 4); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

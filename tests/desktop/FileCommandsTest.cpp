@@ -432,10 +432,12 @@ TEST_F(Files, AGivenOrDroppedFileOpensAsOpenDoes) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   bool reported = false;
-  WithModalDialog([&] {
-    QApplication::sendEvent(program.window.get(), &drop);
-    QTest::qWait(50);
-  }, [&](QDialog&) { reported = true; });
+  WithModalDialog(
+      [&] {
+        QApplication::sendEvent(program.window.get(), &drop);
+        QTest::qWait(50);
+      },
+      [&](QDialog&) { reported = true; });
   EXPECT_TRUE(reported);
   EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "146.52000");
   EXPECT_EQ(program.Table().CellText(3, kColRxFreq), "150.00000");
