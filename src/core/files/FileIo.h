@@ -51,6 +51,7 @@ class FileReplacement {
   // ".qx70-" and six random letters and digits. An existing name (a file or a
   // link somebody planted) is never opened; the next one is tried.
   std::function<std::string(int attempt)> temporaryNames;
+  static std::string RandomTemporaryName(int attempt);
 
  private:
   friend FileResult ReplaceFiles(std::span<FileReplacement* const> files);

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 namespace qx70 {
 
@@ -155,29 +154,9 @@ std::string FileKind(mode_t mode) {
   return "not a regular file";
 }
 
-std::string RandomTemporaryName(int) {
-  static std::mt19937 random{std::random_device{}()};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".qx70-";
-  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-  return name;
-}
-
 constexpr int kTemporaryAttempts = 100;
 
 }  // namespace
-
-FileReplacement::~FileReplacement() { Discard(); }
-
-FileResult FileReplacement::Fail(int error) {
-  Discard();
-  return Failure(path_, error);
-}
-
-FileResult FileReplacement::Fail(const std::string& reason) {
-  Discard();
-  return {false, path_ + ": " + reason};
-}
 
 void FileReplacement::Discard() {
   if (temporaryFd_ >= 0) ::close(temporaryFd_);
@@ -213,7 +192,7 @@ FileResult FileReplacement::Prepare(const std::string& path, std::span<const std
   HoldSignals();
   folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0) return Fail(errno);
-  const auto names = temporaryNames ? temporaryNames : RandomTemporaryName;
+  const auto names = temporaryNames ? temporaryNames : FileReplacement::RandomTemporaryName;
   for (int attempt = 0; attempt < kTemporaryAttempts && temporaryFd_ < 0; ++attempt) {
     const std::string name = names(attempt);
     temporaryFd_ = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

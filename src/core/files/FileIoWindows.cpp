@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "core/files/FileIo.h"
 
@@ -19,31 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FileResult Failure(const std::string& path, int error) { return {false, path + ": " + std::strerror(error)}; }
-
-std::string RandomTemporaryName(int) {
-  static std::mt19937 random{std::random_device{}()};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".qx70-";
-  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-  return name;
-}
-
 constexpr int kTemporaryAttempts = 100;
 
 }  // namespace
-
-FileReplacement::~FileReplacement() { Discard(); }
-
-FileResult FileReplacement::Fail(int error) {
-  Discard();
-  return Failure(path_, error);
-}
-
-FileResult FileReplacement::Fail(const std::string& reason) {
-  Discard();
-  return {false, path_ + ": " + reason};
-}
 
 void FileReplacement::Discard() {
   if (temporaryFd_ >= 0) ::_close(temporaryFd_);
@@ -70,7 +47,7 @@ FileResult FileReplacement::Prepare(const std::string& path, std::span<const std
   name_ = target.string();
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  const auto names = temporaryNames ? temporaryNames : RandomTemporaryName;
+  const auto names = temporaryNames ? temporaryNames : FileReplacement::RandomTemporaryName;
   for (int attempt = 0; attempt < kTemporaryAttempts && temporaryFd_ < 0; ++attempt) {
     const std::string name = (folder / names(attempt)).string();
     temporaryFd_ = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
