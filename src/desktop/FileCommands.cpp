@@ -116,6 +116,7 @@ void FileCommands::ReadDataFile(const std::string& path) {
   state.currentFileName = path;
   context_.refreshTitle();
   if (context_.resetHistory) context_.resetHistory();
+  if (context_.fileUsed) context_.fileUsed(path);
 }
 
 SaveOutcome FileCommands::Save() {
@@ -174,6 +175,7 @@ bool FileCommands::SaveDataFile() {
   context_.refreshTitle();
   // The first-programmed-channel byte just written does not count as a change.
   state.image.TakeSnapshot();
+  if (context_.fileUsed) context_.fileUsed(state.currentFileName);
   return true;
 }
 

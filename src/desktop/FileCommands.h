@@ -27,7 +27,8 @@ struct FileCommandContext {
   std::function<void()> showGeneralLists;  // all four general lists from the image
   std::function<void()> showImageBand;     // the model and band lists from the image
   std::function<void()> refreshTitle;
-  std::function<void()> resetHistory;  // a new or opened image starts a fresh undo history
+  std::function<void()> resetHistory;                     // a new or opened image starts a fresh undo history
+  std::function<void(const std::string& path)> fileUsed;  // a data file opened or saved, for the recent list
 };
 
 class FileCommands {

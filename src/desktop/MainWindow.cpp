@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/program/RecentFiles.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/BatchDialog.h"
 #include "desktop/ChannelListCommands.h"
@@ -149,6 +150,10 @@ void MainWindow::RunStartup() {
       [this] { ShowImageBand(); },
       [this] { RefreshTitle(); },
       [this] { ResetHistory(); },
+      [this](const std::string& path) {
+        WriteRecentFiles(WithRecentFile(ReadRecentFiles(), path));
+        ShowRecentFiles();
+      },
   });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
   auto* tableLayout = new QVBoxLayout(channelFrame_);
@@ -202,6 +207,10 @@ void MainWindow::BuildMenus() {
   addItem(file, "mnuFile_Open", TextId::FileOpen, "Ctrl+O", &MainWindow::OnFileOpen);
   addItem(file, "mnuFile_Save", TextId::FileSave, "Ctrl+S", &MainWindow::OnFileSave);
   addItem(file, "mnuFile_SaveAs", TextId::FileSaveAs, nullptr, &MainWindow::OnFileSaveAs);
+  recentMenu_ = file->addMenu(QString());
+  recentMenu_->setObjectName(QStringLiteral("mnuFile_Recent"));
+  recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile_Recent"));
+  menuItems_.push_back({recentMenu_->menuAction(), TextId::FileRecentFiles});
   file->addSeparator();
   addItem(file, "mnuFile_ImportChannels", TextId::FileImportChannels, nullptr, &MainWindow::OnFileImportChannels);
   addItem(file, "mnuFile_ExportChannels", TextId::FileExportChannels, nullptr, &MainWindow::OnFileExportChannels);
@@ -376,6 +385,7 @@ void MainWindow::RefreshMainFace() {
   auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
   RefreshTitle();
   for (const MenuItem& item : menuItems_) item.action->setText(text(item.text));
+  ShowRecentFiles();  // its Clear item follows the language too
   for (const ToolButton& button : toolButtons_) {
     button.action->setText(text(button.tooltip));
     button.action->setToolTip(text(button.tooltip));
@@ -486,6 +496,43 @@ void MainWindow::OpenGivenFile(const std::string& path) {
     messages_.Show(
         {state_.Text(TextId::DropRefused) + "\n" + path, kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
+}
+
+void MainWindow::ShowRecentFiles() {
+  if (!recentMenu_) return;
+  recentMenu_->clear();
+  const std::vector<std::string> files = ReadRecentFiles();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QFileInfo info(QString::fromStdString(files[i]));
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(info.fileName()));
+    action->setObjectName(QStringLiteral("mnuFile_Recent%1").arg(i + 1));
+    action->setToolTip(QDir::toNativeSeparators(info.absolutePath()));
+    const std::string path = files[i];
+    connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+  }
+  recentMenu_->setToolTipsVisible(true);
+  if (!files.empty()) recentMenu_->addSeparator();
+  QAction* clear = recentMenu_->addAction(QString::fromStdString(state_.Text(TextId::FileClearRecentFiles)));
+  clear->setObjectName(QStringLiteral("mnuFile_ClearRecent"));
+  clear->setEnabled(!files.empty());
+  connect(clear, &QAction::triggered, this, [this] {
+    WriteRecentFiles({});
+    ShowRecentFiles();
+  });
+}
+
+void MainWindow::OpenRecentFile(const std::string& path) {
+  table_->CommitCellEdit();
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    std::vector<std::string> files = ReadRecentFiles();
+    std::erase(files, path);
+    WriteRecentFiles(files);
+    ShowRecentFiles();
+    messages_.Show({state_.Text(TextId::RecentFileMissing) + "\n" + path, kProductName, MessageIcon::Exclamation,
+                    MessageButtons::Ok});
+    return;
+  }
+  fileCommands_->OpenPath(path);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -15,6 +15,7 @@
 #include "desktop/UndoHistory.h"
 
 class QAction;
+class QMenu;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -63,6 +64,8 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   // is modified), a channel list (*.csv) imported by its Locations with the
   // report shown; anything else is refused with a message and changes nothing.
   void OpenGivenFile(const std::string& path);
+  // File > Recent Files: the remembered list as menu entries (name, folder as tooltip).
+  void ShowRecentFiles();
 
   // Command slots, one per menu item; each first calls Table().CommitCellEdit().
  public slots:
@@ -86,6 +89,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void OpenRecentFile(const std::string& path);
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -137,6 +141,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
     TextId text;
   };
   std::vector<MenuItem> menuItems_;  // every menu and item with its caption text
+  QMenu* recentMenu_ = nullptr;
   struct ToolButton {
     QAction* action;
     TextId tooltip;

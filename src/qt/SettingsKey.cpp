@@ -1,5 +1,9 @@
 #include "qt/SettingsKey.h"
 
+#include <QStringList>
+
+#include "core/program/RecentFiles.h"
+
 #include <QString>
 
 #include "core/program/RememberedValues.h"
@@ -62,6 +66,19 @@ void WriteExitSettings(std::uint8_t bandCode, Language language) {
   settings->setValue(kLastFreq, static_cast<int>(LastFreqForExit(bandCode)));
   settings->setValue(kLanguage, static_cast<int>(LanguageSetting(language)));
   settings->sync();
+}
+
+std::vector<std::string> ReadRecentFiles() {
+  std::vector<std::string> files;
+  for (const QString& file : OpenSettingsKey()->value(QStringLiteral("RecentFiles")).toStringList())
+    if (!file.isEmpty() && files.size() < kRecentFileCount) files.push_back(file.toStdString());
+  return files;
+}
+
+void WriteRecentFiles(const std::vector<std::string>& files) {
+  QStringList list;
+  for (const std::string& file : files) list.append(QString::fromStdString(file));
+  OpenSettingsKey()->setValue(QStringLiteral("RecentFiles"), list);
 }
 
 }  // namespace qx70

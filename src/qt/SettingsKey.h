@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/program/Product.h"
 #include "core/text/TextTable.h"
@@ -24,6 +26,11 @@ std::unique_ptr<QSettings> OpenSettingsKey();
 // Start-up: reads the three values, or on a first run creates them with their
 // first-run forms.
 StartupSettings ReadStartupSettings();
+
+// The recent data files, most recent first ("RecentFiles", beside the three
+// values); at most eight, entries that are not texts dropped.
+std::vector<std::string> ReadRecentFiles();
+void WriteRecentFiles(const std::vector<std::string>& files);
 
 // Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
 void WriteExitSettings(std::uint8_t bandCode, Language language);

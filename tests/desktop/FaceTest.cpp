@@ -30,6 +30,8 @@ void ExpectCaptions(Program& program, Language language) {
       {"mnuFile_Open", TextId::FileOpen},
       {"mnuFile_Save", TextId::FileSave},
       {"mnuFile_SaveAs", TextId::FileSaveAs},
+      {"mnuFile_Recent", TextId::FileRecentFiles},
+      {"mnuFile_ClearRecent", TextId::FileClearRecentFiles},
       {"mnuFile_ImportChannels", TextId::FileImportChannels},
       {"mnuFile_ExportChannels", TextId::FileExportChannels},
       {"mnuFile_Print", TextId::FilePrint},

@@ -444,5 +444,44 @@ TEST_F(Files, AGivenOrDroppedFileOpensAsOpenDoes) {
   EXPECT_TRUE(program.Image().IsImageModified());
 }
 
+// File > Recent Files: opened and saved data files, most recent first, kept
+// across a restart; an entry whose file is gone is taken off with a message.
+TEST_F(Files, RecentFilesSurviveARestartAndDropMissingFiles) {
+  RadioImage saved;
+  saved[addr::BandCode] = 243;
+  saved.ClearImage();
+  for (const char* name : {"a.dat", "b.dat"})
+    WriteFileBytes(QString::fromStdString(Path(name)), DataFileOf(saved.Bytes()));
+  {
+    Program program;
+    program.window->OpenGivenFile(Path("a.dat"));
+    program.window->OpenGivenFile(Path("b.dat"));
+    program.files.saveReplies = {Path("c.dat")};
+    program.Trigger("mnuFile_SaveAs");
+    program.window->close();
+  }
+  Program program;
+  auto* first = program.Find<QAction>("mnuFile_Recent1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text().toStdString(), "&1 c.dat");
+  EXPECT_EQ(first->toolTip(), QDir::toNativeSeparators(QString::fromStdString(folder.Root().string())));
+  EXPECT_EQ(program.Find<QAction>("mnuFile_Recent3")->text().toStdString(), "&3 a.dat");
+
+  program.Find<QAction>("mnuFile_Recent3")->trigger();  // a.dat, still there
+  EXPECT_EQ(program.State().currentFileName, Path("a.dat"));
+  EXPECT_EQ(program.Find<QAction>("mnuFile_Recent1")->text().toStdString(), "&1 a.dat");
+
+  std::filesystem::remove(Path("b.dat"));
+  program.messages.shown.clear();
+  program.Find<QAction>("mnuFile_Recent3")->trigger();  // b.dat, gone
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_NE(program.messages.shown[0].text.find(Path("b.dat")), std::string::npos);
+  EXPECT_EQ(program.State().currentFileName, Path("a.dat"));
+  EXPECT_EQ(program.window->findChild<QAction*>(QStringLiteral("mnuFile_Recent3")), nullptr);
+
+  program.Trigger("mnuFile_ClearRecent");
+  EXPECT_EQ(program.window->findChild<QAction*>(QStringLiteral("mnuFile_Recent1")), nullptr);
+}
+
 }  // namespace
 }  // namespace qx70::test
