@@ -45,7 +45,8 @@ bool WriteAtomically(const QString& path, const std::string& content, QString& f
 void ImportChannels(const ChannelListCommandContext& context) {
   ProgramState& state = context.state;
   context.table.CommitCellEdit();
-  const auto path = context.files.OpenFile({SplitFileFilter(state.Text(TextId::ChannelListFilter))});
+  const auto path =
+      context.files.OpenFile({SplitFileFilter(state.Text(TextId::ChannelListFilter)), state.currentFileName});
   if (!path) return;
   ImportChannelsFrom(context, *path, true);
 }

@@ -65,7 +65,8 @@ void FileCommands::Open() {
   context_.table.CommitCellEdit();
   LoadingGuard loading(state);
   if (!MayReplaceImage()) return;
-  const auto path = context_.files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter))});
+  const auto path =
+      context_.files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter)), state.currentFileName});
   if (!path) return;
   ReadDataFile(*path);
 }

@@ -24,7 +24,8 @@ inline FileFilter SplitFileFilter(const std::string& text) {
 }
 
 struct OpenFileRequest {
-  FileFilter filter;  // the chosen file must exist
+  FileFilter filter;        // the chosen file must exist
+  std::string currentFile;  // the data file in use ("Untitled" or empty: none); the dialog starts in its folder
 };
 
 struct SaveFileRequest {

@@ -1,6 +1,11 @@
 #include "desktop/QtFileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "qt/SettingsKey.h"
 
 namespace qx70 {
 
@@ -12,24 +17,50 @@ QString QtFilterText(const FileFilter& filter) {
   return description + " " + bracketed;
 }
 
+QString StartFolder(const std::string& currentFile, const QString& lastFolder) {
+  if (!currentFile.empty()) {
+    const QFileInfo file(QString::fromStdString(currentFile));
+    if (file.isAbsolute() && file.absoluteDir().exists()) return file.absolutePath();
+  }
+  if (!lastFolder.isEmpty() && QDir(lastFolder).exists()) return lastFolder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+namespace {
+
+QString LastFolder() { return OpenSettingsKey()->value(QStringLiteral("LastFolder")).toString(); }
+
+std::optional<std::string> Chosen(const QFileDialog& dialog) {
+  if (dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().constFirst();
+  OpenSettingsKey()->setValue(QStringLiteral("LastFolder"), QFileInfo(chosen).absolutePath());
+  return chosen.toStdString();
+}
+
+}  // namespace
+
 std::optional<std::string> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
-  QFileDialog dialog(parent_, QString(), QString(), QtFilterText(request.filter));
+  QFileDialog dialog(parent_, QString(), StartFolder(request.currentFile, LastFolder()), QtFilterText(request.filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst().toStdString();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return Chosen(dialog);
 }
 
 std::optional<std::string> QtFileDialogs::SaveFile(const SaveFileRequest& request) {
-  QFileDialog dialog(parent_, QString(), QString(), QtFilterText(request.filter));
+  const QString start = StartFolder(request.startName, LastFolder());
+  QFileDialog dialog(parent_, QString(), start, QtFilterText(request.filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // A name typed without ".dat" is used as typed.
   dialog.setDefaultSuffix(QString());
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-  dialog.selectFile(QString::fromStdString(request.startName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst().toStdString();
+  // "Untitled.dat" (no folder of its own) is offered in the start folder.
+  const QFileInfo name(QString::fromStdString(request.startName));
+  dialog.selectFile(name.isAbsolute() ? name.filePath() : QDir(start).filePath(name.filePath()));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return Chosen(dialog);
 }
 
 }  // namespace qx70

@@ -22,4 +22,9 @@ class QtFileDialogs : public FileDialogs {
 // followed by the pattern in brackets unless the description already ends so.
 QString QtFilterText(const FileFilter& filter);
 
+// Where a file dialog starts: the folder of the file in use when it has one,
+// else the last folder a dialog was left in, else the user's documents
+// folder (never the working directory the program happened to start in).
+QString StartFolder(const std::string& currentFile, const QString& lastFolder);
+
 }  // namespace qx70

@@ -8,7 +8,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "desktop/QtFileDialogs.h"
 
 namespace qx70::test {
 namespace {
@@ -481,6 +484,30 @@ TEST_F(Files, RecentFilesSurviveARestartAndDropMissingFiles) {
 
   program.Trigger("mnuFile_ClearRecent");
   EXPECT_EQ(program.window->findChild<QAction*>(QStringLiteral("mnuFile_Recent1")), nullptr);
+}
+
+// File dialogs start in the current file's folder, else the last folder
+// used, else the documents folder — never the working directory.
+TEST_F(Files, FileDialogsStartInTheFolderOfTheWork) {
+  const QString here = QString::fromStdString(folder.Root().string());
+  const QString other = QString::fromStdString(Path("other"));
+  std::filesystem::create_directories(Path("other"));
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const struct {
+    std::string current;
+    QString last;
+    QString expected;
+  } cases[] = {
+      {Path("bank.dat"), other, here},  // the file in use wins
+      {"Untitled", other, other},       // no file yet: the last folder
+      {"Untitled.dat", other, other},
+      {"Untitled", Path("gone").c_str(), documents.isEmpty() ? QDir::homePath() : documents},
+      {"", "", documents.isEmpty() ? QDir::homePath() : documents},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current + " / " + c.last.toStdString());
+    EXPECT_EQ(StartFolder(c.current, c.last), c.expected);
+  }
 }
 
 }  // namespace
