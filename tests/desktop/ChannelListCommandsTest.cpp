@@ -1,7 +1,5 @@
 // File > Import Channels… and File > Export Channels… through the real
 // widgets, with scripted file dialogs and message boxes.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -11,6 +9,7 @@
 #include "core/files/ChannelList.h"
 #include "desktop/ImportChannelsDialog.h"
 #include "desktop/ImportReportDialog.h"
+#include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
 
 namespace qx70::test {
@@ -59,26 +58,6 @@ std::vector<std::string> ReportLines(QDialog& dialog) {
     for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
   return lines;
 }
-
-// Holds the size of files this process may write, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_{};
-};
 
 class ChannelLists : public ::testing::Test {
  protected:

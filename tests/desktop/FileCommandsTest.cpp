@@ -1,7 +1,6 @@
 // New, Open, Save and Save As through the menus, with scripted answers.
-#include <signal.h>
-#include <sys/resource.h>
 
+#include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 
@@ -267,26 +266,6 @@ TEST_F(Files, CtrlSWhileACellIsBeingEditedSavesThatEdit) {
   EXPECT_EQ(DecodeFrequency(onDisk, ChannelIndex(0), FrequencyField::Receive), "146.50000");
   EXPECT_EQ(program.Table().CellText(1, 1), "146.50000");
 }
-
-// Lets every write beyond `bytes` fail, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_{};
-};
 
 TEST_F(Files, AFailedSaveKeepsThePreviousFile) {
   Program program;
