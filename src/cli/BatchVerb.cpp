@@ -247,14 +247,14 @@ int RunBatch(Args& args) {
   } catch (const Refusal& refusal) {
     return UsageFailure(BatchVerb(), refusal.message);
   }
-  rules.signalTable = BuildSignalTable(*lang);
 
   const BatchOutcome outcome = ApplyBatch(image, rules);
   if (outcome.warningDue)
     std::cerr << "qx70-cli batch: warning: " << LoadText(TextId::FrequencyOutOfRange, *lang) << "\n";
   // As the dialog redraws the rows it filled, so that the file holds what the
   // desktop program would save.
-  for (int row = rules.fromChannel; row <= rules.toChannel; ++row) RenderChannelRow(image, row, *lang);
+  for (int row = rules.fromChannel; row <= rules.toChannel; ++row)
+    EraseOutOfBandFields(image, ChannelIndex::FromNumber(row));
   // A saved file carries the first programmed channel, which the fill may have changed.
   StoreFirstProgrammedChannel(image);
   return WriteDataFile(*out, image.Bytes()) ? kExitOk : kExitFailure;

@@ -143,11 +143,11 @@ bool WriteDataFile(const std::string& path, const ImageBytes& image) {
   return encoded && WriteOutput(path, *encoded);
 }
 
-RadioImage OpenedImage(const ImageBytes& bytes, Language language) {
+RadioImage OpenedImage(const ImageBytes& bytes, Language) {
   RadioImage image;
   image.Assign(bytes);
   image.ReadBandLimits();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, language);
+  EraseOutOfBandFields(image);
   return image;
 }
 

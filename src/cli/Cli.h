@@ -92,7 +92,7 @@ struct Output {
 bool WriteOutputs(const std::vector<Output>& outputs);
 
 // The image as the desktop program holds it after opening it: band limits read
-// from the image and every row rendered, which erases out-of-band channels.
+// from the image and what lies outside the band erased (EraseOutOfBandFields).
 RadioImage OpenedImage(const ImageBytes& bytes, Language language);
 
 }  // namespace qx70::cli

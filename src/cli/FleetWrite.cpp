@@ -225,7 +225,7 @@ void FleetWrite::StartBackup(Radio& radio) {
         return Finish(radio, Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose()), false);
       // The same data file a read saves.
       RadioImage saved = radio.backup;
-      for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(saved, row, kLanguage);
+      EraseOutOfBandFields(saved);
       StoreFirstProgrammedChannel(saved);
       namespace fs = std::filesystem;
       const std::string base =

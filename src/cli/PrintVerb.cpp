@@ -99,14 +99,7 @@ int RunPrint(Args& args) {
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;
   // The table as the desktop program shows it after opening the file.
-  RadioImage image = OpenedImage(*bytes, *lang);
-  std::array<ChannelRowTexts, kChannelCount + 1> rows;
-  RadioImage shown = image;
-  for (int row = 1; row <= kChannelCount; ++row) rows[row] = RenderChannelRow(shown, row, *lang);
-  const ChannelCellSource cells = [&rows](int row, int column) {
-    if (row < 1 || row > kChannelCount || column < 1 || column > 8) return std::string();
-    return rows[row][column - 1];
-  };
+  const RadioImage image = OpenedImage(*bytes, *lang);
 
   const auto app = StartGuiApplication();
   ReportRequest request;
@@ -136,7 +129,7 @@ int RunPrint(Args& args) {
     writer.setTitle(QString::fromStdString(LoadText(TextId::ReportTitle, *lang)));
     writer.setCreator(QStringLiteral("qx70-cli"));
     QtReportSurface surface(writer, *lang);
-    printed = surface.Begin() && PrintReport(surface, image, cells, request);
+    printed = surface.Begin() && PrintReport(surface, image, request);
   }
   if (!printed) return Failure(*pdf + ": the report could not be drawn");
   QByteArray data = buffer.data();

@@ -67,7 +67,7 @@ int RunRead(Args& args) {
 
   // The image now holds what the radio sent, with its band limits read.
   const ImageBytes asReceived = image.Bytes();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, Language::English);
+  EraseOutOfBandFields(image);
   StoreFirstProgrammedChannel(image);
   // Both outputs are complete before either replaces its target: when one
   // cannot be written, neither is.

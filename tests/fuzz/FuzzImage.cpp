@@ -55,9 +55,14 @@ class Input {
 
 using Rows = std::array<ChannelRowTexts, kChannelCount + 1>;
 
+// The table drawn as the desktop draws it: what lies outside the band erased
+// first, then every row shown; the showing itself changes nothing.
 Rows RenderAll(RadioImage& image, Language language) {
+  EraseOutOfBandFields(image);
+  const ImageBytes erased = image.Bytes();
   Rows rows;
   for (int row = 1; row <= kChannelCount; ++row) rows[row] = RenderChannelRow(image, row, language);
+  if (image.Bytes() != erased) std::abort();
   return rows;
 }
 
@@ -109,14 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static constexpr int kTextColumns[] = {kColRxFreq, kColTxFreq, kColName};
         const int column = kTextColumns[in.Byte() % 3];
         const std::string original = rows[row][column - 1];
-        CommitTextCell(image, row, column, original, in.Text(TextCap(column)), rows[row], language);
+        CommitTextCell(image, row, column, original, in.Text(TextCap(column)));
         break;
       }
       case 5: {
         const int column = in.Between(kColDecode, kColPower);
         if (column >= kColBcl) {
           const auto entries = ChoiceEntries(column, language);
-          ChooseListEntry(image, row, column, entries[in.Byte() % entries.size()], rows[row], language);
+          ChooseListEntry(image, row, column, entries[in.Byte() % entries.size()], language);
         }
         break;
       }
@@ -165,11 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.language = language;
   request.bandText = image.BandText();
   request.fileName = "fuzz.dat";
-  const ChannelCellSource cells = [&rows](int row, int column) {
-    if (row < 1 || row > kChannelCount || column < 1 || column > 8) std::abort();
-    return rows[row][column - 1];
-  };
-  if (!PrintReport(surface, image, cells, request) || !surface.ended) std::abort();
+  if (!PrintReport(surface, image, request) || !surface.ended) std::abort();
 
   // Save and reopen.
   const auto saved = EncodeDataFile(image.Bytes());

@@ -71,8 +71,7 @@ struct Program {
   std::string Title() const { return window->windowTitle().toStdString(); }
   // Programs channel `row` with a receive frequency, as typing it would, and redraws the table.
   void ProgramChannel(int row, const char* frequency) {
-    ChannelRowTexts cells{};
-    CommitTextCell(Image(), row, kColRxFreq, "", frequency, cells, State().language);
+    CommitTextCell(Image(), row, kColRxFreq, "", frequency);
     Table().RenderAllRows();
   }
   // Runs a menu command as its menu item does.

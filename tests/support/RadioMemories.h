@@ -28,13 +28,13 @@ inline ImageBytes RadioMemory(BandLimits band = {136, 174}) {
 }
 
 // The image as the desktop program holds it after reading these bytes from
-// the radio (every row drawn), with the first programmed channel recorded as
+// the radio (what lies outside the band erased), with the first programmed channel recorded as
 // a save or a write records it.
 inline ImageBytes AsSaved(const ImageBytes& bytes) {
   RadioImage image;
   image.Assign(bytes);
   image.ReadBandLimits();
-  for (int row = 1; row <= kChannelCount; ++row) RenderChannelRow(image, row, Language::English);
+  EraseOutOfBandFields(image);
   StoreFirstProgrammedChannel(image);
   return image.Bytes();
 }

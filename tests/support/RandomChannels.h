@@ -56,8 +56,7 @@ inline RadioImage RandomImage(std::mt19937& random, BandLimits band) {
   std::size_t nextKind = 0;
   for (int row = 1; row <= kChannelCount; ++row) {
     if (random() % 5 < 2 && nextKind >= kinds.size()) continue;  // about 120 channels
-    ChannelRowTexts cells = RenderChannelRow(image, row, en);
-    CommitTextCell(image, row, kColRxFreq, "", RandomFrequency(random, band), cells, en);
+    CommitTextCell(image, row, kColRxFreq, "", RandomFrequency(random, band));
     SignalPair pair{};
     std::string encode, decode;
     if (nextKind < kinds.size()) {
@@ -70,27 +69,27 @@ inline RadioImage RandomImage(std::mt19937& random, BandLimits band) {
       if (decode.empty()) decode = "None";
     }
     if (!encode.empty()) {
-      const std::string tx = random() % 3 ? RandomFrequency(random, band) : cells[kColRxFreq - 1];
-      CommitTextCell(image, row, kColTxFreq, "", tx, cells, en);
-      ChooseListEntry(image, row, kColEncode, encode, cells, en);
+      const std::string tx =
+          random() % 3 ? RandomFrequency(random, band) : RenderChannelRow(image, row, en)[kColRxFreq - 1];
+      CommitTextCell(image, row, kColTxFreq, "", tx);
+      ChooseListEntry(image, row, kColEncode, encode, en);
     }
-    ChooseListEntry(image, row, kColDecode, decode, cells, en);
+    ChooseListEntry(image, row, kColDecode, decode, en);
     for (int column : {kColBcl, kColScan, kColPower}) {
       const std::vector<std::string> entries = ChoiceEntries(column, en);
-      ChooseListEntry(image, row, column, entries[random() % entries.size()], cells, en);
+      ChooseListEntry(image, row, column, entries[random() % entries.size()], en);
     }
     std::string name;
     for (int i = static_cast<int>(random() % 6); i > 0; --i) name += alphabet[random() % alphabet.size()];
-    CommitTextCell(image, row, kColName, "", name, cells, en);
+    CommitTextCell(image, row, kColName, "", name);
   }
   return image;
 }
 
 // Every row of the table as the program shows it.
 inline std::vector<ChannelRowTexts> ShownRows(const RadioImage& image, Language language = Language::English) {
-  RadioImage copy = image;
   std::vector<ChannelRowTexts> rows;
-  for (int row = 1; row <= kChannelCount; ++row) rows.push_back(RenderChannelRow(copy, row, language));
+  for (int row = 1; row <= kChannelCount; ++row) rows.push_back(RenderChannelRow(image, row, language));
   return rows;
 }
 

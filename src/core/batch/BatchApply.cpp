@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/image/ChannelRecordView.h"
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
+#include "core/text/DecimalText.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -61,9 +61,9 @@ int StepSignal(int position, int direction, int interval) {
 int RandomSignal(UniformRandom& random) { return static_cast<int>(random.Next() * (kLastSignalPosition + 1)); }
 
 std::string ThreeDigits(int channelNumber) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%03d", channelNumber);
-  return buffer;
+  std::string digits = std::to_string(channelNumber);
+  digits.insert(0, digits.size() < 3 ? 3 - digits.size() : 0, '0');
+  return digits;
 }
 
 }  // namespace
@@ -90,12 +90,6 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
   outcome.applied = true;
 
   const BandLimits limits = image.Limits();
-  std::vector<std::string> ownTable;
-  const std::vector<std::string>* table = &rules.signalTable;
-  if (table->size() != static_cast<std::size_t>(kSignalCount)) {
-    ownTable = BuildSignalTable(Language::English);
-    table = &ownTable;
-  }
   const auto position = [](int p) { return std::clamp(p, 0, kLastSignalPosition); };
 
   // The start texts normally come validated from their boxes, where they stay
@@ -122,7 +116,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       receiveText = Computed(f, limits, outcome);
     }
     f = FrequencyValue(receiveText);
-    channel.SetFrequency(FrequencyField::Receive, receiveText);
+    channel.SetUnits(FrequencyField::Receive, FrequencyUnits(receiveText));
 
     switch (rules.transmitMode) {
       case TransmitMode::SameAsReceive: transmitText = receiveText; break;
@@ -139,7 +133,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
         d = FrequencyValue(transmitText);
         break;
     }
-    channel.SetFrequency(FrequencyField::Transmit, transmitText);
+    channel.SetUnits(FrequencyField::Transmit, FrequencyUnits(transmitText));
 
     if (rules.receiveRandom)
       p = RandomSignal(random);
@@ -147,7 +141,7 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       p = position(rules.receiveSignal);
     else
       p = StepSignal(p, rules.receiveSignalDirection, rules.receiveInterval);
-    channel.SetSignal(SignalField::Receive, (*table)[static_cast<std::size_t>(p)]);
+    channel.SetCode(SignalField::Receive, SignalCode::AtListPosition(p));
 
     if (!rules.transmitSignalOwn)
       q = p;
@@ -157,24 +151,12 @@ BatchOutcome ApplyBatch(RadioImage& image, const BatchRules& rules, UniformRando
       q = position(rules.transmitSignal);
     else
       q = StepSignal(q, rules.transmitSignalDirection, rules.transmitInterval);
-    channel.SetSignal(SignalField::Transmit, (*table)[static_cast<std::size_t>(q)]);
+    channel.SetCode(SignalField::Transmit, SignalCode::AtListPosition(q));
 
-    std::uint8_t flags = channel.Flags();
-    const auto setFlag = [&flags](std::uint8_t mask, bool on) {
-      flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
-    };
-    setFlag(kScanFlag, rules.scanAdd);
+    std::uint8_t flags = WithScan(channel.Flags(), rules.scanAdd ? Scan::Add : Scan::Del);
     image.SetBit(addr::ScanBitmap, index.value, rules.scanAdd);
-    setFlag(kHighPowerFlag, rules.highPower);
-    // Lockout: both bits set, then the one the setting does not use cleared.
-    flags |= kBclMask;
-    if (rules.lockout == Lockout::QtDqt)
-      flags &= ~kBclCarrier;
-    else if (rules.lockout == Lockout::Carrier)
-      flags &= ~kBclQt;
-    else
-      flags &= ~kBclMask;
-    channel.SetFlags(flags);
+    flags = WithPower(flags, rules.highPower ? Power::High : Power::Low);
+    channel.SetFlags(WithLockout(flags, rules.lockout));
 
     std::string name = rules.name;
     if (rules.namedByChannel) name = name.substr(0, std::min<std::size_t>(2, name.size())) + ThreeDigits(channelNumber);
@@ -193,13 +175,7 @@ int BoxWholeNumber(std::string_view text) {
 }
 
 double BoxNumber(std::string_view text) {
-  std::size_t end = 0;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  if (end < text.size() && text[end] == '.') {
-    ++end;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-  }
-  std::string number(text.substr(0, end));
+  std::string number(text.substr(0, ReadDecimal(text).length));
   if (number.empty() || number == ".") return 0.0;
   if (number.front() == '.') number.insert(number.begin(), '0');
   double value = 0.0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/image/Channel.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/RadioImage.h"
 
@@ -23,7 +24,6 @@ namespace qx70 {
 // The lists of the dialog keep these positions: entry 0 of every option group is
 // the first button, entry 0 of every list the first entry.
 enum class TransmitMode { SameAsReceive = 0, Offset = 1, OwnStart = 2 };
-enum class Lockout { Off = 0, Carrier = 1, QtDqt = 2 };
 
 inline constexpr int kLastSignalPosition = 260;
 
@@ -59,10 +59,6 @@ struct BatchRules {
 
   std::string name;             // at most five characters of the name alphabet are stored
   bool namedByChannel = false;  // first two characters of name + channel number "000"
-
-  // The signalling texts by list position (the dialog's copy of the table);
-  // empty means the table as built for English.
-  std::vector<std::string> signalTable;
 };
 
 // The rules as the dialog starts: the whole range, receive and transmit start

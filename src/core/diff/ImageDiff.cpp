@@ -120,8 +120,6 @@ void CompareLines(const std::vector<LineChange>& before, const std::vector<LineC
   }
 }
 
-bool RowEmpty(const ChannelRowTexts& cells) { return cells[kColRxFreq - 1].empty(); }
-
 }  // namespace
 
 ImageDiff DiffImages(const ImageBytes& before, const ImageBytes& after, Language language) {
@@ -136,17 +134,14 @@ ImageDiff DiffImages(const ImageBytes& before, const ImageBytes& after, Language
     shown.Add({addr::BandLimits, 3, 0xFF});
   }
 
-  // Rows are drawn on copies: drawing erases what lies outside the band.
-  RadioImage drawnA = a;
-  RadioImage drawnB = b;
   for (int row = 1; row <= kChannelCount; ++row) {
-    const ChannelRowTexts rowA = RenderChannelRow(drawnA, row, language);
-    const ChannelRowTexts rowB = RenderChannelRow(drawnB, row, language);
-    if (rowA == rowB) continue;
-    diff.channels.push_back({row, rowA, rowB});
     const ChannelIndex index = ChannelIndex::FromNumber(row);
+    const std::optional<Channel> channelA = ReadChannel(a, index);
+    const std::optional<Channel> channelB = ReadChannel(b, index);
+    if (channelA == channelB) continue;
+    diff.channels.push_back({row, RenderChannel(channelA, language), RenderChannel(channelB, language)});
     const int record = RecordAddress(index);
-    if (RowEmpty(rowA) || RowEmpty(rowB)) {
+    if (!channelA || !channelB) {
       // A channel added or removed: all of its record is what an empty one holds.
       shown.Add({record, record::kSize, 0xFF});
     } else {

@@ -16,7 +16,20 @@ namespace {
 // keeps scan Add and power High.
 constexpr std::uint8_t kNewChannelFlagsMask = 0xF9;
 
-std::string& Cell(ChannelRowTexts& cells, int column) { return cells[static_cast<std::size_t>(column - 1)]; }
+// What the cell of a field shows, as a setting: nothing while the channel (or,
+// for the transmit side, its transmit frequency) is not there.
+bool Shows(const RadioImage& image, ChannelIndex index, SignalField field) {
+  return field == SignalField::Receive ? IsProgrammed(image, index) : HasTransmit(image, index);
+}
+
+template <typename Setting>
+bool ChooseFlag(RadioImage& image, ChannelIndex index, Setting setting, Setting (*of)(std::uint8_t),
+                std::uint8_t (*with)(std::uint8_t, Setting)) {
+  ChannelRecordView channel(image, index);
+  if (IsProgrammed(image, index) && of(channel.Flags()) == setting) return false;
+  channel.SetFlags(with(channel.Flags(), setting));
+  return true;
+}
 
 }  // namespace
 
@@ -31,66 +44,61 @@ char FilterTypedCharacter(int column, char typed) {
   return NameCode(typed) != kNoCharacter ? typed : 0;
 }
 
-bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text,
-                    ChannelRowTexts& cells, Language language) {
+bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text) {
   if (text == original) return false;
   const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
-  ChannelRecordView channel(image, index);
   switch (column) {
     case kColRxFreq: {
       if (text.empty()) {
         // The receive frequency deleted: the channel goes, with its two bits.
-        cells.fill(std::string());
         EraseWholeChannel(image, index);
         return false;
       }
-      const CheckedText checked = CheckFrequency(text, image.Limits());
-      Cell(cells, kColRxFreq) = checked.text;
-      channel.SetFrequency(FrequencyField::Receive, checked.text);
-      if (Cell(cells, kColDecode).empty()) {
-        // An erased channel becomes a receive-only channel. Its signalling
-        // bytes stay 0xFF (None) and its transmit frequency stays erased.
-        Cell(cells, kColDecode) = LoadText(TextId::None, language);
-        Cell(cells, kColScan) = LoadText(TextId::Add, language);
-        Cell(cells, kColPower) = LoadText(TextId::High, language);
-        Cell(cells, kColBcl) = LoadText(TextId::Off, language);
-        channel.SetFlags(static_cast<std::uint8_t>(channel.Flags() & kNewChannelFlagsMask));
-        image.SetBit(addr::InUseBitmap, index.value, true);
-        image.SetBit(addr::ScanBitmap, index.value, true);
-      }
+      const CheckedUnits checked = CheckFrequencyUnits(text, image.Limits());
+      StoreRxFrequency(image, index, checked.units);
       return checked.warn;
     }
     case kColTxFreq: {
       if (text.empty()) {
-        ClearTxFrequency(image, channelNumber, cells);
+        ClearTxFrequency(image, index);
         return false;
       }
-      const CheckedText checked = CheckFrequency(text, image.Limits());
-      Cell(cells, kColTxFreq) = checked.text;
-      StoreTxFrequency(image, channelNumber, checked.text, cells, language);
+      const CheckedUnits checked = CheckFrequencyUnits(text, image.Limits());
+      StoreTxFrequency(image, index, checked.units);
       return checked.warn;
     }
-    case kColName:
-      Cell(cells, kColName) = std::string(text);
-      if (text.empty())
-        channel.EraseName();
-      else
-        channel.SetName(text);
-      return false;
+    case kColName: StoreName(image, index, text); return false;
     default: return false;
   }
 }
 
-void StoreTxFrequency(RadioImage& image, int channelNumber, std::string_view checkedText, ChannelRowTexts& cells,
-                      Language language) {
-  EncodeFrequency(image, ChannelIndex::FromNumber(channelNumber), FrequencyField::Transmit, checkedText);
-  if (Cell(cells, kColEncode).empty()) Cell(cells, kColEncode) = LoadText(TextId::None, language);
+void StoreRxFrequency(RadioImage& image, ChannelIndex index, std::int64_t units) {
+  ChannelRecordView channel(image, index);
+  const bool created = !IsProgrammed(image, index);
+  // A channel that is not programmed shows as an erased row, and that is what
+  // it is begun from.
+  if (created) channel.Erase();
+  channel.SetUnits(FrequencyField::Receive, units);
+  if (created) {
+    // Its signalling bytes stay 0xFF (None) and its transmit frequency stays erased.
+    channel.SetFlags(static_cast<std::uint8_t>(channel.Flags() & kNewChannelFlagsMask));
+    image.SetBit(addr::InUseBitmap, index.value, true);
+    image.SetBit(addr::ScanBitmap, index.value, true);
+  }
 }
 
-void ClearTxFrequency(RadioImage& image, int channelNumber, ChannelRowTexts& cells) {
-  Cell(cells, kColTxFreq).clear();
-  Cell(cells, kColEncode).clear();
-  ChannelRecordView(image, ChannelIndex::FromNumber(channelNumber)).EraseTransmit();
+void StoreTxFrequency(RadioImage& image, ChannelIndex index, std::int64_t units) {
+  ChannelRecordView(image, index).SetUnits(FrequencyField::Transmit, units);
+}
+
+void ClearTxFrequency(RadioImage& image, ChannelIndex index) { ChannelRecordView(image, index).EraseTransmit(); }
+
+void StoreName(RadioImage& image, ChannelIndex index, std::string_view name) {
+  ChannelRecordView channel(image, index);
+  if (name.empty())
+    channel.EraseName();
+  else
+    channel.SetName(name);
 }
 
 int ListOfColumn(int column) {
@@ -112,46 +120,100 @@ std::vector<std::string> ChoiceEntries(int column, Language language) {
   return entries;
 }
 
-int ChoiceSelection(int column, std::string_view cellText, Language language) {
-  const std::vector<std::string> entries = ChoiceEntries(column, language);
-  if (entries.size() > 2 && cellText == entries[2]) return 2;
-  if (entries.size() > 1 && cellText == entries[1]) return 1;
-  return 0;
+int ListEntryOf(const RadioImage& image, int channelNumber, int column) {
+  const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+  const ConstChannelRecordView channel(image, index);
+  const bool programmed = IsProgrammed(image, index);
+  switch (column) {
+    case kColDecode:
+    case kColEncode: {
+      const SignalField field = column == kColDecode ? SignalField::Receive : SignalField::Transmit;
+      return Shows(image, index, field) ? channel.Code(field).ListPosition() : -1;
+    }
+    case kColBcl: return programmed ? static_cast<int>(LockoutOf(channel.Flags())) : 0;
+    case kColScan: return programmed ? static_cast<int>(ScanOf(channel.Flags())) : 0;
+    case kColPower: return programmed ? static_cast<int>(PowerOf(channel.Flags())) : 0;
+    default: return -1;
+  }
 }
 
-bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::string_view entry, ChannelRowTexts& cells,
-                     Language language) {
-  if (ListOfColumn(column) < 0 || Cell(cells, column) == entry) return false;
-  Cell(cells, column) = std::string(entry);
-  const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+bool ChooseSignal(RadioImage& image, ChannelIndex index, SignalField field, SignalCode code) {
   ChannelRecordView channel(image, index);
-  std::uint8_t flags = channel.Flags();
-  switch (column) {
-    case kColDecode: channel.SetSignal(SignalField::Receive, entry); return true;
-    case kColEncode: channel.SetSignal(SignalField::Transmit, entry); return true;
-    case kColBcl:
-      flags |= kBclMask;
-      if (entry == LoadText(TextId::QtDqt, language))
-        flags = static_cast<std::uint8_t>(flags & ~kBclCarrier);
-      else if (entry == LoadText(TextId::Carrier, language))
-        flags = static_cast<std::uint8_t>(flags & ~kBclQt);
-      else
-        flags = static_cast<std::uint8_t>(flags & ~kBclMask);
-      break;
-    case kColScan: {
-      const bool add = entry == LoadText(TextId::Add, language);
-      flags = add ? static_cast<std::uint8_t>(flags | kScanFlag) : static_cast<std::uint8_t>(flags & ~kScanFlag);
-      image.SetBit(addr::ScanBitmap, index.value, add);
-      break;
-    }
-    case kColPower:
-      flags = entry == LoadText(TextId::High, language) ? static_cast<std::uint8_t>(flags | kHighPowerFlag)
-                                                        : static_cast<std::uint8_t>(flags & ~kHighPowerFlag);
-      break;
-    default: break;
-  }
-  channel.SetFlags(flags);
+  if (Shows(image, index, field) && channel.Code(field) == code) return false;
+  channel.SetCode(field, code);
   return true;
+}
+
+bool ChooseLockout(RadioImage& image, ChannelIndex index, Lockout lockout) {
+  return ChooseFlag(image, index, lockout, &LockoutOf, &WithLockout);
+}
+
+bool ChooseScan(RadioImage& image, ChannelIndex index, Scan scan) {
+  if (!ChooseFlag(image, index, scan, &ScanOf, &WithScan)) return false;
+  image.SetBit(addr::ScanBitmap, index.value, scan == Scan::Add);
+  return true;
+}
+
+bool ChoosePower(RadioImage& image, ChannelIndex index, Power power) {
+  return ChooseFlag(image, index, power, &PowerOf, &WithPower);
+}
+
+bool ChooseListEntry(RadioImage& image, int channelNumber, int column, int entry) {
+  const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
+  const int entries = column == kColDecode || column == kColEncode ? kSignalCount
+                                                                    : static_cast<int>(ChoiceEntries(column, Language::English).size());
+  if (entry < 0 || entry >= entries) return false;
+  switch (column) {
+    case kColDecode: return ChooseSignal(image, index, SignalField::Receive, SignalCode::AtListPosition(entry));
+    case kColEncode: return ChooseSignal(image, index, SignalField::Transmit, SignalCode::AtListPosition(entry));
+    case kColBcl: return ChooseLockout(image, index, static_cast<Lockout>(entry));
+    case kColScan: return ChooseScan(image, index, static_cast<Scan>(entry));
+    case kColPower: return ChoosePower(image, index, static_cast<Power>(entry));
+    default: return false;
+  }
+}
+
+bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::string_view entry, Language language) {
+  int position = -1;
+  if (column == kColDecode || column == kColEncode) {
+    position = SignalIndex(entry, language);
+  } else {
+    const std::vector<std::string> entries = ChoiceEntries(column, language);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i] == entry) position = static_cast<int>(i);
+  }
+  return position >= 0 && ChooseListEntry(image, channelNumber, column, position);
+}
+
+bool TypeChannel(RadioImage& image, ChannelIndex index, const Channel& value) {
+  // The row as the table would show it before the first key.
+  EraseOutOfBandFields(image, index);
+  const BandLimits band = image.Limits();
+  bool warn = false;
+  if (!IsProgrammed(image, index) || DecodeFrequencyUnits(image, index, FrequencyField::Receive) != value.receive) {
+    const CheckedUnits rx = CheckFrequency(value.receive, band);
+    warn = rx.warn || warn;
+    StoreRxFrequency(image, index, rx.units);
+  }
+  const std::optional<std::int64_t> shownTx =
+      HasTransmit(image, index) ? std::optional(DecodeFrequencyUnits(image, index, FrequencyField::Transmit))
+                                : std::nullopt;
+  if (shownTx != value.transmit) {
+    if (!value.transmit) {
+      ClearTxFrequency(image, index);
+    } else {
+      const CheckedUnits tx = CheckFrequency(*value.transmit, band);
+      warn = tx.warn || warn;
+      StoreTxFrequency(image, index, tx.units);
+    }
+  }
+  ChooseSignal(image, index, SignalField::Receive, value.decode);
+  if (value.transmit) ChooseSignal(image, index, SignalField::Transmit, value.encode);
+  ChooseLockout(image, index, value.lockout);
+  ChooseScan(image, index, value.scan);
+  ChoosePower(image, index, value.power);
+  if (DecodeName(image, index) != value.name) StoreName(image, index, value.name);
+  return warn;
 }
 
 void EraseWholeChannel(RadioImage& image, ChannelIndex index) {
@@ -177,7 +239,7 @@ void PasteChannel(RadioImage& image, int channelNumber, const ChannelClipboard& 
   const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
   ChannelRecordView channel(image, index);
   channel.CopyFrom(clipboard);
-  if (!InBand(channel.Frequency(FrequencyField::Receive), image.Limits())) {
+  if (!IsProgrammed(image, index)) {
     // The table shows such a channel as erased and erases it when it draws the
     // row; the bitmaps must not tell the radio otherwise.
     EraseWholeChannel(image, index);
@@ -192,12 +254,10 @@ bool ClipboardInBand(const RadioImage& image, const ChannelClipboard& clipboard)
   for (int i = 0; i < record::kFrequencySize; ++i)
     decoded[FieldAddress(kFirstChannel, FrequencyField::Receive) + i] =
         clipboard[static_cast<std::size_t>(record::kReceiveFrequency + i)];
-  return InBand(DecodeFrequency(decoded, kFirstChannel, FrequencyField::Receive), image.Limits());
+  return InBand(DecodeFrequencyUnits(decoded, kFirstChannel, FrequencyField::Receive), image.Limits());
 }
 
-bool LastChannelInUse(const RadioImage& image) {
-  return InBand(DecodeFrequency(image, kLastChannel, FrequencyField::Receive), image.Limits());
-}
+bool LastChannelInUse(const RadioImage& image) { return IsProgrammed(image, kLastChannel); }
 
 bool InsertChannel(RadioImage& image, int channelNumber) {
   if (LastChannelInUse(image)) return false;

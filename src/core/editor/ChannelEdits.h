@@ -3,12 +3,10 @@
 // (frequencies, name, the list choices) and the whole-channel copy, paste,
 // insert and delete.
 //
-// The commits work on a row's texts as the table shows them (`cells`, index
-// column - 1, the same layout RenderChannelRow returns): some rules look at what
-// the row shows (an empty Decode cell marks a channel that is being created), and
-// every commit leaves in `cells` what the row must show afterwards. The window
-// copies them back into its cells; nothing here shows anything, a due range
-// warning (FrequencyOutOfRange) is returned instead.
+// The rules ask the image what the channel is (image/Channel.h), never what
+// a cell shows: the table only shows what RenderChannelRow makes of the image,
+// so the two always agree. Nothing here shows anything; a due range warning
+// (FrequencyOutOfRange) is returned instead. The caller redraws the row.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "core/editor/ChannelRows.h"
+#include "core/image/Channel.h"
 #include "core/image/ChannelRecord.h"
 #include "core/image/NameCodec.h"
 #include "core/image/RadioImage.h"
@@ -41,23 +40,27 @@ int TextCap(int column);
 char FilterTypedCharacter(int column, char typed);
 
 // The commit of the text editor of `column` on the row of `channelNumber` (1..199): `original` is the
-// cell text when the editor opened, `text` what it holds now. Nothing happens when
+// text the editor opened with, `text` what it holds now. Nothing happens when
 // they are equal. Returns true when the range warning FrequencyOutOfRange is due.
-//  - RX Freq: a text is checked against the band and stored; a channel whose
-//    Decode cell was empty becomes a new receive-only channel (None, Off, Add,
-//    High; flags AND 0xF9; its bits set in both bitmaps). An empty text erases
-//    the channel and clears its two bitmap bits.
+//  - RX Freq: a text is checked against the band and stored (StoreRxFrequency).
+//    An empty text erases the channel and clears its two bitmap bits.
 //  - TX Freq: a text is checked and stored (StoreTxFrequency); empty clears it.
 //  - ChName: a text is stored as the name; empty erases the five name bytes.
-bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text,
-                    ChannelRowTexts& cells, Language language);
+bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text);
 
-// A checked transmit frequency stored; an empty Encode cell becomes None (the
-// transmit signalling of a channel without transmit frequency is 0xFF, which is None).
-void StoreTxFrequency(RadioImage& image, int channelNumber, std::string_view checkedText, ChannelRowTexts& cells,
-                      Language language);
-// Transmit frequency and transmit signalling erased, their cells emptied.
-void ClearTxFrequency(RadioImage& image, int channelNumber, ChannelRowTexts& cells);
+// A checked receive frequency (10 Hz units) stored. A channel that was not
+// programmed starts from an erased record and becomes a receive-only channel:
+// None, Off, Add, High (flags 0xFF AND 0xF9), its bits set in both bitmaps;
+// its signalling stays 0xFF (None) and its transmit frequency erased.
+void StoreRxFrequency(RadioImage& image, ChannelIndex index, std::int64_t units);
+// A checked transmit frequency stored; the transmit signalling of a channel
+// that had none is 0xFF already, which is None.
+void StoreTxFrequency(RadioImage& image, ChannelIndex index, std::int64_t units);
+// Transmit frequency and transmit signalling erased.
+void ClearTxFrequency(RadioImage& image, ChannelIndex index);
+// A name stored (characters outside the alphabet store as no character); an
+// empty name erases the five name bytes.
+void StoreName(RadioImage& image, ChannelIndex index, std::string_view name);
 
 // --- The lists (columns 3, 4: signalling; 5 BCL, 6 Scan, 7 TX Power) --------
 
@@ -67,17 +70,32 @@ int ListOfColumn(int column);
 // The entries of the choice list for column 5, 6 or 7, in list order:
 // BCL Off, Carrier, QT/DQT; Scan Add, Del; TX Power Low, High.
 std::vector<std::string> ChoiceEntries(int column, Language language);
-// The entry the choice list opens on for a cell text: 2 if it is entry 2, else 1
-// if it is entry 1, else 0.
-int ChoiceSelection(int column, std::string_view cellText, Language language);
+// The entry the list of `column` opens on: the channel's setting (a position
+// in the signalling list, or the Lockout / Scan / Power value); the first
+// entry of a choice list, and -1 for a signalling list, when the cell shows
+// nothing.
+int ListEntryOf(const RadioImage& image, int channelNumber, int column);
 
-// A list entry chosen in `column` of the row of `channelNumber`. Nothing happens when the cell already
-// shows `entry`; otherwise the cell shows it and it is written: the signalling
-// field, the BCL bits, the scan flag with the channel's ScanBitmap bit, or the
-// power bit. The entry texts are those of `language`. Returns true when
+// A list entry chosen in `column` of the row of `channelNumber`, by its position in the
+// column's list. Nothing happens when the channel holds that setting already;
+// otherwise it is written: the signalling field, the BCL bits, the scan flag
+// with the channel's ScanBitmap bit, or the power bit. Returns true when
 // something was written.
-bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::string_view entry, ChannelRowTexts& cells,
-                     Language language);
+bool ChooseListEntry(RadioImage& image, int channelNumber, int column, int entry);
+// The same for an entry named by its text in the list of `language`; a text
+// the list does not hold chooses nothing.
+bool ChooseListEntry(RadioImage& image, int channelNumber, int column, std::string_view entry, Language language);
+// The choices in typed values.
+bool ChooseSignal(RadioImage& image, ChannelIndex index, SignalField field, SignalCode code);
+bool ChooseLockout(RadioImage& image, ChannelIndex index, Lockout lockout);
+bool ChooseScan(RadioImage& image, ChannelIndex index, Scan scan);
+bool ChoosePower(RadioImage& image, ChannelIndex index, Power power);
+
+// A whole channel written as typing it into an erased row gives: receive
+// frequency, transmit frequency, decode, encode, BCL, scan, power, name, each
+// by the rules above (the frequencies are checked against the band first).
+// Returns true when a range warning was due.
+bool TypeChannel(RadioImage& image, ChannelIndex index, const Channel& channel);
 
 // --- Whole channels ---------------------------------------------------------
 

@@ -1,28 +1,21 @@
 #include "core/editor/ChannelRanges.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
+#include <optional>
 
 #include "core/image/ChannelRecordView.h"
-#include "core/image/FrequencyCodec.h"
+#include "core/image/Channel.h"
 
 namespace qx70 {
 
 namespace {
-
-bool ChannelInUse(const RadioImage& image, ChannelIndex index) {
-  return InBand(DecodeFrequency(image, index, FrequencyField::Receive), image.Limits());
-}
 
 // A channel with its two bits, as it moves.
 struct MovedChannel {
   ChannelClipboard bytes{};
   bool inUse = false;
   bool scan = false;
-  bool programmed = false;
-  double frequency = 0;
-  std::string name;
+  std::optional<Channel> channel;  // the sort keys; nothing for a channel that is not programmed
 };
 
 MovedChannel Take(const RadioImage& image, ChannelIndex index) {
@@ -31,11 +24,7 @@ MovedChannel Take(const RadioImage& image, ChannelIndex index) {
   view.CopyTo(moved.bytes);
   moved.inUse = image.Bit(addr::InUseBitmap, index.value);
   moved.scan = image.Bit(addr::ScanBitmap, index.value);
-  moved.programmed = ChannelInUse(image, index);
-  if (moved.programmed) {
-    moved.frequency = std::strtod(view.Frequency(FrequencyField::Receive).c_str(), nullptr);
-    moved.name = view.Name();
-  }
+  moved.channel = ReadChannel(image, index);
   return moved;
 }
 
@@ -68,7 +57,7 @@ bool PasteChannelRange(RadioImage& image, int channelNumber, const std::vector<C
 bool InsertChannelRange(RadioImage& image, int channelNumber, int count) {
   if (count < 1 || channelNumber < 1 || channelNumber + count - 1 > kChannelCount) return false;
   for (int number = kChannelCount - count + 1; number <= kChannelCount; ++number)
-    if (ChannelInUse(image, ChannelIndex::FromNumber(number))) return false;
+    if (IsProgrammed(image, ChannelIndex::FromNumber(number))) return false;
   for (int number = kChannelCount; number >= channelNumber + count; --number)
     CopyWholeChannel(image, ChannelIndex::FromNumber(number - count), ChannelIndex::FromNumber(number));
   for (int number = channelNumber; number < channelNumber + count; ++number)
@@ -89,10 +78,11 @@ void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key
   std::vector<MovedChannel> channels;
   for (int number = first; number <= last; ++number) channels.push_back(Take(image, ChannelIndex::FromNumber(number)));
   std::stable_sort(channels.begin(), channels.end(), [key](const MovedChannel& a, const MovedChannel& b) {
-    if (a.programmed != b.programmed) return a.programmed;
-    if (!a.programmed) return false;
-    if (key == ChannelSortKey::NameThenFrequency && a.name != b.name) return a.name < b.name;
-    return a.frequency < b.frequency;
+    if (a.channel.has_value() != b.channel.has_value()) return a.channel.has_value();
+    if (!a.channel) return false;
+    if (key == ChannelSortKey::NameThenFrequency && a.channel->name != b.channel->name)
+      return a.channel->name < b.channel->name;
+    return a.channel->receive < b.channel->receive;
   });
   for (std::size_t i = 0; i < channels.size(); ++i)
     Put(image, ChannelIndex::FromNumber(first + static_cast<int>(i)), channels[i]);

@@ -1,57 +1,52 @@
 #include "core/editor/ChannelRows.h"
 
-#include "core/image/ChannelRecordView.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
 
-TextId BclText(std::uint8_t flags) {
-  if ((flags & kBclMask) == 0) return TextId::Off;
-  return (flags & kBclCarrier) ? TextId::Carrier : TextId::QtDqt;
+TextId LockoutText(Lockout lockout) {
+  switch (lockout) {
+    case Lockout::Carrier: return TextId::Carrier;
+    case Lockout::QtDqt: return TextId::QtDqt;
+    case Lockout::Off: break;
+  }
+  return TextId::Off;
 }
-TextId ScanText(std::uint8_t flags) { return (flags & kScanFlag) ? TextId::Add : TextId::Del; }
-TextId PowerText(std::uint8_t flags) { return (flags & kHighPowerFlag) ? TextId::High : TextId::Low; }
+TextId ScanText(Scan scan) { return scan == Scan::Add ? TextId::Add : TextId::Del; }
+TextId PowerText(Power power) { return power == Power::High ? TextId::High : TextId::Low; }
 
-ChannelRowTexts RenderChannelRow(RadioImage& image, int channelNumber, Language language) {
-  ChannelRecordView channel(image, ChannelIndex::FromNumber(channelNumber));
+TextId BclText(std::uint8_t flags) { return LockoutText(LockoutOf(flags)); }
+TextId ScanText(std::uint8_t flags) { return ScanText(ScanOf(flags)); }
+TextId PowerText(std::uint8_t flags) { return PowerText(PowerOf(flags)); }
+
+ChannelRowTexts RenderChannel(const std::optional<Channel>& channel, Language language) {
   ChannelRowTexts cells;
-  const std::string rx = channel.Frequency(FrequencyField::Receive);
-  if (!InBand(rx, image.Limits())) {
-    channel.Erase();
-    return cells;
+  if (!channel) return cells;
+  cells[kColRxFreq - 1] = FormatUnits(channel->receive);
+  cells[kColDecode - 1] = SignalText(channel->decode, language);
+  if (channel->transmit) {
+    cells[kColTxFreq - 1] = FormatUnits(*channel->transmit);
+    cells[kColEncode - 1] = SignalText(channel->encode, language);
   }
-  cells[kColRxFreq - 1] = rx;
-  cells[kColDecode - 1] = channel.Signal(SignalField::Receive, language);
-  const std::string tx = channel.Frequency(FrequencyField::Transmit);
-  if (InBand(tx, image.Limits())) {
-    cells[kColTxFreq - 1] = tx;
-    cells[kColEncode - 1] = channel.Signal(SignalField::Transmit, language);
-  } else {
-    channel.EraseTransmit();
-  }
-  const std::uint8_t flags = channel.Flags();
-  cells[kColBcl - 1] = LoadText(BclText(flags), language);
-  cells[kColScan - 1] = LoadText(ScanText(flags), language);
-  cells[kColPower - 1] = LoadText(PowerText(flags), language);
-  cells[kColName - 1] = channel.Name();
+  cells[kColBcl - 1] = LoadText(LockoutText(channel->lockout), language);
+  cells[kColScan - 1] = LoadText(ScanText(channel->scan), language);
+  cells[kColPower - 1] = LoadText(PowerText(channel->power), language);
+  cells[kColName - 1] = channel->name;
   return cells;
 }
 
-void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int channelNumber)>& rowShowsRx) {
-  for (int channelNumber = 1; channelNumber <= kChannelCount; ++channelNumber) {
-    if (rowShowsRx(channelNumber)) {
-      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(ChannelIndex::FromNumber(channelNumber).value);
-      return;
-    }
-  }
+ChannelRowTexts RenderChannelRow(const RadioImage& image, int channelNumber, Language language) {
+  return RenderChannel(ReadChannel(image, ChannelIndex::FromNumber(channelNumber)), language);
 }
 
 void StoreFirstProgrammedChannel(RadioImage& image) {
-  StoreFirstProgrammedChannel(image, [&](int channelNumber) {
-    return InBand(DecodeFrequency(image, ChannelIndex::FromNumber(channelNumber), FrequencyField::Receive),
-                  image.Limits());
-  });
+  for (ChannelIndex index = kFirstChannel; index <= kLastChannel; ++index.value) {
+    if (IsProgrammed(image, index)) {
+      image[addr::FirstProgrammed] = static_cast<std::uint8_t>(index.value);
+      return;
+    }
+  }
 }
 
 }  // namespace qx70

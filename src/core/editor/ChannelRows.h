@@ -1,12 +1,15 @@
 #pragma once
-// One row of the channel table from one channel record. The table shows only
-// these texts; drawing a row whose receive frequency is out of band erases the
-// channel in the image (and a transmit frequency out of band erases that alone).
+// One row of the channel table: the texts of one channel (image/Channel.h) in
+// the user's language. This is the one place a channel becomes display text;
+// nothing reads these texts back as data. Rendering changes nothing: the
+// erase of what lies outside the band is its own step (EraseOutOfBandFields),
+// which the desktop's table runs before it draws a row.
 
 #include <array>
-#include <functional>
+#include <optional>
 #include <string>
 
+#include "core/image/Channel.h"
 #include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
@@ -35,21 +38,22 @@ inline constexpr std::array<TextId, kColumnCount> kColumnHeaderTexts{TextId::Ch,
 // Cell texts of columns 1..8 (index 0 is column 1); all empty for an erased channel.
 using ChannelRowTexts = std::array<std::string, 8>;
 
-// Texts of the flag columns, from the record's flags byte.
-TextId BclText(std::uint8_t flags);    // Off, Carrier, QtDqt
-TextId ScanText(std::uint8_t flags);   // Add, Del
-TextId PowerText(std::uint8_t flags);  // High, Low
+// Texts of the flag columns.
+TextId LockoutText(Lockout lockout);  // Off, Carrier, QtDqt
+TextId ScanText(Scan scan);           // Add, Del
+TextId PowerText(Power power);        // High, Low
+// The same from the record's flags byte.
+TextId BclText(std::uint8_t flags);
+TextId ScanText(std::uint8_t flags);
+TextId PowerText(std::uint8_t flags);
 
-// Texts of the row of a channel number (1..199); may erase parts of the channel
-// as described above.
-ChannelRowTexts RenderChannelRow(RadioImage& image, int channelNumber, Language language);
+// The texts of a channel; all empty for none.
+ChannelRowTexts RenderChannel(const std::optional<Channel>& channel, Language language);
+// Texts of the row of a channel number (1..199), as the image holds it.
+ChannelRowTexts RenderChannelRow(const RadioImage& image, int channelNumber, Language language);
 
-// Index of the first channel whose row shows a receive frequency into 0xE18;
-// left alone when there is none. rowShowsRx(row), row 1..199: whether that
-// row's RX Freq cell has text.
-void StoreFirstProgrammedChannel(RadioImage& image, const std::function<bool(int row)>& rowShowsRx);
-// The same for rows just rendered from the image (the command-line tool's): a
-// row shows its receive frequency when it is in band.
+// Index of the first programmed channel (the first row that shows a receive
+// frequency) into 0xE18; left alone when there is none.
 void StoreFirstProgrammedChannel(RadioImage& image);
 
 }  // namespace qx70

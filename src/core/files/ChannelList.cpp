@@ -12,6 +12,7 @@
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
+#include "core/text/DecimalText.h"
 
 namespace qx70 {
 
@@ -41,52 +42,15 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// --- The channel as the table shows it and edits it --------------------------
+// --- The channel ------------------------------------------------------------
 //
-// Everything this format reads from or writes into the image goes through the
-// rows of the channel table and the table's own edit rules, so an imported
+// A row becomes a typed channel (image/Channel.h), and the channel goes into
+// the image by the table's own edit rules (TypeChannel), so an imported
 // channel holds exactly the bytes typing it into the table would give.
-
-ChannelRowTexts ShownRow(RadioImage& image, int row) { return RenderChannelRow(image, row, Language::English); }
-
-std::string& Cell(ChannelRowTexts& cells, int column) { return cells[static_cast<std::size_t>(column - 1)]; }
-
-// A channel as a row of the list sets it; every text is one the table shows.
-struct ChannelValues {
-  std::string rx;      // five decimals, in the band
-  std::string tx;      // five decimals in the band, or empty for no transmit frequency
-  std::string decode;  // signalling texts of the language
-  std::string encode;
-  TextId bcl = TextId::Off;
-  TextId scan = TextId::Add;
-  TextId power = TextId::High;
-  std::string name;  // in the name alphabet, at most five characters
-};
 
 void EraseEveryChannel(RadioImage& image) {
   for (ChannelIndex index = kFirstChannel; index <= kLastChannel; ++index.value) EraseWholeChannel(image, index);
 }
-
-void WriteChannel(RadioImage& image, int row, const ChannelValues& v, Language language) {
-  ChannelRowTexts cells = RenderChannelRow(image, row, language);
-  CommitTextCell(image, row, kColRxFreq, Cell(cells, kColRxFreq), v.rx, cells, language);
-  CommitTextCell(image, row, kColTxFreq, Cell(cells, kColTxFreq), v.tx, cells, language);
-  ChooseListEntry(image, row, kColDecode, v.decode, cells, language);
-  if (!v.tx.empty()) ChooseListEntry(image, row, kColEncode, v.encode, cells, language);
-  ChooseListEntry(image, row, kColBcl, LoadText(v.bcl, language), cells, language);
-  ChooseListEntry(image, row, kColScan, LoadText(v.scan, language), cells, language);
-  ChooseListEntry(image, row, kColPower, LoadText(v.power, language), cells, language);
-  CommitTextCell(image, row, kColName, Cell(cells, kColName), v.name, cells, language);
-}
-
-std::string NoSignal(Language language) { return LoadText(TextId::None, language); }
-
-// A CTCSS tone in tenths of a hertz as the signalling list writes it ("88.5").
-std::string ToneText(std::int64_t tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); }
-
-bool IsListedSignal(const std::string& text) { return SignalIndex(text, Language::English) > 0; }
 
 // --- Columns -------------------------------------------------------------------
 
@@ -102,58 +66,56 @@ constexpr const char* kDefaultCrossMode = "Tone->Tone";
 
 // --- Export --------------------------------------------------------------------
 
-// One signalling text of the table taken apart.
-struct ShownSignal {
+// One signalling setting in the list's words.
+struct ListSignal {
   enum Kind { None, Tone, Dcs } kind = None;
   std::string tone;     // "67.0"
   std::string code;     // "023"
   char polarity = 'N';  // N normal, R reversed (the table's I)
 };
 
-ShownSignal ParseShownSignal(const std::string& text) {
-  ShownSignal s;
-  if (text.empty() || text == NoSignal(Language::English)) return s;
-  if (text[0] == 'D') {
-    s.kind = ShownSignal::Dcs;
-    s.code = text.substr(1, 3);
-    s.polarity = text.back() == 'I' ? 'R' : 'N';
-  } else {
-    s.kind = ShownSignal::Tone;
-    s.tone = text;
+ListSignal ListSignalOf(SignalCode code) {
+  ListSignal s;
+  if (code.kind == SignalCode::Kind::Tone) {
+    s.kind = ListSignal::Tone;
+    s.tone = FormatScaled(ToneTenths(code.index), 1);
+  } else if (code.kind == SignalCode::Kind::Dcs) {
+    s.kind = ListSignal::Dcs;
+    s.code = DcsDigits(code.index);
+    s.polarity = code.inverted ? 'R' : 'N';
   }
   return s;
 }
 
-const char* PartName(const ShownSignal& s) {
-  return s.kind == ShownSignal::Tone ? "Tone" : s.kind == ShownSignal::Dcs ? "DTCS" : "";
+const char* PartName(const ListSignal& s) {
+  return s.kind == ListSignal::Tone ? "Tone" : s.kind == ListSignal::Dcs ? "DTCS" : "";
 }
 
-std::vector<std::string> ExportRow(int row, const ChannelRowTexts& cells) {
-  auto cell = [&](int column) { return cells[static_cast<std::size_t>(column - 1)]; };
+std::vector<std::string> ExportRow(int row, const Channel& channel) {
   std::map<std::string, std::string> f;
   f["Location"] = std::to_string(row);
-  f["Name"] = cell(kColName);
-  const std::int64_t rx = FrequencyUnits(cell(kColRxFreq));
+  f["Name"] = channel.name;
+  const std::int64_t rx = channel.receive;
   // The table's five decimals and one more.
   f["Frequency"] = FormatUnits(rx) + "0";
   f["Offset"] = "0.000000";
-  if (cell(kColTxFreq).empty()) {
+  if (!channel.transmit) {
     f["Duplex"] = "off";
   } else {
-    const std::int64_t tx = FrequencyUnits(cell(kColTxFreq));
+    const std::int64_t tx = *channel.transmit;
     if (tx != rx) {
       f["Duplex"] = tx > rx ? "+" : "-";
       f["Offset"] = FormatUnits(tx > rx ? tx - rx : rx - tx) + "0";
     }
   }
 
-  const ShownSignal e = ParseShownSignal(cell(kColEncode));
-  const ShownSignal d = ParseShownSignal(cell(kColDecode));
+  const ListSignal e = ListSignalOf(channel.encode);
+  const ListSignal d = ListSignalOf(channel.decode);
   f["rToneFreq"] = f["cToneFreq"] = kDefaultTone;
   f["DtcsCode"] = f["RxDtcsCode"] = kDefaultCode;
   f["DtcsPolarity"] = kDefaultPolarity;
   f["CrossMode"] = kDefaultCrossMode;
-  using K = ShownSignal::Kind;
+  using K = ListSignal::Kind;
   if (e.kind == K::None && d.kind == K::None) {
   } else if (e.kind == K::Tone && d.kind == K::None) {
     f["Tone"] = "Tone";
@@ -177,9 +139,10 @@ std::vector<std::string> ExportRow(int row, const ChannelRowTexts& cells) {
 
   f["Mode"] = "FM";
   f["TStep"] = rx % 500 == 0 ? "5.00" : "6.25";
-  f["Skip"] = cell(kColScan) == LoadText(TextId::Del, Language::English) ? "S" : "";
-  f["Power"] = cell(kColPower);
-  f["BCL"] = cell(kColBcl);
+  f["Skip"] = channel.scan == Scan::Del ? "S" : "";
+  // The list's words are the English ones of the table.
+  f["Power"] = LoadText(PowerText(channel.power), Language::English);
+  f["BCL"] = LoadText(LockoutText(channel.lockout), Language::English);
 
   std::vector<std::string> fields;
   for (const char* column : kColumns) fields.push_back(f[column]);
@@ -201,35 +164,18 @@ struct Exact {
 
 std::optional<Exact> ParseExact(std::string_view text) {
   text = Trim(text);
-  std::size_t i = 0;
-  std::int64_t whole = 0;
-  int digits = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) whole = std::min(kWholeCap, whole * 10 + (text[i] - '0'));
+  const DecimalText d = ReadDecimal(text);
+  if (d.length != text.size() || d.digits == 0) return std::nullopt;
   Exact e;
-  std::int64_t fraction = 0;
-  int decimals = 0;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
-      if (decimals < kExactDecimals) {
-        fraction = fraction * 10 + (text[i] - '0');
-        ++decimals;
-      } else if (text[i] != '0') {
-        e.finer = true;
-      }
-    }
-  }
-  if (i != text.size() || digits == 0) return std::nullopt;
-  for (; decimals < kExactDecimals; ++decimals) fraction *= 10;
-  e.value = whole * kExactPerWhole + fraction;
+  const DecimalText held{std::min(kWholeCap, d.whole), d.fraction.substr(0, kExactDecimals), d.length, d.digits};
+  e.value = ScaledHalfEven(held, kExactDecimals);
+  e.finer = d.fraction.size() > static_cast<std::size_t>(kExactDecimals) &&
+            d.fraction.find_first_not_of('0', kExactDecimals) != std::string::npos;
   return e;
 }
 
 // The exact value as a decimal text, for the rounding rule of the table.
-std::string ExactText(const Exact& e) {
-  std::string fraction = std::to_string(e.value % kExactPerWhole);
-  fraction.insert(0, static_cast<std::size_t>(kExactDecimals) - fraction.size(), '0');
-  return std::to_string(e.value / kExactPerWhole) + "." + fraction + (e.finer ? "1" : "");
-}
+std::string ExactText(const Exact& e) { return FormatScaled(e.value, kExactDecimals) + (e.finer ? "1" : ""); }
 
 // The value as a plain decimal for a report: "147.1213", "-0.5".
 std::string Shown(const Exact& e) {
@@ -249,14 +195,14 @@ bool ExactInBand(const Exact& e, BandLimits band) {
 // The frequency snapped to the 5 / 6.25 kHz grids as typing it into the table
 // does, and whether that changed its value.
 struct Snapped {
-  std::string text;
+  std::int64_t units = 0;
   bool changed = false;
 };
 
 Snapped Snap(const Exact& e) {
   Snapped s;
-  s.text = RoundFrequency(ExactText(e));
-  s.changed = e.finer || FrequencyUnits(s.text) * kExactPerUnit != e.value;
+  s.units = FrequencyUnits(RoundFrequency(ExactText(e)));
+  s.changed = e.finer || s.units * kExactPerUnit != e.value;
   return s;
 }
 
@@ -286,18 +232,18 @@ class RowReader {
 
   // Why the row is skipped, or nothing when it can be used; fills `values`
   // and the row's changes.
-  std::optional<std::string> Read(ChannelValues& values);
+  std::optional<std::string> Read(Channel& values);
 
   void Change(TextId id, std::initializer_list<std::string> args) { changes.push_back(Fill(id, language_, args)); }
 
   std::vector<std::string> changes;
 
  private:
-  std::string Signal(const char* kind, const char* column, int side);
-  std::string Tone(const char* column, TextId side);
-  std::string Code(const char* column, int side);
-  void ReadSignalling(ChannelValues& values);
-  void ReadTransmit(const Exact& rx, ChannelValues& values);
+  SignalCode Signal(const char* kind, const char* column, int side);
+  SignalCode Tone(const char* column, TextId side);
+  SignalCode Code(const char* column, int side);
+  void ReadSignalling(Channel& values);
+  void ReadTransmit(const Exact& rx, Channel& values);
 
   const std::map<std::string, std::size_t>& columns_;
   const CsvRow& row_;
@@ -306,7 +252,7 @@ class RowReader {
   std::optional<std::string> polarity_;  // read when a DCS code needs it
 };
 
-std::optional<std::string> RowReader::Read(ChannelValues& values) {
+std::optional<std::string> RowReader::Read(Channel& values) {
   const std::string_view frequency = Field("Frequency");
   const auto rx = ParseExact(frequency);
   if (!rx) return Fill(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
@@ -316,21 +262,21 @@ std::optional<std::string> RowReader::Read(ChannelValues& values) {
   if (!mode.empty() && mode != "FM" && mode != "NFM") return Fill(TextId::SkippedMode, language_, {std::string(mode)});
 
   const Snapped snapped = Snap(*rx);
-  values.rx = snapped.text;
-  if (snapped.changed) Change(TextId::RxSnapped, {std::string(frequency), snapped.text});
+  values.receive = snapped.units;
+  if (snapped.changed) Change(TextId::RxSnapped, {std::string(frequency), FormatUnits(snapped.units)});
   ReadTransmit(*rx, values);
   ReadSignalling(values);
 
   const std::string_view skip = Field("Skip");
   if (skip == "S" || skip == "P")
-    values.scan = TextId::Del;
+    values.scan = Scan::Del;
   else if (!skip.empty())
     Change(TextId::SkipUnknown, {std::string(skip)});
 
   const std::string_view power = Field("Power");
   if (power.empty() || power[0] == 'H' || power[0] == 'h') {
   } else if (power[0] == 'L' || power[0] == 'l') {
-    values.power = TextId::Low;
+    values.power = Power::Low;
   } else {
     // Watts: 2 W or less is Low.
     const bool inWatts = power.back() == 'W' || power.back() == 'w';
@@ -338,14 +284,14 @@ std::optional<std::string> RowReader::Read(ChannelValues& values) {
     if (!watts)
       Change(TextId::PowerUnknown, {std::string(power)});
     else if (watts->value < 2 * kExactPerWhole || (watts->value == 2 * kExactPerWhole && !watts->finer))
-      values.power = TextId::Low;
+      values.power = Power::Low;
   }
 
   const std::string_view bcl = Field("BCL");
   if (bcl == "Carrier")
-    values.bcl = TextId::Carrier;
+    values.lockout = Lockout::Carrier;
   else if (bcl == "QT/DQT")
-    values.bcl = TextId::QtDqt;
+    values.lockout = Lockout::QtDqt;
   else if (!bcl.empty() && bcl != "Off")
     Change(TextId::BclUnknown, {std::string(bcl)});
 
@@ -359,11 +305,11 @@ std::optional<std::string> RowReader::Read(ChannelValues& values) {
   return std::nullopt;
 }
 
-void RowReader::ReadTransmit(const Exact& rx, ChannelValues& values) {
+void RowReader::ReadTransmit(const Exact& rx, Channel& values) {
   const std::string_view duplex = Field("Duplex");
   if (duplex == "off") return;
   if (duplex.empty()) {
-    values.tx = values.rx;
+    values.transmit = values.receive;
     return;
   }
   const std::string_view offsetText = Field("Offset");
@@ -383,56 +329,54 @@ void RowReader::ReadTransmit(const Exact& rx, ChannelValues& values) {
     return;
   }
   const Snapped snapped = Snap(tx);
-  values.tx = snapped.text;
-  if (snapped.changed) Change(TextId::TxSnapped, {given, snapped.text});
+  values.transmit = snapped.units;
+  if (snapped.changed) Change(TextId::TxSnapped, {given, FormatUnits(snapped.units)});
 }
 
 // A tone of the radio's 50, compared by value: 100, 100.0 and 100.00 are one tone.
-std::string RowReader::Tone(const char* column, TextId side) {
+SignalCode RowReader::Tone(const char* column, TextId side) {
   const std::string_view text = FieldOr(column, kDefaultTone);
   constexpr std::int64_t perTenth = kExactPerWhole / 10;
   if (const auto hz = ParseExact(text); hz && !hz->finer && hz->value % perTenth == 0) {
-    const std::string tone = ToneText(hz->value / perTenth);
-    if (IsListedSignal(tone)) return tone;
+    if (const auto tone = ToneIndexOfTenths(hz->value / perTenth)) return SignalCode::Tone(*tone);
   }
   Change(TextId::ToneNotInList, {column, std::string(text), LoadText(side, language_)});
-  return NoSignal(language_);
+  return SignalCode::NoSignal();
 }
 
 // A DCS code of the radio's 105, octal digits with or without leading zeros,
 // with the polarity letter of its side (0 transmit, 1 receive).
-std::string RowReader::Code(const char* column, int side) {
+SignalCode RowReader::Code(const char* column, int side) {
   const TextId sideText = side == 0 ? TextId::Encode : TextId::Decode;
   const std::string_view text = FieldOr(column, kDefaultCode);
   std::string digits(text.substr(std::min(text.find_first_not_of('0'), text.size())));
   const bool octal = !text.empty() && text.find_first_not_of("01234567") == std::string_view::npos;
   if (octal && digits.size() <= 3) {
     digits.insert(0, 3 - digits.size(), '0');
-    if (IsListedSignal("D" + digits + "N")) {
+    if (const auto code = DcsIndexOfDigits(digits)) {
       if (!polarity_) {
         const std::string_view p = FieldOr("DtcsPolarity", kDefaultPolarity);
         const bool known = p.size() == 2 && (p[0] == 'N' || p[0] == 'R') && (p[1] == 'N' || p[1] == 'R');
         if (!known) Change(TextId::PolarityUnknown, {std::string(p)});
         polarity_ = known ? std::string(p) : kDefaultPolarity;
       }
-      return "D" + digits + ((*polarity_)[static_cast<std::size_t>(side)] == 'R' ? "I" : "N");
+      return SignalCode::Dcs(*code, (*polarity_)[static_cast<std::size_t>(side)] == 'R');
     }
   }
   Change(TextId::CodeNotInList, {column, std::string(text), LoadText(sideText, language_)});
-  return NoSignal(language_);
+  return SignalCode::NoSignal();
 }
 
 // "Tone" reads a tone column, "DTCS" a code column, "" gives no signalling.
-std::string RowReader::Signal(const char* kind, const char* column, int side) {
+SignalCode RowReader::Signal(const char* kind, const char* column, int side) {
   const std::string k = kind;
   if (k == "Tone") return Tone(column, side == 0 ? TextId::Encode : TextId::Decode);
   if (k == "DTCS") return Code(column, side);
-  return NoSignal(language_);
+  return SignalCode::NoSignal();
 }
 
-void RowReader::ReadSignalling(ChannelValues& values) {
-  const std::string none = NoSignal(language_);
-  values.decode = values.encode = none;
+void RowReader::ReadSignalling(Channel& values) {
+  values.decode = values.encode = SignalCode::NoSignal();
   const std::string_view mode = Field("Tone");
   if (mode.empty()) {
   } else if (mode == "Tone") {
@@ -462,9 +406,9 @@ void RowReader::ReadSignalling(ChannelValues& values) {
   } else {
     Change(TextId::ToneModeUnknown, {std::string(mode)});
   }
-  if (values.tx.empty() && values.encode != none) {
-    Change(TextId::EncodeDropped, {values.encode});
-    values.encode = none;
+  if (!values.transmit && !values.encode.IsNone()) {
+    Change(TextId::EncodeDropped, {SignalText(values.encode, language_)});
+    values.encode = SignalCode::NoSignal();
   }
 }
 
@@ -478,9 +422,9 @@ std::optional<int> ChannelNumber(std::string_view text) {
   text = Trim(text);
   if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
-  const int n = std::stoi(std::string(text));
-  if (n < 1 || n > kChannelCount) return std::nullopt;
-  return n;
+  const std::optional<std::int64_t> n = ParseWholeNumber(text);
+  if (!n || *n < 1 || *n > kChannelCount) return std::nullopt;
+  return static_cast<int>(*n);
 }
 
 ChannelListImport Refused(int line, TextId reason, Language language) {
@@ -534,14 +478,10 @@ std::size_t FirstNonUtf8(std::string_view text) {
 }  // namespace
 
 std::vector<std::vector<std::string>> ChannelListRows(const RadioImage& image) {
-  // Drawing a row erases a channel outside the band; the caller's image stays as it is.
-  RadioImage shown = image;
   std::vector<std::vector<std::string>> rows;
   rows.emplace_back(kColumns.begin(), kColumns.end());
-  for (int row = 1; row <= kChannelCount; ++row) {
-    const ChannelRowTexts cells = ShownRow(shown, row);
-    if (!cells[kColRxFreq - 1].empty()) rows.push_back(ExportRow(row, cells));
-  }
+  for (ChannelIndex index = kFirstChannel; index <= kLastChannel; ++index.value)
+    if (const auto channel = ReadChannel(image, index)) rows.push_back(ExportRow(index.Number(), *channel));
   return rows;
 }
 
@@ -566,7 +506,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     int channel = 0;  // 0 when skipped
     std::string skipped;
     std::vector<std::string> changes;
-    ChannelValues values;
+    Channel values;
   };
   std::vector<Outcome> outcomes;
   std::map<int, std::size_t> rowOfChannel;  // the row a channel takes its values from
@@ -616,7 +556,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   for (const Outcome& o : outcomes) {
     std::string reason = o.skipped;
     if (o.channel != 0) {
-      WriteChannel(result, o.channel, o.values, language);
+      TypeChannel(result, ChannelIndex::FromNumber(o.channel), o.values);
       ++import.imported;
       for (const std::string& change : o.changes) reason += (reason.empty() ? "" : separator) + change;
       if (!o.changes.empty()) ++import.changed;

@@ -6,6 +6,12 @@
 
 namespace qx70 {
 
+std::int64_t ConstChannelRecordView::Units(FrequencyField field) const {
+  return DecodeFrequencyUnits(image_, index_, field);
+}
+
+SignalCode ConstChannelRecordView::Code(SignalField field) const { return DecodeSignalCode(image_, index_, field); }
+
 std::string ConstChannelRecordView::Frequency(FrequencyField field) const {
   return DecodeFrequency(image_, index_, field);
 }
@@ -27,6 +33,12 @@ void ConstChannelRecordView::CopyTo(ChannelClipboard& clipboard) const {
   for (int i = 0; i < record::kExtensionSize; ++i)
     clipboard[static_cast<std::size_t>(record::kSize + i)] = image_[e + i];
 }
+
+void ChannelRecordView::SetUnits(FrequencyField field, std::int64_t units) {
+  EncodeFrequencyUnits(image_, Index(), field, units);
+}
+
+void ChannelRecordView::SetCode(SignalField field, SignalCode code) { EncodeSignalCode(image_, Index(), field, code); }
 
 void ChannelRecordView::SetFrequency(FrequencyField field, std::string_view text) {
   EncodeFrequency(image_, Index(), field, text);

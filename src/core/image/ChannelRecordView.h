@@ -9,6 +9,7 @@
 
 #include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
+#include "core/image/SignalCodec.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -19,6 +20,9 @@ class ConstChannelRecordView {
   ConstChannelRecordView(const RadioImage& image, ChannelIndex index) : image_(image), index_(index) {}
 
   ChannelIndex Index() const { return index_; }
+  // A frequency field in 10 Hz units, as its BCD digits read.
+  std::int64_t Units(FrequencyField field) const;
+  SignalCode Code(SignalField field) const;
   std::string Frequency(FrequencyField field) const;
   // Table text of a signalling field in the given language.
   std::string Signal(SignalField field, Language language) const;
@@ -38,6 +42,8 @@ class ChannelRecordView : public ConstChannelRecordView {
  public:
   ChannelRecordView(RadioImage& image, ChannelIndex index) : ConstChannelRecordView(image, index), image_(image) {}
 
+  void SetUnits(FrequencyField field, std::int64_t units);
+  void SetCode(SignalField field, SignalCode code);
   void SetFrequency(FrequencyField field, std::string_view text);
   void SetSignal(SignalField field, std::string_view text);
   void SetFlags(std::uint8_t flags);

@@ -1,83 +1,52 @@
 #include "core/image/FrequencyCodec.h"
 
-#include <algorithm>
 #include <cstdlib>
+
+#include "core/text/DecimalText.h"
 
 namespace qx70 {
 
 namespace {
 
-constexpr std::int64_t kUnitsPerMHz = 100000;
-// Integer parts longer than this are held at it; no band comes near.
-constexpr std::int64_t kIntegerCap = 1000000000;
+constexpr int kDecimals = 5;
+constexpr std::int64_t kBcdLimit = 100'000'000;  // eight BCD digits
+
+std::int64_t WholeMHz(int mhz) { return std::int64_t{mhz} * kUnitsPerMHz; }
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// A decimal text split into its integer part and its fraction digits.
-struct Decimal {
-  std::int64_t integer = 0;
-  std::string fraction;
-  bool FractionNonZero() const { return fraction.find_first_not_of('0') != std::string::npos; }
-};
-
-Decimal ParseDecimal(std::string_view text) {
-  Decimal d;
-  std::size_t i = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) d.integer = std::min(kIntegerCap, d.integer * 10 + (text[i] - '0'));
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) d.fraction += text[i];
-  }
-  return d;
-}
-
-std::string Formatted(std::int64_t whole) { return FormatUnits(whole * kUnitsPerMHz); }
-
 }  // namespace
 
-std::int64_t FrequencyUnits(std::string_view text) {
-  const Decimal d = ParseDecimal(text);
-  std::string digits = d.fraction;
-  while (digits.size() < 5) digits += '0';
-  std::int64_t units = d.integer * kUnitsPerMHz + std::atoll(digits.substr(0, 5).c_str());
-  const std::string rest = digits.substr(5);
-  if (!rest.empty() && rest[0] >= '5') {
-    const bool exactHalf = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
-    if (!exactHalf || units % 2 == 1) ++units;  // a half goes to the even neighbour
-  }
-  return units;
+std::int64_t FrequencyUnits(std::string_view text) { return ScaledHalfEven(ReadDecimal(text), kDecimals); }
+
+std::string FormatUnits(std::int64_t units) { return FormatScaled(units, kDecimals); }
+
+bool InBand(std::int64_t units, BandLimits limits) {
+  return units >= WholeMHz(limits.lower) && units <= WholeMHz(limits.upper);
 }
 
-std::string FormatUnits(std::int64_t units) {
-  std::string sign;
-  if (units < 0) {
-    sign = "-";
-    units = -units;
-  }
-  std::string fraction = std::to_string(units % kUnitsPerMHz);
-  fraction.insert(0, 5 - fraction.size(), '0');
-  return sign + std::to_string(units / kUnitsPerMHz) + "." + fraction;
-}
+bool InBand(std::string_view text, BandLimits limits) { return InBand(FrequencyUnits(text), limits); }
 
-bool InBand(std::string_view text, BandLimits limits) {
-  const std::int64_t units = FrequencyUnits(text);
-  return units >= limits.lower * kUnitsPerMHz && units <= limits.upper * kUnitsPerMHz;
-}
-
-std::string DecodeFrequencyAt(const RadioImage& image, int address) {
-  const int o = address;
+std::int64_t DecodeFrequencyUnitsAt(const RadioImage& image, int address) {
   std::int64_t number = 0;
   for (int i = 3; i >= 0; --i) {
-    const std::uint8_t byte = image[o + i];
+    const std::uint8_t byte = image[address + i];
     const int nibbles[2] = {byte >> 4, byte & 15};
     for (int v : nibbles) {
-      if (v > 9) return FormatUnits(number);  // a nibble above 9 ends the digits
+      if (v > 9) return number;  // a nibble above 9 ends the digits
       number = number * 10 + v;
     }
   }
-  return FormatUnits(number);
+  return number;
+}
+
+std::string DecodeFrequencyAt(const RadioImage& image, int address) {
+  return FormatUnits(DecodeFrequencyUnitsAt(image, address));
 }
 
 void EncodeFrequencyAt(RadioImage& image, int address, std::string_view text) {
+  // The text right-aligned in "ddd.ddddd"; the character in the point's place
+  // is skipped, and anything but a digit counts as 0.
   std::string t(text);
   while (t.size() < 9) t.insert(t.begin(), '0');
   auto c = [&](int k) { return IsDigit(t[k - 1]) ? t[k - 1] - '0' : 0; };
@@ -88,45 +57,72 @@ void EncodeFrequencyAt(RadioImage& image, int address, std::string_view text) {
   image[o] = static_cast<std::uint8_t>(16 * c(8) + c(9));
 }
 
+void EncodeFrequencyUnitsAt(RadioImage& image, int address, std::int64_t units) {
+  if (units < 0 || units >= kBcdLimit) {
+    // Nothing the program checks comes here; the text rule decides what such a value becomes.
+    EncodeFrequencyAt(image, address, FormatUnits(units));
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const int low = static_cast<int>(units % 10);
+    const int high = static_cast<int>(units / 10 % 10);
+    image[address + i] = static_cast<std::uint8_t>(16 * high + low);
+    units /= 100;
+  }
+}
+
 std::string DecodeFrequency(const RadioImage& image, ChannelIndex index, FrequencyField field) {
   return DecodeFrequencyAt(image, FieldAddress(index, field));
+}
+
+std::int64_t DecodeFrequencyUnits(const RadioImage& image, ChannelIndex index, FrequencyField field) {
+  return DecodeFrequencyUnitsAt(image, FieldAddress(index, field));
 }
 
 void EncodeFrequency(RadioImage& image, ChannelIndex index, FrequencyField field, std::string_view text) {
   EncodeFrequencyAt(image, FieldAddress(index, field), text);
 }
 
-std::string RoundFrequency(std::string_view text) {
-  const std::int64_t a = FrequencyUnits(text);
+void EncodeFrequencyUnits(RadioImage& image, ChannelIndex index, FrequencyField field, std::int64_t units) {
+  EncodeFrequencyUnitsAt(image, FieldAddress(index, field), units);
+}
+
+std::int64_t RoundFrequency(std::int64_t a) {
   const std::int64_t c = 500 * ((a + 250) / 500);  // exact half rounds up
   const std::int64_t d = 625 * ((a + 312) / 625);  // a / 625 is never exactly half
-  std::int64_t r;
-  if (a == c)
-    r = c;
-  else if (a == d)
-    r = d;
-  else if (std::llabs(a - d) < std::llabs(a - c))
-    r = d;
-  else
-    r = c;
-  return FormatUnits(r);
+  if (a == c) return c;
+  if (a == d) return d;
+  return std::llabs(a - d) < std::llabs(a - c) ? d : c;
+}
+
+std::string RoundFrequency(std::string_view text) { return FormatUnits(RoundFrequency(FrequencyUnits(text))); }
+
+CheckedUnits CheckFrequencyUnits(std::string_view text, BandLimits limits) {
+  const DecimalText v = ReadDecimal(text);  // compared before rounding
+  if (v.whole > limits.upper || (v.whole == limits.upper && v.FractionNonZero()))
+    return {WholeMHz(limits.upper), true};
+  if (v.whole >= limits.lower) return {RoundFrequency(FrequencyUnits(text)), false};
+  return {WholeMHz(limits.lower), true};
 }
 
 CheckedText CheckFrequency(std::string_view text, BandLimits limits) {
-  const Decimal v = ParseDecimal(text);  // compared before rounding
-  if (v.integer > limits.upper || (v.integer == limits.upper && v.FractionNonZero()))
-    return {Formatted(limits.upper), true};
-  if (v.integer >= limits.lower) return {RoundFrequency(text), false};
-  return {Formatted(limits.lower), true};
+  const CheckedUnits checked = CheckFrequencyUnits(text, limits);
+  return {FormatUnits(checked.units), checked.warn};
+}
+
+CheckedUnits CheckFrequency(std::int64_t units, BandLimits limits) {
+  if (units > WholeMHz(limits.upper)) return {WholeMHz(limits.upper), true};
+  if (units >= WholeMHz(limits.lower)) return {RoundFrequency(units), false};
+  return {WholeMHz(limits.lower), true};
 }
 
 CheckedText CheckOffset(std::string_view text, int bandSpan) {
-  const std::int64_t spanUnits = bandSpan * kUnitsPerMHz;
-  const std::string below = FormatUnits(spanUnits - 500);
-  if (ParseDecimal(text).integer >= bandSpan) return {below, true};
-  std::string result = RoundFrequency(text);
-  if (FrequencyUnits(result) >= spanUnits) result = below;
-  return {result, false};
+  const std::int64_t spanUnits = WholeMHz(bandSpan);
+  const std::int64_t below = spanUnits - 500;
+  if (ReadDecimal(text).whole >= bandSpan) return {FormatUnits(below), true};
+  std::int64_t result = RoundFrequency(FrequencyUnits(text));
+  if (result >= spanUnits) result = below;
+  return {FormatUnits(result), false};
 }
 
 }  // namespace qx70

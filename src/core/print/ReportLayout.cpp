@@ -44,8 +44,8 @@ constexpr int kFeatureValueColumn = 40;
 
 class Report {
  public:
-  Report(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells, const ReportRequest& request)
-      : surface_(surface), image_(image), cells_(cells), request_(request) {}
+  Report(ReportSurface& surface, const RadioImage& image, const ReportRequest& request)
+      : surface_(surface), image_(image), request_(request) {}
 
   bool Print() {
     units_ = ComputeReportUnits(surface_.PrintableWidth(), surface_.PrintableHeight());
@@ -105,13 +105,14 @@ class Report {
 
   bool PrintChannelBlock(int g, int channel) {
     const std::string heading = Text(TextId::Channel) + " " + std::to_string(channel);
+    const ChannelRowTexts cells = RenderChannelRow(image_, channel, request_.language);
     if (!PrintAt(ColumnX(0), ChannelBlockLineY(units_, g, 0), heading)) return false;
     for (int k = 0; k < 4; ++k) {
       const int y = ChannelBlockLineY(units_, g, k + 1);
       const BlockPair pairs[2] = {kBlockLines[k].left, kBlockLines[k].right};
       for (int side = 0; side < 2; ++side) {
         const BlockPair& pair = pairs[side];
-        std::string value = cells_ ? cells_(channel, pair.cell) : std::string();
+        std::string value = cells[static_cast<std::size_t>(pair.cell - 1)];
         if (value.empty() && pair.markEmpty) value = kEmptyCellMark;
         if (!PrintAt(ColumnX(kBlockLabelColumn[side]), y, Text(pair.label))) return false;
         // An empty cell prints nothing.
@@ -156,7 +157,6 @@ class Report {
 
   ReportSurface& surface_;
   const RadioImage& image_;
-  const ChannelCellSource& cells_;
   const ReportRequest& request_;
   ReportUnits units_;
 };
@@ -224,9 +224,8 @@ std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int t
   return channels;
 }
 
-bool PrintReport(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells,
-                 const ReportRequest& request) {
-  return Report(surface, image, cells, request).Print();
+bool PrintReport(ReportSurface& surface, const RadioImage& image, const ReportRequest& request) {
+  return Report(surface, image, request).Print();
 }
 
 }  // namespace qx70

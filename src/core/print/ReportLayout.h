@@ -49,9 +49,6 @@ struct ReportUnits {
 };
 ReportUnits ComputeReportUnits(int width, int height);
 
-// Texts of the channel table: row 1..199, ChannelColumn 1..8, as UTF-8.
-using ChannelCellSource = std::function<std::string(int row, int column)>;
-
 // What to print and the page header's values.
 struct ReportRequest {
   bool channels = false;  // memory channels From..To
@@ -96,10 +93,10 @@ std::optional<std::string> ElideMiddle(const std::string& text, int maxWidth,
 std::vector<int> CollectPrintedChannels(const RadioImage& image, int from, int to);
 
 // Prints the report, ends the document and returns true; returns false at the
-// first printer failure, leaving the document unended. The channel cells come
-// from `cells`; the feature lines are those the optional features dialog shows
+// first printer failure, leaving the document unended. The channels are
+// printed as the table shows them (RenderChannelRow in the request's
+// language); the feature lines are those the optional features dialog shows
 // for `image`.
-bool PrintReport(ReportSurface& surface, const RadioImage& image, const ChannelCellSource& cells,
-                 const ReportRequest& request);
+bool PrintReport(ReportSurface& surface, const RadioImage& image, const ReportRequest& request);
 
 }  // namespace qx70

@@ -28,7 +28,7 @@ void Program(RadioImage& image, int row, const char* rx, const char* name, std::
   image.SetBit(addr::ScanBitmap, c, (flags & 0x08) != 0);
 }
 
-ChannelRowTexts Row(RadioImage& image, int row) { return RenderChannelRow(image, row, Language::English); }
+ChannelRowTexts Row(const RadioImage& image, int row) { return RenderChannelRow(image, row, Language::English); }
 
 std::array<std::uint8_t, 18> WholeChannel(const RadioImage& image, int row) {
   std::array<std::uint8_t, 18> bytes{};
@@ -44,10 +44,8 @@ bool InScan(const RadioImage& image, int row) { return image.Bit(addr::ScanBitma
 
 TEST(ChannelEdits, ReceiveFrequencyMakesNewChannel) {
   RadioImage image = Blank({400, 470});
-  ChannelRowTexts cells = Row(image, 3);
-  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "", "462.5", cells, Language::English));
-  EXPECT_EQ(cells, (ChannelRowTexts{"462.50000", "", "None", "", "Off", "Add", "High", ""}));
-  EXPECT_EQ(cells, Row(image, 3));  // the row drawn afresh shows the same
+  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "", "462.5"));
+  EXPECT_EQ(Row(image, 3), (ChannelRowTexts{"462.50000", "", "None", "", "Off", "Add", "High", ""}));
   const std::array<std::uint8_t, 16> record{0x00, 0x00, 0x25, 0x46, 0xFF, 0xFF, 0xFF, 0xFF,
                                             0xFF, 0xFF, 0xFF, 0xFF, 0xF9, 0xFF, 0xFF, 0xFF};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(image[32 + i], record[static_cast<std::size_t>(i)]) << i;
@@ -56,10 +54,9 @@ TEST(ChannelEdits, ReceiveFrequencyMakesNewChannel) {
 
   // A second frequency for the same channel changes bytes 0..3 and nothing else.
   image[addr::ScanBitmap] = 0x00;
-  cells[kColScan - 1] = "Del";
   image[32 + 12] = 0xF1;
-  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "462.50000", "440.0125", cells, Language::English));
-  EXPECT_EQ(cells[0], "440.01250");
+  EXPECT_FALSE(CommitTextCell(image, 3, kColRxFreq, "462.50000", "440.0125"));
+  EXPECT_EQ(Row(image, 3)[0], "440.01250");
   EXPECT_EQ(image[32], 0x50);
   EXPECT_EQ(image[35], 0x44);
   EXPECT_EQ(image[32 + 12], 0xF1);
@@ -82,12 +79,10 @@ TEST(ChannelEdits, FrequenciesAreCheckedAgainstTheBand) {
   for (const Case& k : cases) {
     RadioImage image = Blank({400, 470});
     Program(image, 1, "450.00000", "");
-    ChannelRowTexts cells = Row(image, 1);
-    EXPECT_EQ(CommitTextCell(image, 1, k.column, cells[static_cast<std::size_t>(k.column - 1)], k.typed, cells,
-                             Language::English),
-              k.warn)
+    const ChannelRowTexts cells = Row(image, 1);
+    EXPECT_EQ(CommitTextCell(image, 1, k.column, cells[static_cast<std::size_t>(k.column - 1)], k.typed), k.warn)
         << k.typed;
-    EXPECT_EQ(cells[static_cast<std::size_t>(k.column - 1)], k.stored) << k.typed;
+    EXPECT_EQ(Row(image, 1)[static_cast<std::size_t>(k.column - 1)], k.stored) << k.typed;
     const FrequencyField field = k.column == kColRxFreq ? FrequencyField::Receive : FrequencyField::Transmit;
     EXPECT_EQ(DecodeFrequency(image, ChannelIndex(0), field), k.stored) << k.typed;
   }
@@ -97,9 +92,8 @@ TEST(ChannelEdits, DeletedReceiveFrequencyErasesOnlyThatChannel) {
   RadioImage image = Blank({136, 174});
   for (int row = 145; row <= 152; ++row) Program(image, row, "150.00000", "AB", 0xFF);
   const std::uint8_t inUse = image[addr::InUseBitmap + 149 / 8];
-  ChannelRowTexts cells = Row(image, 150);
-  EXPECT_FALSE(CommitTextCell(image, 150, kColRxFreq, cells[0], "", cells, Language::English));
-  EXPECT_EQ(cells, ChannelRowTexts{});
+  EXPECT_FALSE(CommitTextCell(image, 150, kColRxFreq, Row(image, 150)[0], ""));
+  EXPECT_EQ(Row(image, 150), ChannelRowTexts{});
   const std::array<std::uint8_t, 18> erased{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(WholeChannel(image, 150), erased);
@@ -112,23 +106,20 @@ TEST(ChannelEdits, DeletedReceiveFrequencyErasesOnlyThatChannel) {
 TEST(ChannelEdits, TransmitFrequencyStoredAndCleared) {
   RadioImage image = Blank({136, 174});
   Program(image, 2, "145.00000", "");
-  ChannelRowTexts cells = Row(image, 2);
-  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "", "145.6", cells, Language::English));
-  EXPECT_EQ(cells[kColTxFreq - 1], "145.60000");
-  EXPECT_EQ(cells[kColEncode - 1], "None");
-  EXPECT_EQ(cells, Row(image, 2));
-  // Stored again, the Encode text a user chose stays.
+  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "", "145.6"));
+  EXPECT_EQ(Row(image, 2)[kColTxFreq - 1], "145.60000");
+  EXPECT_EQ(Row(image, 2)[kColEncode - 1], "None");
+  // Stored again, the Encode a user chose stays.
   image[16 + 10] = 0x70;
   image[16 + 11] = 0x06;
-  cells[kColEncode - 1] = "67.0";
-  StoreTxFrequency(image, 2, "146.00000", cells, Language::English);
-  EXPECT_EQ(cells[kColEncode - 1], "67.0");
+  StoreTxFrequency(image, ChannelIndex(1), FrequencyUnits("146.00000"));
+  EXPECT_EQ(Row(image, 2)[kColEncode - 1], "67.0");
   EXPECT_EQ(DecodeFrequency(image, ChannelIndex(1), FrequencyField::Transmit), "146.00000");
 
   const std::uint8_t flags = image[16 + 12];
-  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "146.00000", "", cells, Language::English));
-  EXPECT_EQ(cells[kColTxFreq - 1], "");
-  EXPECT_EQ(cells[kColEncode - 1], "");
+  EXPECT_FALSE(CommitTextCell(image, 2, kColTxFreq, "146.00000", ""));
+  EXPECT_EQ(Row(image, 2)[kColTxFreq - 1], "");
+  EXPECT_EQ(Row(image, 2)[kColEncode - 1], "");
   for (int i : {4, 5, 6, 7, 10, 11}) EXPECT_EQ(image[16 + i], 0xFF) << i;
   EXPECT_EQ(DecodeFrequency(image, ChannelIndex(1), FrequencyField::Receive), "145.00000");
   EXPECT_EQ(image[16 + 12], flags);
@@ -137,18 +128,17 @@ TEST(ChannelEdits, TransmitFrequencyStoredAndCleared) {
 TEST(ChannelEdits, NameStoredAndCleared) {
   RadioImage image = Blank({136, 174});
   Program(image, 199, "150.00000", "");
-  ChannelRowTexts cells = Row(image, 199);
-  CommitTextCell(image, 199, kColName, "", "AB1", cells, Language::English);
-  EXPECT_EQ(cells[kColName - 1], "AB1");
+  CommitTextCell(image, 199, kColName, "", "AB1");
+  EXPECT_EQ(Row(image, 199)[kColName - 1], "AB1");
   EXPECT_EQ(image[0xC60 + 13], 10);
   EXPECT_EQ(image[0xC60 + 14], 11);
   EXPECT_EQ(image[0xC60 + 15], 1);
   EXPECT_EQ(image[0xDFC], 0xFF);
-  CommitTextCell(image, 199, kColName, "AB1", "CH-01", cells, Language::English);
+  CommitTextCell(image, 199, kColName, "AB1", "CH-01");
   EXPECT_EQ(image[0xDFC], 0);
   EXPECT_EQ(image[0xDFD], 1);
-  CommitTextCell(image, 199, kColName, "CH-01", "", cells, Language::English);
-  EXPECT_EQ(cells[kColName - 1], "");
+  CommitTextCell(image, 199, kColName, "CH-01", "");
+  EXPECT_EQ(Row(image, 199)[kColName - 1], "");
   for (int p = 1; p <= 5; ++p) EXPECT_EQ(image[NameByteAddress(ChannelIndex(198), p)], 0xFF);
 }
 
@@ -158,14 +148,13 @@ TEST(ChannelEdits, SameTextWritesNothing) {
   const ChannelRowTexts before = Row(image, 4);
   image.TakeSnapshot();
   for (int column : {kColRxFreq, kColTxFreq, kColName}) {
-    ChannelRowTexts cells = before;
     const std::string& same = before[static_cast<std::size_t>(column - 1)];
-    EXPECT_FALSE(CommitTextCell(image, 4, column, same, same, cells, Language::English));
-    EXPECT_EQ(cells, before);
+    EXPECT_FALSE(CommitTextCell(image, 4, column, same, same));
+    EXPECT_EQ(Row(image, 4), before);
   }
-  ChannelRowTexts cells = before;
-  EXPECT_FALSE(ChooseListEntry(image, 4, kColScan, "Add", cells, Language::English));
-  EXPECT_FALSE(ChooseListEntry(image, 4, kColDecode, "None", cells, Language::English));
+  EXPECT_FALSE(ChooseListEntry(image, 4, kColScan, "Add", Language::English));
+  EXPECT_FALSE(ChooseListEntry(image, 4, kColDecode, "None", Language::English));
+  EXPECT_FALSE(ChooseListEntry(image, 4, kColPower, static_cast<int>(Power::High)));
   EXPECT_FALSE(image.IsImageModified());
 }
 
@@ -204,10 +193,9 @@ TEST(ChannelEdits, ListChoicesWriteFlagsAndScanBit) {
     RadioImage image = Blank({136, 174});
     Program(image, 9, "150.00000", "", k.before);
     image.SetBit(addr::ScanBitmap, 9, true);  // a neighbour's bit in the same byte
-    ChannelRowTexts cells = RenderChannelRow(image, 9, k.language);
-    EXPECT_TRUE(ChooseListEntry(image, 9, k.column, k.entry, cells, k.language)) << k.entry;
+    EXPECT_TRUE(ChooseListEntry(image, 9, k.column, k.entry, k.language)) << k.entry;
     EXPECT_EQ(image[16 * 8 + 12], k.after) << k.entry;
-    EXPECT_EQ(cells, RenderChannelRow(image, 9, k.language)) << k.entry;
+    EXPECT_EQ(RenderChannelRow(image, 9, k.language)[static_cast<std::size_t>(k.column - 1)], k.entry);
     EXPECT_EQ(InScan(image, 9), (k.after & 0x08) != 0) << k.entry;
     EXPECT_TRUE(InScan(image, 10));
   }
@@ -216,15 +204,15 @@ TEST(ChannelEdits, ListChoicesWriteFlagsAndScanBit) {
 TEST(ChannelEdits, SignallingChoices) {
   RadioImage image = Blank({136, 174});
   Program(image, 1, "150.00000", "");
-  ChannelRowTexts cells = Row(image, 1);
-  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "67.0", cells, Language::English));
+  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "67.0", Language::English));
   EXPECT_EQ(image[8], 0x70);
   EXPECT_EQ(image[9], 0x06);
-  cells[kColEncode - 1] = "None";
-  EXPECT_TRUE(ChooseListEntry(image, 1, kColEncode, "D754I", cells, Language::English));
+  EncodeFrequency(image, ChannelIndex(0), FrequencyField::Transmit, "150.00000");
+  EXPECT_TRUE(ChooseListEntry(image, 1, kColEncode, "D754I", Language::English));
   EXPECT_EQ(image[10], 0x54);
   EXPECT_EQ(image[11], 0xC7);
-  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "无", cells, Language::Chinese));
+  EXPECT_EQ(ListEntryOf(image, 1, kColEncode), SignalIndex("D754I", Language::English));
+  EXPECT_TRUE(ChooseListEntry(image, 1, kColDecode, "无", Language::Chinese));
   EXPECT_EQ(image[8], 0xFF);
   EXPECT_EQ(image[9], 0xFF);
 }
@@ -233,11 +221,17 @@ TEST(ChannelEdits, ChoiceListEntries) {
   EXPECT_EQ(ChoiceEntries(kColBcl, Language::English), (std::vector<std::string>{"Off", "Carrier", "QT/DQT"}));
   EXPECT_EQ(ChoiceEntries(kColScan, Language::English), (std::vector<std::string>{"Add", "Del"}));
   EXPECT_EQ(ChoiceEntries(kColPower, Language::Chinese), (std::vector<std::string>{"低", "高"}));
-  EXPECT_EQ(ChoiceSelection(kColBcl, "QT/DQT", Language::English), 2);
-  EXPECT_EQ(ChoiceSelection(kColBcl, "Carrier", Language::English), 1);
-  EXPECT_EQ(ChoiceSelection(kColPower, "High", Language::English), 1);
-  EXPECT_EQ(ChoiceSelection(kColScan, "Add", Language::English), 0);
-  EXPECT_EQ(ChoiceSelection(kColScan, "", Language::English), 0);
+  // The list opens on the channel's setting; on an empty row on the first entry.
+  RadioImage image = Blank({136, 174});
+  Program(image, 5, "150.00000", "", 0xFD);  // QT/DQT, Add, High
+  Program(image, 6, "150.00000", "", 0xFB);  // Carrier
+  EXPECT_EQ(ListEntryOf(image, 5, kColBcl), 2);
+  EXPECT_EQ(ListEntryOf(image, 6, kColBcl), 1);
+  EXPECT_EQ(ListEntryOf(image, 5, kColPower), 1);
+  EXPECT_EQ(ListEntryOf(image, 5, kColScan), 0);
+  EXPECT_EQ(ListEntryOf(image, 7, kColScan), 0);
+  EXPECT_EQ(ListEntryOf(image, 7, kColDecode), -1);
+  EXPECT_EQ(ListEntryOf(image, 5, kColEncode), -1);  // receive-only
   EXPECT_EQ(ListOfColumn(kColEncode), 0);
   EXPECT_EQ(ListOfColumn(kColPower), 1);
   EXPECT_EQ(ListOfColumn(kColName), -1);

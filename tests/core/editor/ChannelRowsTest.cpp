@@ -79,14 +79,19 @@ TEST(ChannelRows, BandEdgesAndOutOfBandErasure) {
   for (int row : {3, 4}) image[NameExtensionAddress(ChannelIndex::FromNumber(row))] = 0x01;
   image.SetBit(addr::InUseBitmap, 2, true);
   image.SetBit(addr::ScanBitmap, 2, true);
+  image.TakeSnapshot();
   EXPECT_EQ(RenderChannelRow(image, 1, Language::English)[0], "136.00000");
   EXPECT_EQ(RenderChannelRow(image, 2, Language::English)[0], "174.00000");
+  for (int row : {3, 4}) EXPECT_EQ(RenderChannelRow(image, row, Language::English), ChannelRowTexts{});
+  EXPECT_FALSE(image.IsImageModified());  // showing changes nothing
+  // What the table runs before it draws a row erases what the row cannot show.
+  for (int row : {1, 2}) EXPECT_FALSE(EraseOutOfBandFields(image, ChannelIndex::FromNumber(row)));
   for (int row : {3, 4}) {
-    EXPECT_EQ(RenderChannelRow(image, row, Language::English)[0], "");
+    EXPECT_TRUE(EraseOutOfBandFields(image, ChannelIndex::FromNumber(row)));
     for (int i = 0; i < 16; ++i) EXPECT_EQ(image[16 * (row - 1) + i], 0xFF);
     EXPECT_EQ(image[NameExtensionAddress(ChannelIndex::FromNumber(row))], 0xFF);
   }
-  // The bitmaps are left alone by the drawing.
+  // The bitmaps are left alone by the erase.
   EXPECT_TRUE(image.Bit(addr::InUseBitmap, 2));
   EXPECT_TRUE(image.Bit(addr::ScanBitmap, 2));
 }
@@ -101,6 +106,9 @@ TEST(ChannelRows, OutOfBandTransmitErasesOnlyTransmitBytes) {
   EXPECT_EQ(cells[kColRxFreq - 1], "462.50000");
   EXPECT_EQ(cells[kColTxFreq - 1], "");
   EXPECT_EQ(cells[kColEncode - 1], "");
+  EXPECT_EQ(image[16 * 6 + 10], 0x23);
+  EXPECT_TRUE(EraseOutOfBandFields(image));
+  EXPECT_EQ(RenderChannelRow(image, 7, Language::English), cells);
   for (int i : {4, 5, 6, 7, 10, 11}) EXPECT_EQ(image[16 * 6 + i], 0xFF) << i;
   EXPECT_EQ(image[16 * 6 + 12], 0xD9);
   EXPECT_EQ(image[16 * 6 + 13], 0x01);

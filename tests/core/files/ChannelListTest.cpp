@@ -28,18 +28,16 @@ RadioImage Blank(BandLimits band = {136, 174}) {
 // A channel typed into the table: receive, transmit, signalling, name.
 void Type(RadioImage& image, int row, const char* rx, const char* tx, const char* decode, const char* encode,
           const char* name = "") {
-  ChannelRowTexts cells = RenderChannelRow(image, row, en);
-  CommitTextCell(image, row, kColRxFreq, "", rx, cells, en);
-  if (*tx) CommitTextCell(image, row, kColTxFreq, "", tx, cells, en);
-  ChooseListEntry(image, row, kColDecode, decode, cells, en);
-  if (*tx) ChooseListEntry(image, row, kColEncode, encode, cells, en);
-  CommitTextCell(image, row, kColName, "", name, cells, en);
+  CommitTextCell(image, row, kColRxFreq, "", rx);
+  if (*tx) CommitTextCell(image, row, kColTxFreq, "", tx);
+  ChooseListEntry(image, row, kColDecode, decode, en);
+  if (*tx) ChooseListEntry(image, row, kColEncode, encode, en);
+  CommitTextCell(image, row, kColName, "", name);
 }
 
 // A row as the table shows it, the cells joined by "|".
 std::string Shown(const RadioImage& image, int row) {
-  RadioImage copy = image;
-  const ChannelRowTexts cells = RenderChannelRow(copy, row, en);
+  const ChannelRowTexts cells = RenderChannelRow(image, row, en);
   std::string text = cells[0];
   for (std::size_t i = 1; i < cells.size(); ++i) text += "|" + cells[i];
   return text;
@@ -58,10 +56,9 @@ TEST(ChannelListExport, WritesTheColumnsAndOneRowPerProgrammedChannel) {
   Type(image, 1, "146.94000", "146.34000", "None", "100.0", "REP1");
   Type(image, 3, "146.52000", "146.52000", "None", "None", " A B");
   Type(image, 4, "150.00625", "", "D023I", "");
-  ChannelRowTexts cells = RenderChannelRow(image, 4, en);
-  ChooseListEntry(image, 4, kColScan, "Del", cells, en);
-  ChooseListEntry(image, 4, kColPower, "Low", cells, en);
-  ChooseListEntry(image, 4, kColBcl, "QT/DQT", cells, en);
+  ChooseListEntry(image, 4, kColScan, "Del", en);
+  ChooseListEntry(image, 4, kColPower, "Low", en);
+  ChooseListEntry(image, 4, kColBcl, "QT/DQT", en);
   Type(image, 199, "173.99500", "174.00000", "67.0", "67.0");
   const ImageBytes before = image.Bytes();
   EXPECT_EQ(ExportChannelList(image),

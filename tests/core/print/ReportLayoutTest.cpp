@@ -41,11 +41,7 @@ struct Fixture {
     Render(language);
   }
   void Render(Language language) {
-    RadioImage shown = image;
-    for (int r = 1; r <= kChannelCount; ++r) rows[r] = RenderChannelRow(shown, r, language);
-  }
-  ChannelCellSource Cells() const {
-    return [this](int row, int column) { return rows[row][column - 1]; };
+    for (int r = 1; r <= kChannelCount; ++r) rows[r] = RenderChannelRow(image, r, language);
   }
 };
 
@@ -107,7 +103,7 @@ TEST(ReportUnitsTest, RoundToWholeUnits) {
 
 TEST_F(ReportLayout, PageHeaderPositionsAndFonts) {
   Fixture f;
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(false, true)));
+  ASSERT_TRUE(PrintReport(surface, f.image, Request(false, true)));
   const std::string title = LoadText(TextId::ReportTitle, Language::English);
   ExpectAt(title, 1, 2400 - RecordingSurface::Width(title, 16) / 2, u.top);
   EXPECT_EQ(surface.Find(title)->size, 16);
@@ -131,7 +127,7 @@ TEST_F(ReportLayout, PageHeaderPositionsAndFonts) {
 
 TEST_F(ReportLayout, TenChannelsFillTwoPagesThenTheFeaturesPage) {
   Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9, 150});
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, true)));
+  ASSERT_TRUE(PrintReport(surface, f.image, Request(true, true)));
   EXPECT_TRUE(surface.ended);
   EXPECT_EQ(surface.Pages(), 3);
   for (int page = 1; page <= 3; ++page) {
@@ -169,7 +165,7 @@ TEST_F(ReportLayout, TenChannelsFillTwoPagesThenTheFeaturesPage) {
 
 TEST_F(ReportLayout, BlocksStandAtTheirLinesAndTheNinthFitsThePage) {
   Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
+  ASSERT_TRUE(PrintReport(surface, f.image, Request(true, false)));
   ASSERT_EQ(surface.Pages(), 1);
   ExpectFooter(1);
   // The y of each line of block g: its heading, then the rows of its labels
@@ -210,7 +206,7 @@ TEST_F(ReportLayout, LongFileNameIsCutInTheMiddleToFitTheHeader) {
   ReportRequest request = Request(false, true);
   const std::string folder = "/home/op/" + std::string(300, 'd') + "/";
   request.fileName = folder + "\u6587\u4ef6\u540d-bank1.dat";  // the name in Chinese
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), request));
+  ASSERT_TRUE(PrintReport(surface, f.image, request));
   const PrintedText* shown = nullptr;
   for (const PrintedText& t : surface.texts)
     if (t.x == Column(30) && t.y == Line(6)) shown = &t;
@@ -239,7 +235,7 @@ TEST_F(ReportLayout, LongFileNameIsCutInTheMiddleToFitTheHeader) {
 
 TEST_F(ReportLayout, BlankImagePrintsTheHeadingAloneOnOnePage) {
   Fixture f;
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
+  ASSERT_TRUE(PrintReport(surface, f.image, Request(true, false)));
   EXPECT_TRUE(surface.ended);
   EXPECT_EQ(surface.Pages(), 1);
   EXPECT_EQ(TextsOn(1),
@@ -255,7 +251,7 @@ TEST_F(ReportLayout, RangeLimitsTheListedChannels) {
   ReportRequest request = Request(true, false);
   request.from = 3;
   request.to = 6;
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), request));
+  ASSERT_TRUE(PrintReport(surface, f.image, request));
   EXPECT_EQ(surface.Find("Channel 2"), nullptr);
   ExpectAt("Channel 4", 1, Column(0), Line(11));
   EXPECT_NE(surface.Find("Channel 6"), nullptr);
@@ -272,7 +268,7 @@ TEST_F(ReportLayout, EmptyTransmitCellsPrintTheMarkAndEmptyNamesNothing) {
   f.Render(Language::English);
   ASSERT_TRUE(f.rows[1][kColTxFreq - 1].empty());
   ASSERT_TRUE(f.rows[1][kColName - 1].empty());
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(true, false)));
+  ASSERT_TRUE(PrintReport(surface, f.image, Request(true, false)));
   std::vector<int> marks;  // lines of the mark, always in the right-hand value column
   for (const PrintedText& t : surface.texts) {
     if (t.text == "---------") {
@@ -287,7 +283,7 @@ TEST_F(ReportLayout, EmptyTransmitCellsPrintTheMarkAndEmptyNamesNothing) {
 
 TEST_F(ReportLayout, OnlyFeaturesIsOnePageNumberedOne) {
   Fixture f({1, 2});
-  ASSERT_TRUE(PrintReport(surface, f.image, f.Cells(), Request(false, true)));
+  ASSERT_TRUE(PrintReport(surface, f.image, Request(false, true)));
   EXPECT_EQ(surface.Pages(), 1);
   ExpectFooter(1);
   EXPECT_EQ(surface.Find("Channel 1"), nullptr);
@@ -312,7 +308,7 @@ TEST_F(ReportLayout, OnlyFeaturesIsOnePageNumberedOne) {
 
 TEST_F(ReportLayout, ChineseKeepsTheEnglishHeadingOnChannelPages) {
   Fixture programmed({5}, Language::Chinese);
-  ASSERT_TRUE(PrintReport(surface, programmed.image, programmed.Cells(), Request(true, false, Language::Chinese)));
+  ASSERT_TRUE(PrintReport(surface, programmed.image, Request(true, false, Language::Chinese)));
   ExpectAt("Memory Channel", 1, u.margin, Line(9));
   ExpectAt(LoadText(TextId::Channel, Language::Chinese) + " 5", 1, Column(0), Line(11));
   EXPECT_NE(surface.Find(LoadText(TextId::ReportTitle, Language::Chinese)), nullptr);
@@ -320,7 +316,7 @@ TEST_F(ReportLayout, ChineseKeepsTheEnglishHeadingOnChannelPages) {
 
   RecordingSurface blank;
   Fixture empty({}, Language::Chinese);
-  ASSERT_TRUE(PrintReport(blank, empty.image, empty.Cells(), Request(true, false, Language::Chinese)));
+  ASSERT_TRUE(PrintReport(blank, empty.image, Request(true, false, Language::Chinese)));
   ASSERT_NE(LoadText(TextId::MemoryChannel, Language::Chinese), "Memory Channel");
   EXPECT_NE(blank.Find(LoadText(TextId::MemoryChannel, Language::Chinese)), nullptr);
   EXPECT_EQ(blank.Find("Memory Channel"), nullptr);
@@ -329,12 +325,12 @@ TEST_F(ReportLayout, ChineseKeepsTheEnglishHeadingOnChannelPages) {
 TEST_F(ReportLayout, StopsAtTheFirstPrinterFailure) {
   Fixture f({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   RecordingSurface complete;
-  ASSERT_TRUE(PrintReport(complete, f.image, f.Cells(), Request(true, true)));
+  ASSERT_TRUE(PrintReport(complete, f.image, Request(true, true)));
   const int total = complete.operations;
   for (int failAt = 0; failAt < total; ++failAt) {
     RecordingSurface failing;
     failing.failAt = failAt;
-    EXPECT_FALSE(PrintReport(failing, f.image, f.Cells(), Request(true, true))) << failAt;
+    EXPECT_FALSE(PrintReport(failing, f.image, Request(true, true))) << failAt;
     EXPECT_EQ(failing.operations, failAt + 1) << "went on after operation " << failAt;
     EXPECT_FALSE(failing.ended);
   }
