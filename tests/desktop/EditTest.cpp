@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <clocale>
 
 #include "core/files/ChannelList.h"
 #include "core/image/ChannelRecordView.h"
@@ -349,6 +350,42 @@ TEST_F(Edit, CopiedRangeIsAChannelListOnTheSystemClipboard) {
   EXPECT_EQ(Table().CellText(1, 1), "150.00000");
   program->Trigger("mnuEdit_Undo");
   EXPECT_EQ(Table().CellText(10, 1), "");
+}
+
+}  // namespace
+}  // namespace qx70::test
+
+namespace qx70::test {
+namespace {
+
+// Qt sets the C library's locale from the environment; under a comma-decimal
+// one a frequency's text must still sort by its value.
+class CommaLocale : public Edit {
+ public:
+  void SetUp() override {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    saved_ = previous ? previous : "C";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the de_DE.UTF-8 locale is missing (tools/install-deps.sh --tests makes it)";
+    Edit::SetUp();
+  }
+  void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(CommaLocale, SortByFrequencyReadsTheValue) {
+  Channel(1, "146.52000", "SIMP");
+  Channel(2, "146.10000", "LOW");
+  Channel(4, "146.94000", "HIGH");
+  Channel(199, "145.00000", "FIRST");
+  program->Trigger("mnuEdit_SortByFrequency");
+  EXPECT_EQ(Table().CellText(1, 1), "145.00000");
+  EXPECT_EQ(Table().CellText(2, 1), "146.10000");
+  EXPECT_EQ(Table().CellText(3, 1), "146.52000");
+  EXPECT_EQ(Table().CellText(4, 1), "146.94000");
+  EXPECT_EQ(Table().CellText(5, 1), "");
 }
 
 }  // namespace
