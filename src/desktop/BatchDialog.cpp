@@ -675,7 +675,6 @@ BatchRules BatchDialog::CollectRules() const {
   rules.lockout = static_cast<Lockout>(std::max(0, lockoutList_->currentIndex()));
   rules.name = text(nameBox_);
   rules.namedByChannel = namedByChannelCheck_->isChecked();
-  rules.signalTable = signalTable_;
   return rules;
 }
 

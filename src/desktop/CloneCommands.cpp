@@ -56,7 +56,7 @@ CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
 }
 
 CloneOutcome WriteToRadio(const CloneCommandContext& context) {
-  StoreFirstProgrammedChannel(context.state.image, context.rowShowsRx);
+  StoreFirstProgrammedChannel(context.state.image);
   QtSerialPort port(ChosenDevice(context.state));
   if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
   if (!Confirm(context, TextId::WriteDataToRadio)) return CloneOutcome::NotStarted;

@@ -22,7 +22,6 @@ struct CloneCommandContext {
   std::function<void()> showReadImage;  // band lists and all 199 rows follow the image
   std::function<void()> refreshTitle;
   std::function<void()> focusTable;
-  std::function<bool(int row)> rowShowsRx;  // the table's RX Freq cell of row 1..199 has text
 };
 
 // Trial open, the question, then the clone. A read replaces the image only

@@ -143,8 +143,7 @@ SaveOutcome FileCommands::SaveAs() {
 
 bool FileCommands::SaveDataFile() {
   ProgramState& state = context_.state;
-  StoreFirstProgrammedChannel(state.image,
-                              [this](int row) { return !context_.table.CellText(row, kColRxFreq).empty(); });
+  StoreFirstProgrammedChannel(state.image);
   const QString path = QString::fromStdString(state.currentFileName);
   bool written = false;
   QString failure;

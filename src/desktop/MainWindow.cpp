@@ -89,7 +89,6 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
       },
       [&window] { window.RefreshTitle(); },
       [&window] { window.Table().Grid()->setFocus(); },
-      [&window](int row) { return !window.Table().CellText(row, kColRxFreq).empty(); },
   };
 }
 
@@ -623,10 +622,8 @@ void MainWindow::OnFileExportChannels() {
 
 void MainWindow::OnFilePrint() {
   Table().CommitCellEdit();
-  // The report prints the cells as the table shows them now.
-  ChannelTable& table = Table();
-  PrintDialog dialog(
-      State(), Messages(), [&table](int row, int column) { return table.CellText(row, column); }, nullptr, this);
+  // The report shows the channels as the table does.
+  PrintDialog dialog(State(), Messages(), nullptr, this);
   dialog.exec();
 }
 

@@ -36,12 +36,11 @@ bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 QColor RangeEnabledColour() { return QApplication::palette("QLineEdit").color(QPalette::Active, QPalette::Base); }
 QColor RangeDisabledColour() { return QApplication::palette("QMenuBar").color(QPalette::Active, QPalette::Window); }
 
-PrintDialog::PrintDialog(const ProgramState& state, MessageBoxes& messages, ChannelCellSource cells,
-                         PrinterDialogs* printerDialogs, QWidget* parent)
+PrintDialog::PrintDialog(const ProgramState& state, MessageBoxes& messages, PrinterDialogs* printerDialogs,
+                         QWidget* parent)
     : QDialog(parent),
       state_(state),
       messages_(messages),
-      cells_(std::move(cells)),
       ownDialogs_(printerDialogs ? nullptr : std::make_unique<QtPrinterDialogs>()),
       printerDialogs_(printerDialogs ? printerDialogs : ownDialogs_.get()),
       bandText_(state.image.BandText()) {
@@ -251,7 +250,7 @@ bool PrintDialog::NothingToPrint() {
 bool PrintDialog::PrintOn(QPrinter& printer) {
   PrinterReportSurface surface(printer, state_.language);
   if (!surface.Begin()) return false;
-  if (PrintReport(surface, state_.image, cells_, Request())) return true;
+  if (PrintReport(surface, state_.image, Request())) return true;
   surface.Abort();
   return false;
 }

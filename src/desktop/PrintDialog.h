@@ -24,10 +24,10 @@ class PrinterDialogs;
 class PrintDialog : public QDialog {  // object name "frmPrint"
   Q_OBJECT
  public:
-  // cells gives the channel table's texts at the moment of printing. Without
-  // printerDialogs the platform's own are used.
-  PrintDialog(const ProgramState& state, MessageBoxes& messages, ChannelCellSource cells,
-              PrinterDialogs* printerDialogs = nullptr, QWidget* parent = nullptr);
+  // The report shows the channels as the table does, from the image at the
+  // moment of printing. Without printerDialogs the platform's own are used.
+  PrintDialog(const ProgramState& state, MessageBoxes& messages, PrinterDialogs* printerDialogs = nullptr,
+              QWidget* parent = nullptr);
   ~PrintDialog() override;
 
   // What a printout would print now, dated now.
@@ -52,7 +52,6 @@ class PrintDialog : public QDialog {  // object name "frmPrint"
 
   const ProgramState& state_;
   MessageBoxes& messages_;
-  ChannelCellSource cells_;
   std::unique_ptr<PrinterDialogs> ownDialogs_;
   PrinterDialogs* printerDialogs_;
   std::string bandText_;  // taken when the dialog opens, for the page header

@@ -190,8 +190,7 @@ TEST_F(Band, OpeningAFileOfAnotherBandSelectsItSilently) {
   image[0xE0A] = 243;
   image.SetBandLimits({400, 440});
   image.ClearImage();
-  ChannelRowTexts cells{};
-  CommitTextCell(image, 2, kColRxFreq, "", "430.12500", cells, Language::English);
+  CommitTextCell(image, 2, kColRxFreq, "", "430.12500");
   const QString path = QString::fromStdString(folder.Path("uhf.dat"));
   WriteFileBytes(path, DataFileOf(image.Bytes()));
 

@@ -341,8 +341,7 @@ TEST_F(Edit, CopiedRangeIsAChannelListOnTheSystemClipboard) {
   RadioImage other;
   other.SetBandLimits(program->Image().Limits());
   other.ClearImage();
-  ChannelRowTexts cells{};
-  CommitTextCell(other, 1, kColRxFreq, "", "155.00000", cells, Language::English);
+  CommitTextCell(other, 1, kColRxFreq, "", "155.00000");
   QApplication::clipboard()->setText(QString::fromStdString(ExportChannelList(other)));
   Click(10, 1);
   Key(Qt::Key_V, Qt::ControlModifier);

@@ -28,8 +28,7 @@ class PrintDialogTest : public ::testing::Test {
     for (int c = 1; c <= 10; ++c)
       EncodeFrequency(state.image, ChannelIndex::FromNumber(c), FrequencyField::Receive, "146.00000");
     printers.pdfPath = QString::fromStdString(dir.Path("report.pdf"));
-    dialog = std::make_unique<PrintDialog>(
-        state, messages, [](int row, int column) { return column == 1 && row <= 10 ? "146.00000" : ""; }, &printers);
+    dialog = std::make_unique<PrintDialog>(state, messages, &printers);
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
