@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless:
-# once normally, then builds and checks the Debian package, cross-compiles the
-# core and its tests for Windows, runs the suite once more with the address
-# and undefined-behaviour sanitizers (every report fatal), then the fuzz
-# targets for a bounded time in all (QX70_FUZZ_SECONDS, default 60, split
-# between them).
+# once normally and once more under a locale that writes a decimal comma,
+# then builds and checks the Debian package, cross-compiles the core and its
+# tests for Windows, runs the suite once more with the address and
+# undefined-behaviour sanitizers (every report fatal), then the fuzz targets
+# for a bounded time in all (QX70_FUZZ_SECONDS, default 60, split between
+# them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -23,6 +24,11 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the suite again under a comma-decimal locale (de_DE.UTF-8)"
+# What the program writes and reads as data (frequencies, times, channel
+# lists) must not follow the user's number format.
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== the Debian package"
 tools/package.sh
