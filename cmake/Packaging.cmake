@@ -8,6 +8,9 @@ set(CPACK_PACKAGE_NAME qx70)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The QX70 programming tool developers")
 set(CPACK_PACKAGE_CONTACT "${QX70_PACKAGE_MAINTAINER}")
+# GPL-3.0-or-later; the package carries the notice in
+# /usr/share/doc/qx70/copyright, which points at Debian's copy of the text.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming tool for QX70 handheld radios")
 set(CPACK_PACKAGE_DESCRIPTION
     "Reads the memory of a QX70 handheld two-way radio through its serial\n"

@@ -2,7 +2,7 @@
 # sources are a git checkout, what `git describe` says about it. Runs on every
 # build, so the text follows new commits and uncommitted changes; the file is
 # only replaced when its text changes, so an unchanged checkout rebuilds nothing.
-# Usage: cmake -DSOURCE_DIR=... -DVERSION=1.0 -DOUTPUT=VersionData.inc -P VersionData.cmake
+# Usage: cmake -DSOURCE_DIR=... -DVERSION=1.1.0 -DOUTPUT=VersionData.inc -P VersionData.cmake
 set(revision "")
 find_program(GIT_EXECUTABLE git)
 if(GIT_EXECUTABLE)

@@ -2,7 +2,8 @@
 # Checks the Debian package tools/package.sh built (or the .deb given): it
 # holds the programs, the desktop entry, metainfo, data-file type, icons, manual
 # pages and bash completion; its control fields are right; the desktop entry
-# and the metainfo validate; lintian finds no error (its warnings are listed);
+# and the metainfo validate; lintian finds no error and no warning (its notes
+# are listed);
 # and the programs unpacked from it print their version without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +64,9 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo has no release $version"
+zcat "$root/usr/share/doc/qx70/changelog.gz" | head -1 | grep -qF "qx70 ($version)" ||
+  fail "the changelog's first entry is not $version"
+grep -qx "License: GPL-3.0-or-later" "$root/usr/share/doc/qx70/copyright" || fail "the copyright names no GPL-3.0-or-later"
 
 # The data-file type as the desktop will see it: *.dat at a low weight.
 mkdir -p "$work/mime/packages"
@@ -70,10 +74,11 @@ cp "$root/usr/share/mime/packages/$id.xml" "$work/mime/packages/"
 update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
 grep -qxF "10:application/x-qx70-data:*.dat" "$work/mime/globs2" || fail "the MIME database lacks *.dat at weight 10"
 
-# lintian: errors fail, warnings are listed. (As root it says it should not be.)
+# lintian: errors and warnings fail, notes are listed. (As root it says it should not be.)
 lintian --display-info "$deb" >"$work/lintian" 2>&1 || true
 grep -v "running with root privileges" "$work/lintian" | sed 's/^/lintian: /' || true
 grep -q '^E:' "$work/lintian" && fail "lintian reports errors"
+grep -q '^W:' "$work/lintian" && fail "lintian reports warnings"
 echo "lintian: $(grep -c '^E:' "$work/lintian" || true) errors, $(grep -c '^W:' "$work/lintian" || true) warnings," \
   "$(grep -c '^I:' "$work/lintian" || true) notes"
 

@@ -13,19 +13,30 @@ if [[ "${1:-}" == "--tests" ]]; then
   # clang and its runtime for the fuzz target; poppler for looking at PDFs;
   # the package's checks (lintian, desktop-file-validate, appstreamcli,
   # update-mime-database); MinGW-w64 and GoogleTest's sources for the core's
-  # Windows build.
+  # Windows build; the locales for the run under a comma-decimal locale.
   packages+=(clang libclang-rt-14-dev poppler-utils
     lintian desktop-file-utils appstream shared-mime-info
-    g++-mingw-w64-x86-64 googletest)
+    g++-mingw-w64-x86-64 googletest locales)
 fi
+as_root=()
+[[ $(id -u) -eq 0 ]] || as_root=(sudo)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  as_root=()
-  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
   "${as_root[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The suite runs a second time under German (a decimal comma): generate that
+# locale the Debian way, through /etc/locale.gen, so a later locale-gen keeps it.
+if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the locale de_DE.UTF-8"
+  if grep -qE '^[# ]*de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    "${as_root[@]}" sed -i -E 's/^[# ]*(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  else
+    echo "de_DE.UTF-8 UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${as_root[@]}" locale-gen --keep-existing >/dev/null
 fi

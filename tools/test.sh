@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless:
-# once normally, then builds and checks the Debian package, cross-compiles the
-# core and its tests for Windows, runs the suite once more with the address
-# and undefined-behaviour sanitizers (every report fatal), then the fuzz
-# targets for a bounded time in all (QX70_FUZZ_SECONDS, default 60, split
-# between them).
+# once normally and once more under a locale that writes a decimal comma,
+# draws every window and dialog to build/pictures (qx70-pictures), then
+# builds and checks the Debian package, cross-compiles the core and its tests
+# for Windows, runs the suite once more with the address and
+# undefined-behaviour sanitizers (every report fatal), then the fuzz targets
+# for a bounded time in all (QX70_FUZZ_SECONDS, default 60, split between
+# them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -23,6 +25,16 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the suite again under a comma-decimal locale (de_DE.UTF-8)"
+# What the program writes and reads as data (frequencies, times, channel
+# lists) must not follow the user's number format.
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== every window and dialog drawn to build/pictures (to look at)"
+rm -rf build/pictures
+build/tools/pictures/qx70-pictures build/pictures >/dev/null
+echo "$(ls build/pictures | wc -l) pictures"
 
 echo "== the Debian package"
 tools/package.sh

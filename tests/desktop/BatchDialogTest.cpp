@@ -412,8 +412,6 @@ TEST_F(BatchDialogTest, LanguageChangeKeepsTheSelections) {
 }
 
 TEST_F(BatchDialogTest, RendersInBothLanguages) {
-  // Set QX70_SHOT_DIR to keep the pictures for a look.
-  const QString dir = qEnvironmentVariable("QX70_SHOT_DIR");
   for (Language language : {Language::English, Language::Chinese}) {
     state_.language = language;
     dialog_->RefreshFace();
@@ -425,7 +423,6 @@ TEST_F(BatchDialogTest, RendersInBothLanguages) {
         EXPECT_TRUE(dialog_->rect().contains(w->geometry())) << w->objectName().toStdString();
       }
     }
-    if (!dir.isEmpty()) shot.save(dir + (language == Language::Chinese ? "/batch-zh.png" : "/batch-en.png"));
   }
 }
 

@@ -7,42 +7,11 @@
 #include <vector>
 
 #include "core/files/ChannelList.h"
-#include "desktop/ImportChannelsDialog.h"
-#include "desktop/ImportReportDialog.h"
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
 
 namespace qx70::test {
 namespace {
-
-// Runs `open`, driving the modal dialogs that come up one after another, each
-// by its object name, once it is the active window.
-void WithModalDialogs(const std::function<void()>& open,
-                      const std::vector<std::pair<QString, std::function<void(QDialog&)>>>& drives) {
-  std::size_t next = 0;
-  int activePolls = 0;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    if (QApplication::activeWindow() != dialog) {
-      activePolls = 0;
-      dialog->activateWindow();
-      return;
-    }
-    if (++activePolls < 4) return;
-    activePolls = 0;
-    if (next < drives.size() && dialog->objectName() == drives[next].first) {
-      drives[next++].second(*dialog);
-    } else {
-      ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
-    }
-    if (dialog->isVisible()) dialog->reject();
-  });
-  poll.start(5);
-  open();
-  EXPECT_EQ(next, drives.size()) << "not every dialog came up";
-}
 
 void Click(QDialog& dialog, const char* name) {
   auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -76,24 +45,24 @@ TEST_F(ChannelLists, ImportShowsTheReportAndRedrawsTheTable) {
   WriteList("list.csv", "Location,Frequency,Name,Tone,rToneFreq\n1,146.52,ab,Tone,100\n2,100\n");
   program.files.openReplies = {Path("list.csv")};
   std::vector<std::string> report;
-  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
-                   {{"frmImportChannels",
-                     [&](QDialog& dialog) {
-                       EXPECT_EQ(dialog.windowTitle(), "Import Channels");
-                       auto* place = dialog.findChild<QCheckBox*>("chkPlaceFromCurrent");
-                       auto* replace = dialog.findChild<QCheckBox*>("chkReplace");
-                       ASSERT_TRUE(place && replace);
-                       EXPECT_EQ(place->text(), "&Place from the current channel (1)");
-                       EXPECT_EQ(replace->text(), "&Erase every channel first");
-                       EXPECT_FALSE(place->isChecked());
-                       EXPECT_FALSE(replace->isChecked());
-                       Click(dialog, "cmdOK");
-                     }},
-                    {"frmImportReport", [&](QDialog& dialog) {
-                       EXPECT_EQ(dialog.windowTitle(), "Import Report");
-                       report = ReportLines(dialog);
-                       Click(dialog, "cmdOK");
-                     }}});
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels",
+                      [&](QDialog& dialog) {
+                        EXPECT_EQ(dialog.windowTitle(), "Import Channels");
+                        auto* place = dialog.findChild<QCheckBox*>("chkPlaceFromCurrent");
+                        auto* replace = dialog.findChild<QCheckBox*>("chkReplace");
+                        ASSERT_TRUE(place && replace);
+                        EXPECT_EQ(place->text(), "&Place from the current channel (1)");
+                        EXPECT_EQ(replace->text(), "&Erase every channel first");
+                        EXPECT_FALSE(place->isChecked());
+                        EXPECT_FALSE(replace->isChecked());
+                        Click(dialog, "cmdOK");
+                      }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        EXPECT_EQ(dialog.windowTitle(), "Import Report");
+                        report = ReportLines(dialog);
+                        Click(dialog, "cmdOK");
+                      }}});
   ASSERT_EQ(program.files.opened.size(), 1u);
   EXPECT_EQ(program.files.opened[0].filter.description, "Channel Lists (*.csv)");
   EXPECT_EQ(program.files.opened[0].filter.pattern, "*.csv");
@@ -117,20 +86,20 @@ TEST_F(ChannelLists, ImportPlacesFromTheCurrentChannelAndErasesTheOthers) {
   program.Table().SetCurrentCell(20, 3);
   WriteList("list.csv", "Location,Frequency\n1,146.52\n1,147\n");
   program.files.openReplies = {Path("list.csv")};
-  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
-                   {{"frmImportChannels",
-                     [&](QDialog& dialog) {
-                       EXPECT_EQ(dialog.findChild<QCheckBox*>("chkPlaceFromCurrent")->text(),
-                                 "&Place from the current channel (20)");
-                       Click(dialog, "chkPlaceFromCurrent");
-                       Click(dialog, "chkReplace");
-                       Click(dialog, "cmdOK");
-                     }},
-                    {"frmImportReport", [&](QDialog& dialog) {
-                       EXPECT_EQ(ReportLines(dialog),
-                                 std::vector<std::string>{"imported 2 channels, skipped 0, changed 0"});
-                       Click(dialog, "cmdOK");
-                     }}});
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels",
+                      [&](QDialog& dialog) {
+                        EXPECT_EQ(dialog.findChild<QCheckBox*>("chkPlaceFromCurrent")->text(),
+                                  "&Place from the current channel (20)");
+                        Click(dialog, "chkPlaceFromCurrent");
+                        Click(dialog, "chkReplace");
+                        Click(dialog, "cmdOK");
+                      }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        EXPECT_EQ(ReportLines(dialog),
+                                  std::vector<std::string>{"imported 2 channels, skipped 0, changed 0"});
+                        Click(dialog, "cmdOK");
+                      }}});
   ChannelTable& table = program.Table();
   EXPECT_EQ(table.CellText(20, kColRxFreq), "146.52000");
   EXPECT_EQ(table.CellText(21, kColRxFreq), "147.00000");
@@ -145,10 +114,10 @@ TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {
   const ImageBytes before = program.Image().Bytes();
   WriteList("bad.csv", "Location,Frequency,Name\n1,146.52,\"open\n2,147,x\n");
   program.files.openReplies = {Path("bad.csv")};
-  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); }, {{"frmImportChannels", [&](QDialog& dialog) {
-                                                                           Click(dialog, "chkReplace");
-                                                                           Click(dialog, "cmdOK");
-                                                                         }}});
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); }, {{"frmImportChannels", [&](QDialog& dialog) {
+                                                                            Click(dialog, "chkReplace");
+                                                                            Click(dialog, "cmdOK");
+                                                                          }}});
   ASSERT_EQ(program.messages.shown.size(), 1u);
   EXPECT_EQ(program.messages.shown[0].text, "not a channel list: line 2: a quote is left open");
   EXPECT_EQ(program.messages.shown[0].title, "Error");
@@ -159,8 +128,8 @@ TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {
   // Cancel in the dialog: no import, no message.
   WriteList("good.csv", "Location,Frequency\n1,146.52\n");
   program.files.openReplies = {Path("good.csv")};
-  WithModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
-                   {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdCancel"); }}});
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdCancel"); }}});
   EXPECT_EQ(program.messages.shown.size(), 1u);
   EXPECT_EQ(program.Image().Bytes(), before);
 
@@ -203,32 +172,6 @@ TEST_F(ChannelLists, ExportWritesTheListAtomically) {
   EXPECT_NE(program.messages.shown[0].text.find("list.csv"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("list.csv"))), written);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"list.csv"});
-}
-
-// Not a check: the two dialogs in both languages as PNG files for a person to
-// look at. Run with --gtest_also_run_disabled_tests --gtest_filter='*Pictures*';
-// the files go to $QX70_PICTURES, or /tmp/qx70-pictures.
-TEST_F(ChannelLists, DISABLED_Pictures) {
-  const QString folderName = qEnvironmentVariableIsSet("QX70_PICTURES") ? qEnvironmentVariable("QX70_PICTURES")
-                                                                        : QStringLiteral("/tmp/qx70-pictures");
-  QDir().mkpath(folderName);
-  for (Language language : {Language::English, Language::Chinese}) {
-    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", language == Language::English ? 0 : 1}});
-    Program program;
-    const QString suffix = language == Language::English ? "-en" : "-zh";
-    RadioImage scratch = program.Image();
-    const ChannelListImport import = ImportChannelList(
-        scratch, "Location,Frequency,Name,Tone,rToneFreq,Power\n1,146.52,repeater,Tone,69.5,5W\n2,100\n3,146.5213\n",
-        {}, language);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{
-             new ImportChannelsDialog(program.State(), Path("club-list.csv"), 12, program.window.get()),
-             new ImportReportDialog(program.State(), import.report, program.window.get())}) {
-      dialog->show();
-      QApplication::processEvents();
-      EXPECT_TRUE(dialog->grab().save(folderName + "/" + dialog->objectName() + suffix + ".png"));
-      delete dialog;
-    }
-  }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <memory>
 
 #include "core/image/FrequencyCodec.h"
@@ -566,36 +565,6 @@ TEST_F(ChannelTableTest, NoContextMenuOnTheEditor) {
   QTest::qWait(150);
   EXPECT_FALSE(popupSeen);
   EXPECT_TRUE(Editor()->isVisible());
-}
-
-// QX70_SHOTS=folder renders the table (with channels and an open editor) in
-// both languages, to look at.
-TEST_F(ChannelTableTest, Pictures) {
-  const char* folder = std::getenv("QX70_SHOTS");
-  if (!folder) GTEST_SKIP() << "set QX70_SHOTS to a folder to render the table";
-  Program(1, "462.50000", "CH-01", 0xFF);
-  EncodeFrequency(state.image, ChannelIndex(0), FrequencyField::Transmit, "467.56250");
-  state.image[10] = 0x23;
-  state.image[11] = 0xC6;
-  Program(2, "446.00625", "", 0xF5);
-  state.image[24] = 0x41;
-  state.image[25] = 0x25;
-  Program(3, "470.00000", "[+%]-", 0xD9);
-  window->resize(table->Grid()->width() + 40, 480);
-  for (Language language : {Language::English, Language::Chinese}) {
-    state.language = language;
-    table->RefreshCaptions();
-    table->RenderAllRows();
-    Click(4, 1);
-    Type("455.1");
-    table->Grid()->grab().save(QString("%1/table-%2-text.png").arg(folder).arg(static_cast<int>(language)));
-    Key(Qt::Key_Escape);
-    Click(2, 3);
-    table->Grid()->grab().save(QString("%1/table-%2-signal.png").arg(folder).arg(static_cast<int>(language)));
-    Click(3, 5);
-    table->Grid()->grab().save(QString("%1/table-%2-choice.png").arg(folder).arg(static_cast<int>(language)));
-    table->CommitCellEdit();
-  }
 }
 
 }  // namespace

@@ -124,12 +124,7 @@ TEST(CommPortDialog, ShowsInBothLanguages) {
     CommPortDialog dialog(state, Listed());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle().toStdString(), LoadText(TextId::CommunicationPort, language));
-    const QPixmap picture = dialog.grab();
-    EXPECT_FALSE(picture.isNull());
-    // QX70_PNG_DIR=/tmp/x keeps the pictures for looking at them.
-    if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
-      picture.save(qEnvironmentVariable("QX70_PNG_DIR") +
-                   QStringLiteral("/frmCommPort-%1.png").arg(static_cast<int>(language)));
+    EXPECT_FALSE(dialog.grab().isNull());
   }
 }
 

@@ -137,9 +137,6 @@ TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWer
       QTest::keyClick(clone, Qt::Key_Escape);
       clone->close();
       EXPECT_TRUE(clone->isVisible());
-      if (qEnvironmentVariableIsSet("QX70_PNG_DIR"))
-        clone->grab().save(qEnvironmentVariable("QX70_PNG_DIR") +
-                           QStringLiteral("/frmClone-%1.png").arg(static_cast<int>(language)));
     });
     look.start();
     Trigger("mnuProgram_Read");

@@ -19,30 +19,15 @@
 namespace qx70::test {
 namespace {
 
-// Runs `open`, pressing OK on each modal dialog named in turn once it is the
-// active window.
-void OkEveryDialog(std::vector<QString> names, const std::function<void()>& open) {
-  std::size_t next = 0;
-  int activePolls = 0;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    if (QApplication::activeWindow() != dialog) {
-      activePolls = 0;
-      dialog->activateWindow();
-      return;
-    }
-    if (++activePolls < 4) return;
-    activePolls = 0;
-    EXPECT_TRUE(next < names.size() && dialog->objectName() == names[next]) << dialog->objectName().toStdString();
-    ++next;
-    if (auto* ok = dialog->findChild<QAbstractButton*>("cmdOK")) QTest::mouseClick(ok, Qt::LeftButton);
-    if (dialog->isVisible()) dialog->reject();
-  });
-  poll.start(5);
-  open();
-  EXPECT_EQ(next, names.size());
+// Runs `open`, pressing OK on each modal dialog named in turn.
+void OkEveryDialog(const std::vector<QString>& names, const std::function<void()>& open) {
+  std::vector<DialogStep> steps;
+  for (const QString& name : names)
+    steps.push_back({name, [](QDialog& dialog) {
+                       if (auto* ok = dialog.findChild<QAbstractButton*>("cmdOK"))
+                         QTest::mouseClick(ok, Qt::LeftButton);
+                     }});
+  DriveModalDialogs(open, steps);
 }
 
 class Edit : public ::testing::Test {

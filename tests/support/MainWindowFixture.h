@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program in a test: a main window over scripted message boxes and
 // file dialogs, remembered settings in the test's temporary folder, and small
-// helpers to pick list entries, type keys and answer modal dialogs.
+// helpers to pick list entries and type keys; modal dialogs are answered
+// through support/ModalDialogs.h.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "desktop/ChannelTable.h"
 #include "desktop/MainWindow.h"
 #include "qt/SettingsKey.h"
+#include "support/ModalDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -77,36 +79,6 @@ struct Program {
   // Runs a menu command as its menu item does.
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 };
-
-// Runs `drive` on the modal dialog that `open` brings up, once it is showing.
-inline void WithModalDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
-  bool driven = false;
-  int activePolls = 0;
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || driven) return;
-    // Focus moves only inside the active window, and the window system may
-    // still be handing activation back to the main window (a list's popup has
-    // just closed). Drive the dialog once it has been the active window for a
-    // few polls in a row, however busy the machine is.
-    if (QApplication::activeWindow() != dialog) {
-      activePolls = 0;
-      dialog->activateWindow();
-      return;
-    }
-    if (++activePolls < 4) return;
-    driven = true;
-    poll->stop();
-    drive(*dialog);
-    // A drive that did not close the dialog leaves it to be closed here.
-    if (dialog->isVisible()) dialog->reject();
-  });
-  poll->start(5);
-  open();
-  delete poll;
-  EXPECT_TRUE(driven) << "no modal dialog came up";
-}
 
 // A user's pick of an entry through the list's popup.
 inline void PickEntry(QComboBox* list, int index) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 
@@ -15,27 +20,29 @@ RadioImage BlankImage(BandLimits limits = {}) {
   return image;
 }
 
+// blank-image.bin: the blank image of band code 0xF5, model 0x00 and the
+// default band 136-174 MHz, written once by ClearImage and checked byte range
+// by byte range (0xFF everywhere except the band code and model at
+// 0xE0A-0xE0B, the feature defaults at 0xE10-0xE16, zeros at 0xE17-0xE1A and
+// in both bitmaps 0xE20-0xE5F, 00 00 75 08 at 0xEC4-0xEC7 and the band limits
+// 13 17 64 at 0xFF0-0xFF2). A change to the blank image is a change to this file.
+std::vector<std::uint8_t> GoldenBlankImage() {
+  std::ifstream in(QX70_TEST_DATA_DIR "/blank-image.bin", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(RadioImage, ClearImageLeavesTheBlankImage) {
-  RadioImage image = BlankImage();
-  image[addr::ModelByte] = 0;
-  for (int a = 0; a < kImageSize; ++a) {
-    int expected = 0xFF;
-    if (a == addr::BandCode)
-      expected = 0xF5;
-    else if (a == addr::ModelByte)
-      expected = 0x00;
-    else if (a >= 0xE10 && a <= 0xE16)
-      expected = (int[]){0x85, 0x18, 0x88, 0x03, 0x02, 0x02, 0x02}[a - 0xE10];
-    else if (a >= 0xE17 && a <= 0xE1A)
-      expected = 0x00;
-    else if (a >= 0xE20 && a <= 0xE5F)
-      expected = 0x00;
-    else if (a >= 0xEC4 && a <= 0xEC7)
-      expected = (int[]){0x00, 0x00, 0x75, 0x08}[a - 0xEC4];
-    else if (a >= 0xFF0 && a <= 0xFF2)
-      expected = (int[]){0x13, 0x17, 0x64}[a - 0xFF0];
-    ASSERT_EQ(image[a], expected) << "address " << std::hex << a;
-  }
+  const std::vector<std::uint8_t> golden = GoldenBlankImage();
+  ASSERT_EQ(golden.size(), static_cast<std::size_t>(kImageSize)) << "tests/core/image/blank-image.bin";
+  // From a fresh image and from one with every byte written, only the band
+  // code and the model survive.
+  RadioImage written;
+  for (int a = 0; a < kImageSize; ++a) written[a] = static_cast<std::uint8_t>(a * 37 + 11);
+  written[addr::BandCode] = 0xF5;
+  written[addr::ModelByte] = 0x00;
+  written.ClearImage();
+  for (const RadioImage& image : {BlankImage(), written})
+    for (int a = 0; a < kImageSize; ++a) ASSERT_EQ(image[a], golden[a]) << "address " << std::hex << a;
 }
 
 TEST(RadioImage, ClearImageKeepsBandCodeAndModelAndWritesTheLimitsInForce) {
