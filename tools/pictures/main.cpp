@@ -277,9 +277,7 @@ class Pictures {
       Save(dialog, "memory-map");
     }
     {
-      ChannelTable& table = window.Table();
-      PrintDialog dialog(
-          state, messages, [&table](int row, int column) { return table.CellText(row, column); }, nullptr, &window);
+      PrintDialog dialog(state, messages, nullptr, &window);
       Save(dialog, "print");
       // Both parts of the report, in Qt's preview.
       auto* all = dialog.findChild<QAbstractButton*>("cmdSelectAll");
