@@ -13,7 +13,21 @@ namespace qx70::cli {
 
 namespace {
 
-int RunBatch(Args& args);
+int RunBatch(const Args& args);
+
+constexpr const char* kValueOptions[] = {
+    "--from",        "--to",       "--rx-start",        "--rx-step",    "--rx-dir", "--tx-mode",         "--offset",
+    "--offset-sign", "--tx-start", "--tx-step",         "--tx-dir",     "--decode", "--decode-interval", "--decode-dir",
+    "--encode-mode", "--encode",   "--encode-interval", "--encode-dir", "--scan",   "--power",           "--bcl",
+    "--name"};
+constexpr const char* kFlagOptions[] = {"--decode-random", "--encode-random", "--numbered"};
+
+std::vector<VerbOption> BatchOptions() {
+  std::vector<VerbOption> options{kLanguageOption, {"-o", "OUT"}};
+  for (const char* name : kValueOptions) options.push_back({name, "VALUE"});
+  for (const char* name : kFlagOptions) options.push_back({name});
+  return options;
+}
 
 const Verb& BatchVerb() {
   static const Verb verb{
@@ -33,7 +47,7 @@ const Verb& BatchVerb() {
       "as the dialog checks them; a value the dialog would clamp is refused, one it snaps to the 5 / 6.25 kHz grid "
       "is snapped with a note. Defaults are the dialog's: receive and transmit start at the lower band limit, "
       "steps, intervals and offset 0, ascending, plus, no signalling, scan add, power high, lockout off, empty name.",
-      RunBatch};
+      BatchOptions(), RunBatch};
   return verb;
 }
 
@@ -51,18 +65,11 @@ bool TypesInto(const std::string& text, int boxLength, const std::function<bool(
   return true;
 }
 
-constexpr const char* kValueOptions[] = {
-    "--from",        "--to",       "--rx-start",        "--rx-step",    "--rx-dir", "--tx-mode",         "--offset",
-    "--offset-sign", "--tx-start", "--tx-step",         "--tx-dir",     "--decode", "--decode-interval", "--decode-dir",
-    "--encode-mode", "--encode",   "--encode-interval", "--encode-dir", "--scan",   "--power",           "--bcl",
-    "--name"};
-constexpr const char* kFlagOptions[] = {"--decode-random", "--encode-random", "--numbered"};
-
 // The option values of one run, taken from the arguments before the file is
 // read, then checked one by one against the file's band.
 class Options {
  public:
-  Options(Args& args, Language language) : language_(language) {
+  Options(const Args& args, Language language) : language_(language) {
     for (const char* name : kValueOptions)
       if (auto value = args.Option(name)) values_.emplace_back(name, *value);
     for (const char* name : kFlagOptions)
@@ -190,12 +197,12 @@ class Options {
   std::vector<std::pair<std::string, std::string>> values_;
 };
 
-int RunBatch(Args& args) {
+int RunBatch(const Args& args) {
   const auto lang = TakeLanguage(args);
   if (!lang) return UsageFailure(BatchVerb(), "--lang is en or zh");
   const auto out = args.Option("-o");
   const Options o(args, *lang);
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(BatchVerb(), args.UsageError());
   if (operands.size() != 1) return UsageFailure(BatchVerb(), "one data file is needed");
   if (!out) return UsageFailure(BatchVerb(), "-o OUT is needed");

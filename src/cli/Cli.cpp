@@ -1,5 +1,9 @@
 #include "cli/Cli.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
 #include <iostream>
 
 #include "core/editor/ChannelRows.h"
@@ -9,48 +13,95 @@
 
 namespace qx70::cli {
 
-bool Args::Flag(const std::string& name) {
-  for (auto it = args_.begin(); it != args_.end(); ++it) {
-    if (*it == name) {
-      args_.erase(it);
-      return true;
-    }
+namespace {
+
+// Arguments pass through QString as Latin-1, one character a byte, so that a
+// file name that is not UTF-8 comes back byte for byte; the parser looks only
+// at dashes, '=' and the option names, which are ASCII.
+QString Wide(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+std::string Narrow(const QString& text) { return text.toLatin1().toStdString(); }
+
+// "--port" -> "port", "-o" -> "o", and back as the user types them.
+QString Bare(const std::string& name) { return Wide(name.substr(std::min(name.find_first_not_of('-'), name.size()))); }
+std::string Dashed(const QString& bare) { return (bare.size() == 1 ? "-" : "--") + Narrow(bare); }
+
+}  // namespace
+
+Args::Args(const std::vector<VerbOption>& options, std::vector<std::string> arguments) : given_(std::move(arguments)) {
+  QCommandLineParser parser;
+  // One dash and a letter ("-o"); "-xy" would be two letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+  parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+  for (const VerbOption& option : options) {
+    QCommandLineOption qtOption(Bare(option.name));
+    qtOption.setValueName(Wide(option.valueName));
+    parser.addOption(qtOption);
   }
-  return false;
+  QStringList list{QStringLiteral("qx70-cli")};
+  for (const std::string& argument : given_) list.append(Wide(argument));
+  const bool parsed = parser.parse(list);
+
+  for (const QString& name : parser.optionNames()) found_.push_back(Dashed(name));
+  for (const QString& operand : parser.positionalArguments()) operands_.push_back(Narrow(operand));
+  helpAsked_ = Flag("-h") || Flag("--help");
+  std::size_t separatorsTaken = static_cast<std::size_t>(std::count(operands_.begin(), operands_.end(), "--"));
+  for (const VerbOption& option : options) {
+    if (option.valueName.empty()) continue;
+    std::vector<std::string> values;
+    for (const QString& value : parser.values(Bare(option.name))) values.push_back(Narrow(value));
+    separatorsTaken += static_cast<std::size_t>(std::count(values.begin(), values.end(), "--"));
+    values_.emplace_back(option.name, std::move(values));
+  }
+
+  // What is wrong, in this order: a value missing (only the last argument can
+  // lack one), an unknown option, one given twice.
+  const auto times = [this](const std::string& name) {
+    return static_cast<std::size_t>(std::count(found_.begin(), found_.end(), name));
+  };
+  for (const VerbOption& option : options)
+    if (!option.valueName.empty() && times(option.name) > Values(option.name).size()) {
+      usageError_ = "option " + option.name + " needs a value";
+      return;
+    }
+  if (!parser.unknownOptionNames().isEmpty()) {
+    usageError_ = "unknown option " + Dashed(parser.unknownOptionNames().front());
+    return;
+  }
+  // The parser takes "--" for the end of the options; this tool never did,
+  // and a "--" that is neither a value nor an operand is refused as ever.
+  if (static_cast<std::size_t>(std::count(given_.begin(), given_.end(), "--")) > separatorsTaken) {
+    usageError_ = "unknown option --";
+    return;
+  }
+  for (const VerbOption& option : options)
+    if (!option.repeatable && times(option.name) > 1) {
+      usageError_ = option.name + " is given more than once";
+      return;
+    }
+  if (!parsed) {
+    usageError_ = Narrow(parser.errorText());
+    // The parser's one other complaint: a flag with a value, "--features=yes".
+    for (const std::string& argument : given_)
+      for (const VerbOption& option : options)
+        if (option.valueName.empty() && argument.rfind(option.name + "=", 0) == 0) {
+          usageError_ = "option " + option.name + " takes no value";
+          return;
+        }
+  }
 }
 
-std::optional<std::string> Args::Option(const std::string& name) {
-  for (auto it = args_.begin(); it != args_.end(); ++it) {
-    if (*it == name) {
-      if (it + 1 == args_.end()) {
-        usageError_ = "option " + name + " needs a value";
-        args_.erase(it);
-        return std::nullopt;
-      }
-      std::string value = *(it + 1);
-      args_.erase(it, it + 2);
-      return value;
-    }
-    if (it->rfind(name + "=", 0) == 0) {
-      std::string value = it->substr(name.size() + 1);
-      args_.erase(it);
-      return value;
-    }
-  }
-  return std::nullopt;
+bool Args::Flag(const std::string& name) const { return std::find(found_.begin(), found_.end(), name) != found_.end(); }
+
+std::optional<std::string> Args::Option(const std::string& name) const {
+  const std::vector<std::string> values = Values(name);
+  if (values.empty()) return std::nullopt;
+  return values.back();
 }
 
-std::vector<std::string> Args::Operands() {
-  std::vector<std::string> operands;
-  for (const std::string& a : args_) {
-    if (a.size() > 1 && a[0] == '-') {
-      if (usageError_.empty()) usageError_ = "unknown option " + a;
-    } else {
-      operands.push_back(a);
-    }
-  }
-  args_.clear();
-  return operands;
+std::vector<std::string> Args::Values(const std::string& name) const {
+  for (const auto& [option, values] : values_)
+    if (option == name) return values;
+  return {};
 }
 
 std::vector<Verb>& Verbs() {
@@ -69,7 +120,7 @@ int Failure(const std::string& message) {
   return kExitFailure;
 }
 
-std::optional<Language> TakeLanguage(Args& args) {
+std::optional<Language> TakeLanguage(const Args& args) {
   const auto lang = args.Option("--lang");
   if (!lang || *lang == "en") return Language::English;
   if (*lang == "zh") return Language::Chinese;

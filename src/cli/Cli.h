@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/Eliminator.h"
@@ -18,24 +19,45 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// Arguments of one verb, consumed option by option; what is left are operands.
+// One option of a verb, named with its dashes: "--port", "-o", "--features".
+// With a value name it takes a value, as "--port DEVICE" or "--port=DEVICE"
+// ("-o FILE", "-o=FILE"); without one it is a flag. Only a repeatable option
+// may be given more than once.
+struct VerbOption {
+  std::string name;
+  std::string valueName = {};
+  bool repeatable = false;
+};
+
+inline const VerbOption kLanguageOption{"--lang", "en|zh"};
+inline const VerbOption kRetriesOption{"--retries", "N"};
+
+// The arguments of a verb parsed against its options (and --help, -h). What
+// is neither an option nor an option's value is an operand, wherever it
+// stands. An unknown option ("--" as well), a missing value or an option given
+// twice is wrong usage.
 class Args {
  public:
-  explicit Args(std::vector<std::string> args) : args_(std::move(args)) {}
-  // True (and removed) when the flag is present.
-  bool Flag(const std::string& name);
-  // The value after the option (removed with it); nullopt when absent. A missing
-  // value is a usage error, reported through UsageError().
-  std::optional<std::string> Option(const std::string& name);
-  // Operands left after all options were taken; an unknown "-x" is a usage error.
-  std::vector<std::string> Operands();
-  // The arguments not yet taken, in the order given.
-  const std::vector<std::string>& Remaining() const { return args_; }
+  Args(const std::vector<VerbOption>& options, std::vector<std::string> arguments);
+
+  bool Flag(const std::string& name) const;
+  // The value of an option; nullopt when it is absent or lacks its value.
+  std::optional<std::string> Option(const std::string& name) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> Values(const std::string& name) const;
+  const std::vector<std::string>& Operands() const { return operands_; }
+  // The arguments as they were given.
+  const std::vector<std::string>& Given() const { return given_; }
+  bool HelpAsked() const { return helpAsked_; }
   const std::string& UsageError() const { return usageError_; }
   bool Ok() const { return usageError_.empty(); }
 
  private:
-  std::vector<std::string> args_;
+  std::vector<std::string> given_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> values_;  // by option name
+  std::vector<std::string> found_;                                        // the options given, one entry each time
+  std::vector<std::string> operands_;
+  bool helpAsked_ = false;
   std::string usageError_;
 };
 
@@ -43,7 +65,8 @@ struct Verb {
   std::string name;
   std::string usage;    // "show FILE [--lang en|zh]"
   std::string summary;  // one line for the tool's help
-  std::function<int(Args&)> run;
+  std::vector<VerbOption> options;
+  std::function<int(const Args&)> run;
 };
 
 std::vector<Verb>& Verbs();
@@ -61,7 +84,7 @@ int UsageFailure(const Verb& verb, const std::string& problem);
 // Prints a message to stderr and returns kExitFailure.
 int Failure(const std::string& message);
 // --lang en|zh (default en); nullopt on a bad value.
-std::optional<Language> TakeLanguage(Args& args);
+std::optional<Language> TakeLanguage(const Args& args);
 
 // Reads and decodes a data file. On failure prints the message (the system's
 // for an unreadable file, IncorrectFileType for a file that is not a data file) and

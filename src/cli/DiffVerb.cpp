@@ -17,16 +17,18 @@ constexpr int kExitSame = 0;
 constexpr int kExitDifferent = 1;
 constexpr int kExitTrouble = 2;
 
-int RunDiff(Args& args);
+int RunDiff(const Args& args);
 
 const Verb& DiffVerb() {
   static const Verb verb{
-      "diff", "diff A B [--lang en|zh]   (--port DEVICE in place of A or B reads that side from the radio)",
+      "diff",
+      "diff A B [--lang en|zh]   (--port DEVICE in place of A or B reads that side from the radio)",
       "Prints only what differs between two data files: the band, each differing channel row as a '-' and a '+' "
       "line of the table's tab-separated cells, each differing optional-feature and broadcast-radio line (label, "
       "both values), and last the count and address ranges of the other bytes that differ (bytes no view shows). "
       "With --port, that side is read from the radio first (its ident must match the file's; nothing is written). "
       "Exit status 0 when the images are identical, 1 when they differ, 2 on trouble.",
+      {kLanguageOption, {"--port", "DEVICE"}, kRetriesOption},
       RunDiff};
   return verb;
 }
@@ -45,12 +47,12 @@ int PortSide(const std::vector<std::string>& raw) {
   return operands;
 }
 
-int RunDiff(Args& args) {
-  const int portSide = PortSide(args.Remaining());
+int RunDiff(const Args& args) {
+  const int portSide = PortSide(args.Given());
   const auto lang = TakeLanguage(args);
   const auto port = args.Option("--port");
   const auto retriesText = args.Option("--retries");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   auto usage = [](const std::string& problem) {
     UsageFailure(DiffVerb(), problem);
     return kExitTrouble;

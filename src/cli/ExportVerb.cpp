@@ -9,22 +9,24 @@ namespace qx70::cli {
 
 namespace {
 
-int RunExport(Args& args);
+int RunExport(const Args& args);
 
 const Verb& ExportVerb() {
-  static const Verb verb{"export", "export FILE -o OUT.csv",
+  static const Verb verb{"export",
+                         "export FILE -o OUT.csv",
                          "Writes the programmed channels of a data file as a channel list: CSV with the columns "
                          "Location, Name, Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, "
                          "DtcsPolarity, RxDtcsCode, CrossMode, Mode, TStep, Skip, Power, Comment, URCALL, RPT1CALL, "
                          "RPT2CALL, DVCODE and BCL, one row per channel as the table shows it. -o - writes to "
                          "standard output.",
+                         {{"-o", "OUT.csv"}},
                          RunExport};
   return verb;
 }
 
-int RunExport(Args& args) {
+int RunExport(const Args& args) {
   const auto out = args.Option("-o");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ExportVerb(), args.UsageError());
   if (operands.size() != 1) return UsageFailure(ExportVerb(), "one data file is needed");
   if (!out) return UsageFailure(ExportVerb(), "-o OUT.csv is needed (- for standard output)");

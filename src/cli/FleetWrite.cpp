@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -44,10 +45,13 @@ std::string UtcStamp() {
   return text;
 }
 
+// Tenths of a second with a point whatever the locale: Qt has set the C
+// library's locale from the environment, and printf's %f would follow it.
 std::string Seconds(qint64 ms) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
-  return text;
+  const auto end =
+      std::to_chars(text, text + sizeof text, static_cast<double>(ms) / 1000.0, std::chars_format::fixed, 1);
+  return std::string(text, end.ptr) + " s";
 }
 
 std::string Padded(std::string text, std::size_t width) {

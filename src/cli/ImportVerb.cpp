@@ -12,28 +12,30 @@ namespace qx70::cli {
 
 namespace {
 
-int RunImport(Args& args);
+int RunImport(const Args& args);
 
 const Verb& ImportVerb() {
   static const Verb verb{
-      "import", "import FILE LIST.csv -o OUT.dat [--at N] [--replace] [--strict] [--lang en|zh]",
+      "import",
+      "import FILE LIST.csv -o OUT.dat [--at N] [--replace] [--strict] [--lang en|zh]",
       "Reads a channel list (CSV with a header naming at least Location and Frequency) into the channels of a "
       "data file and writes the result to OUT.dat; the band and the radio-wide settings stay as they are. Each "
       "row goes to the channel its Location names, or with --at N to consecutive channels from N in file order. "
       "--replace erases every channel first. Every row skipped or changed (a frequency snapped to the grid, a "
       "tone the radio lacks, a shortened name...) is reported on standard error, with a summary. With --strict "
       "any such row fails the import and nothing is written. A file that is not a channel list is refused.",
+      {kLanguageOption, {"-o", "OUT.dat"}, {"--at", "N"}, {"--replace"}, {"--strict"}},
       RunImport};
   return verb;
 }
 
-int RunImport(Args& args) {
+int RunImport(const Args& args) {
   const auto lang = TakeLanguage(args);
   const auto out = args.Option("-o");
   const auto at = args.Option("--at");
   const bool replace = args.Flag("--replace");
   const bool strict = args.Flag("--strict");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ImportVerb(), args.UsageError());
   if (!lang) return UsageFailure(ImportVerb(), "--lang is en or zh");
   if (operands.size() != 2) return UsageFailure(ImportVerb(), "a data file and a channel list are needed");

@@ -22,20 +22,22 @@ std::optional<BandLimits> ParseBand(const std::string& text) {
   return limits;
 }
 
-int RunNew(Args& args);
+int RunNew(const Args& args);
 
 const Verb& NewVerb() {
-  static const Verb verb{"new", "new [--band LOWER-UPPER] -o FILE",
+  static const Verb verb{"new",
+                         "new [--band LOWER-UPPER] -o FILE",
                          "Writes the data file of a blank image for a band in whole MHz (default 136-174, "
                          "any range within 50-520).",
+                         {{"--band", "LOWER-UPPER"}, {"-o", "FILE"}},
                          RunNew};
   return verb;
 }
 
-int RunNew(Args& args) {
+int RunNew(const Args& args) {
   const auto band = args.Option("--band");
   const auto out = args.Option("-o");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(NewVerb(), args.UsageError());
   if (!out || !operands.empty()) return UsageFailure(NewVerb(), out ? "unexpected operand" : "-o FILE is needed");
   if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(NewVerb(), problem);

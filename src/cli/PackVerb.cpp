@@ -9,28 +9,32 @@ namespace qx70::cli {
 
 namespace {
 
-int RunPack(Args& args);
-int RunUnpack(Args& args);
+int RunPack(const Args& args);
+int RunUnpack(const Args& args);
 
 const Verb& PackVerb() {
-  static const Verb verb{"pack", "pack IMAGE.bin -o FILE",
+  static const Verb verb{"pack",
+                         "pack IMAGE.bin -o FILE",
                          "Writes the data file of a raw 4096-byte image exactly as a save lays it out and "
                          "compresses it, changing no byte of the image.",
+                         {{"-o", "FILE"}},
                          RunPack};
   return verb;
 }
 
 const Verb& UnpackVerb() {
-  static const Verb verb{"unpack", "unpack FILE -o IMAGE.bin|-",
+  static const Verb verb{"unpack",
+                         "unpack FILE -o IMAGE.bin|-",
                          "Checks and decodes a data file and writes its 4096 image bytes (to standard output "
                          "for -o -).",
+                         {{"-o", "IMAGE.bin"}},
                          RunUnpack};
   return verb;
 }
 
-int RunPack(Args& args) {
+int RunPack(const Args& args) {
   const auto out = args.Option("-o");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(PackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(PackVerb(), "an image and -o FILE are needed");
   if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(PackVerb(), problem);
@@ -46,9 +50,9 @@ int RunPack(Args& args) {
   return WriteDataFile(*out, image) ? kExitOk : kExitFailure;
 }
 
-int RunUnpack(Args& args) {
+int RunUnpack(const Args& args) {
   const auto out = args.Option("-o");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(UnpackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(UnpackVerb(), "a data file and -o IMAGE.bin are needed");
   if (const std::string problem = OutputPathProblem(*out, true); !problem.empty())

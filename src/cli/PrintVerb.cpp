@@ -25,13 +25,15 @@ namespace qx70::cli {
 
 namespace {
 
-int RunPrint(Args& args);
+int RunPrint(const Args& args);
 
 const Verb& PrintVerb() {
   static const Verb verb{
-      "print", "print FILE --pdf OUT.pdf [--channels FROM-TO] [--features] [--lang en|zh]",
+      "print",
+      "print FILE --pdf OUT.pdf [--channels FROM-TO] [--features] [--lang en|zh]",
       "Writes the printed report of a data file as an A4 PDF: the programmed channels FROM-TO (1..199) and, "
       "with --features, the optional features page. Without --channels or --features it lists all channels.",
+      {{"--pdf", "OUT.pdf"}, {"--channels", "FROM-TO"}, {"--features"}, kLanguageOption},
       RunPrint};
   return verb;
 }
@@ -74,12 +76,12 @@ std::unique_ptr<QGuiApplication> StartGuiApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int RunPrint(Args& args) {
+int RunPrint(const Args& args) {
   const auto lang = TakeLanguage(args);
   const auto pdf = args.Option("--pdf");
   const auto channels = args.Option("--channels");
   const bool features = args.Flag("--features");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(PrintVerb(), args.UsageError());
   if (!lang) return UsageFailure(PrintVerb(), "--lang is en or zh");
   if (operands.size() != 1) return UsageFailure(PrintVerb(), "one data file is needed");

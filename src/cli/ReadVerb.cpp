@@ -14,26 +14,28 @@ namespace qx70::cli {
 
 namespace {
 
-int RunRead(Args& args);
+int RunRead(const Args& args);
 
 const Verb& ReadVerb() {
   static const Verb verb{
-      "read", "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N]",
+      "read",
+      "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N]",
       "Reads the radio's memory over the programming cable into the blank image (or into FILE's image, whose "
       "ident the radio must match) and writes the data file Save As would write; --image also keeps the 4096 "
       "bytes as they came. A failed clone starts again from the handshake up to N times (default 0). Nothing is "
       "written unless the whole memory arrived.",
+      {{"--port", "DEVICE"}, {"--from", "FILE"}, {"-o", "FILE"}, {"--image", "OUT.bin"}, kRetriesOption},
       RunRead};
   return verb;
 }
 
-int RunRead(Args& args) {
+int RunRead(const Args& args) {
   const auto port = args.Option("--port");
   const auto from = args.Option("--from");
   const auto out = args.Option("-o");
   const auto raw = args.Option("--image");
   const auto retriesText = args.Option("--retries");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ReadVerb(), args.UsageError());
   if (!port || port->empty()) return UsageFailure(ReadVerb(), "--port DEVICE is needed");
   if (!out) return UsageFailure(ReadVerb(), "-o FILE is needed");

@@ -10,22 +10,24 @@ namespace qx70::cli {
 
 namespace {
 
-int RunShow(Args& args);
+int RunShow(const Args& args);
 
 const Verb& ShowVerb() {
-  static const Verb verb{"show", "show FILE [--features] [--lang en|zh]",
+  static const Verb verb{"show",
+                         "show FILE [--features] [--lang en|zh]",
                          "Prints the band, then the channel table of a data file as the desktop program shows it "
                          "after opening it: a header line and one tab-separated line per programmed channel. "
                          "With --features, prints the sixteen optional-feature lines of the printed report "
                          "instead: label, a tab, the value as the optional features dialog shows it.",
+                         {{"--features"}, kLanguageOption},
                          RunShow};
   return verb;
 }
 
-int RunShow(Args& args) {
+int RunShow(const Args& args) {
   const auto lang = TakeLanguage(args);
   const bool features = args.Flag("--features");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ShowVerb(), args.UsageError());
   if (!lang) return UsageFailure(ShowVerb(), "--lang is en or zh");
   if (operands.size() != 1) return UsageFailure(ShowVerb(), "one data file is needed");

@@ -14,27 +14,28 @@ namespace qx70::cli {
 
 namespace {
 
-int RunWrite(Args& args);
+int RunWrite(const Args& args);
 
 const Verb& WriteVerb() {
   static const Verb verb{
-      "write", "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR]",
+      "write",
+      "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR]",
       "Writes a data file into the radio over the programming cable: blocks 0-236 and the band block, after "
       "recording the first programmed channel, exactly as the desktop program does. The radio's ident must "
       "match the file's. A failed clone starts again from the handshake up to N times (default 0). With several "
       "--port options every radio is written at once, each over its own port, and a table of the results follows; "
       "--backup first reads each radio into DIR/<port>-<UTC time>.dat and writes only the radios whose backup was "
       "saved. Exit status 0 only when every radio was written.",
+      {{"--port", "DEVICE", true}, {"--backup", "DIR"}, kRetriesOption},
       RunWrite};
   return verb;
 }
 
-int RunWrite(Args& args) {
-  std::vector<std::string> ports;
-  while (const auto port = args.Option("--port")) ports.push_back(*port);
+int RunWrite(const Args& args) {
+  const std::vector<std::string> ports = args.Values("--port");
   const auto backup = args.Option("--backup");
   const auto retriesText = args.Option("--retries");
-  const auto operands = args.Operands();
+  const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(WriteVerb(), args.UsageError());
   if (ports.empty() || std::find(ports.begin(), ports.end(), "") != ports.end())
     return UsageFailure(WriteVerb(), "--port DEVICE is needed");

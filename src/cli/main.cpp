@@ -21,29 +21,32 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
     PrintHelp(std::cerr);
     return kExitUsage;
   }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  // The first argument is the verb or one of the tool's own options; the
+  // rest belong to the verb.
+  const Args tool({{"--version"}}, {arguments[0]});
+  if (tool.Ok() && (tool.HelpAsked() || arguments[0] == "help")) {
     PrintHelp(std::cout);
     return kExitOk;
   }
-  if (args[0] == "--version") {
+  if (tool.Ok() && tool.Flag("--version")) {
     std::cout << qx70::VersionLine("qx70-cli") << "\n";
     return kExitOk;
   }
   for (const Verb& verb : Verbs()) {
-    if (verb.name != args[0]) continue;
-    Args verbArgs(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (verbArgs.Flag("--help") || verbArgs.Flag("-h")) {
+    if (verb.name != arguments[0]) continue;
+    const Args verbArgs(verb.options, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    if (verbArgs.HelpAsked()) {
       std::cout << "usage: qx70-cli " << verb.usage << "\n" << verb.summary << "\n";
       return kExitOk;
     }
     return verb.run(verbArgs);
   }
-  std::cerr << "qx70-cli: unknown verb '" << args[0] << "'\n";
+  std::cerr << "qx70-cli: unknown verb '" << arguments[0] << "'\n";
   PrintHelp(std::cerr);
   return kExitUsage;
 }

@@ -34,10 +34,10 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
       port_(port),
       language_(language),
       showReadImage_(std::move(showReadImage)),
-      session_(direction, image, CloneLink{port, tmrSend_, tmrTimeOut_, tmrHandshake_, pause_}, *this, language) {
+      session_(direction, image, CloneLink{port, sendTimer_, timeoutTimer_, handshakeTimer_, pause_}, *this, language) {
   setObjectName(QStringLiteral("frmClone"));
-  tmrSend_.setObjectName(QStringLiteral("tmrSend"));
-  tmrTimeOut_.setObjectName(QStringLiteral("tmrTimeOut"));
+  sendTimer_.setObjectName(QStringLiteral("tmrSend"));
+  timeoutTimer_.setObjectName(QStringLiteral("tmrTimeOut"));
   // A fixed border and a caption, but no close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);

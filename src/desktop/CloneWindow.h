@@ -64,9 +64,10 @@ class CloneWindow : public QDialog, public CloneHost {
   QtSerialPort& port_;
   Language language_;
   std::function<void()> showReadImage_;
-  QtTimer tmrSend_;
-  QtTimer tmrTimeOut_;
-  QtTimer tmrHandshake_;  // the handshake's limit
+  // The session's three timers, as HeadlessClone has them.
+  QtTimer sendTimer_;       // the send tick
+  QtTimer timeoutTimer_;    // the reply's time-out
+  QtTimer handshakeTimer_;  // the handshake's limit
   SleepPause pause_;
   QEventLoop loop_;
   bool closing_ = false;

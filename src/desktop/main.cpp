@@ -1,8 +1,10 @@
 // qx70: the desktop programming tool.
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <QTimer>
 #include <cstdio>
-#include <string_view>
 
 #include "core/program/Product.h"
 #include "core/program/Version.h"
@@ -30,51 +32,50 @@ constexpr const char* kHelp =
     "\n"
     "Qt's own options (-platform NAME, -style NAME, ...) are accepted as well.\n";
 
-enum class EarlyOption { None, Help, Version };
+// The program's own command line: --help, --version, --port DEVICE and FILE.
+// Qt's options (-platform NAME, ...) are QApplication's; any other option is
+// passed over.
+struct CommandLine {
+  enum class Early { None, Help, Version } early = Early::None;  // the first of them given
+  QString file;  // the first operand but "-" (a data file never comes from standard input)
+};
 
-// The FILE operand among the arguments QApplication left: the first one that
-// is not --port and its device (everything after "--" is an operand).
-QString FileOperand(const QStringList& arguments) {
-  bool operandsOnly = false;
-  for (int i = 1; i < arguments.size(); ++i) {
-    const QString& arg = arguments[i];
-    if (!operandsOnly && arg == QLatin1String("--port")) {
-      ++i;
-    } else if (!operandsOnly && arg == QLatin1String("--")) {
-      operandsOnly = true;
-    } else if (operandsOnly || !arg.startsWith(QLatin1Char('-'))) {
-      return arg;
+CommandLine ReadCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  // One dash and a word, as Qt writes its own options: "-stylesheet" is one
+  // option, not -s -t -y ... -h.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({help, version, qx70::PortOption()});
+  parser.parse(arguments);  // what it does not know is Qt's or passed over
+  CommandLine line;
+  for (const QString& name : parser.optionNames()) {
+    if (help.names().contains(name) || version.names().contains(name)) {
+      line.early = help.names().contains(name) ? CommandLine::Early::Help : CommandLine::Early::Version;
+      break;
     }
   }
-  return {};
-}
-
-// --help and --version are answered before the GUI starts, so that they work
-// without a display. Every other argument is left to QApplication (Qt's own
-// options) and to the start-up below.
-EarlyOption FindEarlyOption(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--port") {
-      ++i;  // its value is a device name, whatever it looks like
-    } else if (arg == "--") {
-      break;  // what follows are operands, not options
-    } else if (arg == "--help" || arg == "-h") {
-      return EarlyOption::Help;
-    } else if (arg == "--version") {
-      return EarlyOption::Version;
+  for (const QString& operand : parser.positionalArguments()) {
+    if (operand != QLatin1String("-")) {
+      line.file = operand;
+      break;
     }
   }
-  return EarlyOption::None;
+  return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  switch (FindEarlyOption(argc, argv)) {
-    case EarlyOption::Help: std::fputs(kHelp, stdout); return 0;
-    case EarlyOption::Version: std::printf("%s\n", qx70::VersionLine("qx70").c_str()); return 0;
-    case EarlyOption::None: break;
+  // --help and --version are answered before the GUI starts, so that they
+  // work without a display.
+  QStringList given;
+  for (int i = 0; i < argc; ++i) given.append(QString::fromLocal8Bit(argv[i]));
+  switch (ReadCommandLine(given).early) {
+    case CommandLine::Early::Help: std::fputs(kHelp, stdout); return 0;
+    case CommandLine::Early::Version: std::printf("%s\n", qx70::VersionLine("qx70").c_str()); return 0;
+    case CommandLine::Early::None: break;
   }
 
   QApplication app(argc, argv);
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
   // Start-up has finished: arguments that act on the image take effect here,
   // before the window is first shown.
   window.show();
-  if (const QString file = FileOperand(QCoreApplication::arguments()); !file.isEmpty())
+  // The arguments QApplication has left, its own options taken out.
+  if (const QString file = ReadCommandLine(QCoreApplication::arguments()).file; !file.isEmpty())
     QTimer::singleShot(0, &window, [&window, file] { window.OpenGivenFile(file.toStdString()); });
   return app.exec();
 }

@@ -7,7 +7,7 @@ namespace qx70 {
 HeadlessClone::HeadlessClone(CloneDirection direction, RadioImage& image, QtSerialPort& port, Language language,
                              CloneDecisions decisions)
     : decisions_(std::move(decisions)),
-      session_(direction, image, CloneLink{port, sendTick_, timeoutTick_, handshakeLimit_, pause_}, *this, language) {}
+      session_(direction, image, {port, sendTimer_, timeoutTimer_, handshakeTimer_, pause_}, *this, language) {}
 
 CloneOutcome HeadlessClone::Run() {
   if (!session_.Start()) return session_.Outcome();
@@ -27,7 +27,7 @@ void HeadlessClone::ShowProgress(float value, float maximum, const std::string& 
 void HeadlessClone::CloseCloneWindow() {
   closed_ = true;
   if (onClosed_)
-    QTimer::singleShot(0, &sendTick_, onClosed_);  // after the session has returned
+    QTimer::singleShot(0, &sendTimer_, onClosed_);  // after the session has returned
   else
     loop_.quit();
 }

@@ -50,9 +50,10 @@ class HeadlessClone : public CloneHost {
   bool RetryAfterFailure(const CloneFailure& failure) override;
 
  private:
-  QtTimer sendTick_;
-  QtTimer timeoutTick_;
-  QtTimer handshakeLimit_;
+  // The session's three timers, as the desktop's clone window has them.
+  QtTimer sendTimer_;       // the send tick
+  QtTimer timeoutTimer_;    // the reply's time-out
+  QtTimer handshakeTimer_;  // the handshake's limit
   SleepPause pause_;
   CloneDecisions decisions_;
   QEventLoop loop_;

@@ -1,5 +1,6 @@
 #include "qt/PortChoice.h"
 
+#include <QCommandLineParser>
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -57,15 +58,19 @@ QString ChosenDevice(const ProgramState& state) {
   return DeviceOfCommPort(state.commPortNumber, ListedSerialPorts());
 }
 
+QCommandLineOption PortOption() {
+  return QCommandLineOption(QStringLiteral("port"), QString(), QStringLiteral("DEVICE"));
+}
+
 void ApplyPortOption(ProgramState& state, const QStringList& arguments) {
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    QString device;
-    if (arguments[i] == QLatin1String("--port") && i + 1 < arguments.size())
-      device = arguments[i + 1];
-    else if (arguments[i].startsWith(QLatin1String("--port=")))
-      device = arguments[i].mid(7);
+  QCommandLineParser parser;
+  // Qt's own options are a dash and a word ("-platform"), not letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption port = PortOption();
+  parser.addOption(port);
+  parser.parse(arguments);  // the program's other options are not this one's business
+  for (const QString& device : parser.values(port))
     if (!device.isEmpty()) state.otherPort = device.toStdString();
-  }
 }
 
 }  // namespace qx70

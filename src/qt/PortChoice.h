@@ -4,6 +4,7 @@
 // first, so COM1 is the programming cable on most machines; any other device
 // can be chosen by name for the run (ProgramState::otherPort).
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -29,8 +30,10 @@ std::vector<ListedPort> ListedSerialPorts();
 QString DeviceOfCommPort(int number, const std::vector<ListedPort>& listed);
 // The device the next clone opens.
 QString ChosenDevice(const ProgramState& state);
-// "--port DEVICE" (or "--port=DEVICE") among the program's arguments chooses
-// that device for the run, as the port dialog's other-port choice would.
+// The desktop program's "--port DEVICE" (or "--port=DEVICE").
+QCommandLineOption PortOption();
+// --port among the program's arguments chooses that device for the run, as the
+// port dialog's other-port choice would; the last one given counts.
 void ApplyPortOption(ProgramState& state, const QStringList& arguments);
 
 }  // namespace qx70

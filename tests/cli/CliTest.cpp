@@ -202,5 +202,45 @@ TEST_F(CliTest, UsageAndHelp) {
   EXPECT_NE(verbHelp.out.find("usage: qx70-cli pack"), std::string::npos);
 }
 
+// How options may be written: a value after the option or after "=", options
+// before or after the operands, a value that starts with a dash; and what is
+// wrong usage. FILE stands for a data file of the 400-470 MHz band.
+TEST_F(CliTest, OptionSpellings) {
+  ASSERT_EQ(Cli("new --band=400-470 -o=" + Path("uhf.dat")).status, 0);
+  ASSERT_EQ(Cli("new -o " + Path("vhf.dat") + " --band 136-174").status, 0);
+  const struct {
+    std::string arguments;
+    int status;
+    std::string output;  // the start of stdout, or a part of stderr when the status is 2
+  } cases[] = {
+      {"show FILE --lang=zh", 0, "400 - 470 MHz\n\u4fe1\u9053\t"},
+      {"show --lang zh FILE", 0, "400 - 470 MHz\n\u4fe1\u9053\t"},
+      {"show --features FILE --lang en", 0, "Time Out Timer[s]\t"},
+      {"export FILE -o -", 0, "Location,"},
+      {"show FILE --lang", 2, "option --lang needs a value"},
+      {"new -o", 2, "option -o needs a value"},
+      {"show FILE --lang en --lang zh", 2, "--lang is given more than once"},
+      {"show FILE --features --features", 2, "--features is given more than once"},
+      {"show FILE --frobnicate", 2, "unknown option --frobnicate"},
+      {"show FILE --features=yes", 2, "--features"},
+      {"show -- FILE", 2, "unknown option --"},
+      {"show FILE --help", 0, "usage: qx70-cli show FILE"},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = c.arguments;
+    if (const auto at = arguments.find("FILE"); at != std::string::npos) arguments.replace(at, 4, Path("uhf.dat"));
+    SCOPED_TRACE(arguments);
+    const CliRun run = Cli(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find(c.output), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("usage: qx70-cli "), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.out.substr(0, c.output.size()), c.output) << run.out;
+    }
+  }
+  EXPECT_EQ(Cli("show " + Path("vhf.dat")).out.substr(0, 14), "136 - 174 MHz\n");
+}
+
 }  // namespace
 }  // namespace qx70

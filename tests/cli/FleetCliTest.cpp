@@ -2,11 +2,14 @@
 // pseudo-terminal, and diff against a radio.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -176,6 +179,31 @@ TEST_F(FleetCliTest, BackupsHoldEachRadioAsItWasBeforeTheWrite) {
   EXPECT_NE(SummaryOf(run.out, radios_[3]->Device()).find(" failed: backup read: Check Connection."), std::string::npos)
       << run.out;
   EXPECT_EQ(MemoryOf(3), OtherMemory(4));
+}
+
+// The C library's locale follows the environment once Qt has started (a
+// German one has a decimal comma), but what the tool prints must read the
+// same everywhere: the times have a point.
+TEST_F(FleetCliTest, TheSummaryReadsTheSameInEveryLocale) {
+  locale_t german = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+  ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+  ::freelocale(german);
+  const std::string bank = SaveFile(test::RadioMemory());
+  for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n));
+  static const std::regex time(R"(\d+[.,]\d s *)");  // and the padding after it
+  std::map<std::string, std::string> outputs;
+  for (const std::string locale : {"de_DE.UTF-8", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const CliRun run = test::RunCommand("LC_ALL=" + locale + " " + QX70_CLI + " write" + Ports() + " " + bank);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    for (const auto& radio : radios_) {
+      const std::string summary = SummaryOf(run.out, radio->Device());
+      EXPECT_TRUE(std::regex_match(summary, std::regex(radio->Device() + R"( written \d+\.\d s 0)"))) << summary;
+      EXPECT_TRUE(std::regex_search(run.err, std::regex(radio->Device() + R"(: written \(\d+\.\d s\))"))) << run.err;
+    }
+    outputs[locale] = std::regex_replace(run.out, time, "T");
+  }
+  EXPECT_EQ(outputs["de_DE.UTF-8"], outputs["C.UTF-8"]);
 }
 
 // Ctrl+C stops every radio: each hears "E", and the tool exits 130.

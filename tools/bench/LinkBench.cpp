@@ -7,6 +7,7 @@
 // its figures.
 #include <QApplication>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "core/program/Product.h"
 #include "core/text/TextTable.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/MessageBoxes.h"
@@ -63,6 +65,18 @@ Run Clone(CloneDirection direction, const std::string& device) {
   }
   const auto end = std::chrono::steady_clock::now();
   return {outcome == CloneOutcome::Completed, std::chrono::duration<double>(end - start).count()};
+}
+
+// A number with a point whatever the locale (the application has set the C
+// library's from the environment, and printf's %f would follow it),
+// right-aligned in `width` characters.
+std::string Fixed(double value, int decimals, int width = 0) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string number(text, end.ptr);
+  if (number.size() < static_cast<std::size_t>(width))
+    number.insert(0, static_cast<std::size_t>(width) - number.size(), ' ');
+  return number;
 }
 
 int Usage() {
@@ -123,9 +137,10 @@ int main(int argc, char** argv) {
         total += run.seconds;
       }
       const double mean = total / runs;
-      std::printf("  %-5s %3d exchanges: best %7.1f ms (%6.1f us/exchange), mean %7.1f ms (%6.1f us/exchange)\n",
-                  direction == CloneDirection::Read ? "read" : "write", exchanges, best * 1e3, best / exchanges * 1e6,
-                  mean * 1e3, mean / exchanges * 1e6);
+      std::printf("  %-5s %3d exchanges: best %s ms (%s us/exchange), mean %s ms (%s us/exchange)\n",
+                  direction == CloneDirection::Read ? "read" : "write", exchanges, Fixed(best * 1e3, 1, 7).c_str(),
+                  Fixed(best / exchanges * 1e6, 1, 6).c_str(), Fixed(mean * 1e3, 1, 7).c_str(),
+                  Fixed(mean / exchanges * 1e6, 1, 6).c_str());
     }
   }
 
@@ -151,10 +166,10 @@ int main(int argc, char** argv) {
       }
       std::sort(times.begin(), times.end());
       const double median = times[times.size() / 2];
-      std::printf(
-          "  %-5s %4d bytes on the wire: limit %.3f s; clone best %.3f s, ratio %.4f; median %.3f s, ratio %.4f\n",
-          direction == CloneDirection::Read ? "read" : "write", bytes, limit, times.front(), times.front() / limit,
-          median, median / limit);
+      std::printf("  %-5s %4d bytes on the wire: limit %s s; clone best %s s, ratio %s; median %s s, ratio %s\n",
+                  direction == CloneDirection::Read ? "read" : "write", bytes, Fixed(limit, 3).c_str(),
+                  Fixed(times.front(), 3).c_str(), Fixed(times.front() / limit, 4).c_str(), Fixed(median, 3).c_str(),
+                  Fixed(median / limit, 4).c_str());
     }
   }
   return 0;

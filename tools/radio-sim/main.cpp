@@ -6,6 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,9 +75,9 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-bool ParseCount(const char* text, int& value) {
-  const char* end = text + std::strlen(text);
-  const auto r = std::from_chars(text, end, value);
+bool ParseCount(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
   return r.ec == std::errc() && r.ptr == end && value >= 0;
 }
 
@@ -126,52 +130,116 @@ void WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
   }
 }
 
-}  // namespace
+// A number with a point whatever the C library's locale.
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  return std::string(text, end.ptr);
+}
 
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Settings {
   std::string memoryPath;
   bool wireTiming = false;
   bool timingReport = false;
   int babbleMs = 0;  // --babble: a byte this often, and nothing else
   sim::Faults faults;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--help" || arg == "-h") {
+};
+
+// Arguments pass through QString as Latin-1, one character a byte, so that a
+// memory file's name that is not UTF-8 comes back byte for byte.
+std::string Narrow(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Reads the command line into the settings. Returns the exit status when the
+// run ends here (help, version, wrong usage), nullopt when the radio is to run.
+std::optional<int> ReadCommandLine(int argc, char** argv, Settings& settings) {
+  QCommandLineParser parser;
+  const QCommandLineOption help(QStringList{"h", "help"}), version("version"), wireTiming("wire-timing"),
+      timingReport("timing-report"), memory("memory", {}, "FILE"), babble("babble", {}, "MS"),
+      silentFrom("silent-from", {}, "N"), shortReply("short-reply", {}, "N"), wrongAck("wrong-ack", {}, "N"),
+      stray("stray", {}, "K"), ident("ident", {}, "HEX");
+  // Each option with a value, and what its value must be.
+  const std::pair<const QCommandLineOption*, std::string> valued[] = {
+      {&memory, "--memory needs a file"},
+      {&babble, "--babble needs a whole number of milliseconds, 1 or more"},
+      {&silentFrom, "--silent-from needs a whole number"},
+      {&shortReply, "--short-reply needs a whole number"},
+      {&wrongAck, "--wrong-ack needs a whole number"},
+      {&stray, "--stray needs a whole number"},
+      {&ident, "--ident needs 16 hex digits"},
+  };
+  parser.addOptions({help, version, wireTiming, timingReport});
+  for (const auto& [option, problem] : valued) parser.addOption(*option);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLatin1(argv[i]));
+  const bool parsed = parser.parse(arguments);
+
+  // --help and --version answer whatever else is given; the first one given.
+  for (const QString& name : parser.optionNames()) {
+    if (help.names().contains(name)) {
       std::fputs(kHelp, stdout);
       return 0;
-    } else if (arg == "--version") {
+    }
+    if (version.names().contains(name)) {
       std::printf("%s\n", VersionLine("qx70-radio-sim").c_str());
       return 0;
-    } else if (arg == "--wire-timing") {
-      wireTiming = true;
-    } else if (arg == "--timing-report") {
-      timingReport = true;
-    } else if (arg == "--memory") {
-      const char* v = value();
-      if (!v) return Usage("--memory needs a file");
-      memoryPath = v;
-    } else if (arg == "--babble") {
-      const char* v = value();
-      if (!v || !ParseCount(v, babbleMs) || babbleMs < 1)
-        return Usage("--babble needs a whole number of milliseconds, 1 or more");
-    } else if (arg == "--silent-from" || arg == "--short-reply" || arg == "--wrong-ack" || arg == "--stray") {
-      const char* v = value();
-      int n = 0;
-      if (!v || !ParseCount(v, n)) return Usage(arg + " needs a whole number");
-      if (arg == "--silent-from") faults.silentFrom = n;
-      if (arg == "--short-reply") faults.shortReplyAt = n;
-      if (arg == "--wrong-ack") faults.wrongAckAt = n;
-      if (arg == "--stray") faults.strayBytes = n;
-    } else if (arg == "--ident") {
-      const char* v = value();
-      std::array<std::uint8_t, 8> ident{};
-      if (!v || !ParseIdent(v, ident)) return Usage("--ident needs 16 hex digits");
-      faults.ident = ident;
-    } else {
-      return Usage("unknown option " + arg);
     }
   }
+  // A value missing (only the last argument can lack one) is refused as a
+  // wrong one is.
+  for (const auto& [option, problem] : valued)
+    if (parser.optionNames().count(option->names().front()) > parser.values(*option).size()) return Usage(problem);
+  if (!parser.unknownOptionNames().isEmpty()) {
+    const QString name = parser.unknownOptionNames().front();
+    return Usage("unknown option " + std::string(name.size() == 1 ? "-" : "--") + Narrow(name));
+  }
+  // The simulator takes no operands. The parser reads a "--" that is no
+  // option's value as the end of the options; here it is no option at all.
+  if (!parser.positionalArguments().isEmpty())
+    return Usage("unknown option " + Narrow(parser.positionalArguments().front()));
+  qsizetype separators = arguments.count(QStringLiteral("--"));
+  for (const auto& [option, problem] : valued) separators -= parser.values(*option).count(QStringLiteral("--"));
+  if (separators > 0) return Usage("unknown option --");
+  if (!parsed) {
+    // The parser's one other complaint: a flag with a value, "--wire-timing=1".
+    for (const QString& argument : arguments.mid(1))
+      for (const QCommandLineOption* flag : {&wireTiming, &timingReport})
+        if (argument.startsWith("--" + flag->names().front() + "=")) return Usage("unknown option " + Narrow(argument));
+    return Usage(Narrow(parser.errorText()));
+  }
+
+  settings.wireTiming = parser.isSet(wireTiming);
+  settings.timingReport = parser.isSet(timingReport);
+  // Given more than once, each value must do and the last one counts.
+  for (const QString& value : parser.values(memory)) settings.memoryPath = Narrow(value);
+  for (const QString& value : parser.values(babble))
+    if (!ParseCount(Narrow(value), settings.babbleMs) || settings.babbleMs < 1) return Usage(valued[1].second);
+  const std::pair<const QCommandLineOption*, int*> counts[] = {{&silentFrom, &settings.faults.silentFrom},
+                                                               {&shortReply, &settings.faults.shortReplyAt},
+                                                               {&wrongAck, &settings.faults.wrongAckAt},
+                                                               {&stray, &settings.faults.strayBytes}};
+  for (const auto& [option, field] : counts)
+    for (const QString& value : parser.values(*option))
+      if (!ParseCount(Narrow(value), *field))
+        return Usage("--" + Narrow(option->names().front()) + " needs a whole number");
+  for (const QString& value : parser.values(ident)) {
+    std::array<std::uint8_t, 8> bytes{};
+    if (!ParseIdent(Narrow(value), bytes)) return Usage(valued[6].second);
+    settings.faults.ident = bytes;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  if (const auto status = ReadCommandLine(argc, argv, settings)) return *status;
+  const std::string& memoryPath = settings.memoryPath;
+  const bool wireTiming = settings.wireTiming;
+  const bool timingReport = settings.timingReport;
+  const int babbleMs = settings.babbleMs;
+  const sim::Faults& faults = settings.faults;
 
   sim::Memory memory = BlankMemory();
   if (!memoryPath.empty()) {
@@ -307,12 +375,13 @@ int main(int argc, char** argv) {
       using us = std::chrono::microseconds;
       auto micro = [](Clock::duration d) { return static_cast<long long>(std::chrono::duration_cast<us>(d).count()); };
       const long long n = std::max(timing.turnarounds, 1);
-      std::fprintf(stderr,
-                   "qx70-radio-sim: clone of %d frames in %.3f s; program turnaround mean %lld us, worst %lld "
-                   "us, in all %.1f ms; simulator late by %.1f ms in all\n",
-                   timing.turnarounds + 1, std::chrono::duration<double>(Clock::now() - timing.start).count(),
-                   micro(timing.turnaround) / n, micro(timing.worstTurnaround), micro(timing.turnaround) / 1000.0,
-                   micro(timing.lateness) / 1000.0);
+      std::fprintf(
+          stderr,
+          "qx70-radio-sim: clone of %d frames in %s s; program turnaround mean %lld us, worst %lld "
+          "us, in all %s ms; simulator late by %s ms in all\n",
+          timing.turnarounds + 1, Fixed(std::chrono::duration<double>(Clock::now() - timing.start).count(), 3).c_str(),
+          micro(timing.turnaround) / n, micro(timing.worstTurnaround),
+          Fixed(micro(timing.turnaround) / 1000.0, 1).c_str(), Fixed(micro(timing.lateness) / 1000.0, 1).c_str());
     }
     if (radio.TakeCompletedWrite() && !memoryPath.empty() && SaveMemory(memoryPath, radio.MemoryNow()))
       saved = radio.MemoryNow();

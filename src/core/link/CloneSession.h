@@ -19,10 +19,11 @@
 // 0x0ED0..0x0FEF are never written.
 //
 // The session is a state machine over (Step, AckPhase), fed four events: the
-// send tick, the bytes of a reply, the time-out tick and the handshake's limit. It talks to the port
-// and the two ticks through their interfaces, and to its host through
-// CloneHost: the host shows what happened and decides, after a failed
-// exchange, whether to start again.
+// send tick, the bytes of a reply, the time-out tick and the handshake's
+// limit; its owner may also interrupt it. It talks to the port and the three
+// timers through their interfaces, and to its host through CloneHost: the
+// host shows what happened and decides, after a failed exchange, whether to
+// start again.
 //
 // A read fills a copy of the image: only when the last block has arrived does
 // the copy replace the image, so a read that fails, is cancelled or refused
@@ -154,8 +155,8 @@ class CloneSession {
   // opened (reported to the host); no clone runs then.
   bool Start();
 
-  // The three events. The constructor connects them to the port and the
-  // ticks; tests may also call them directly.
+  // The four events. The constructor connects them to the port and the
+  // timers; tests may also call them directly.
   void OnSendTick();
   void OnBytesReceived(std::span<const std::uint8_t> bytes);
   void OnTimeoutTick();
