@@ -18,6 +18,7 @@
 #include "core/image/NameCodec.h"
 #include "core/program/ProgramState.h"
 #include "desktop/DialogSupport.h"
+#include "desktop/Twips.h"
 
 namespace qx70 {
 
@@ -84,9 +85,9 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   generalFrame->setObjectName("fraGenFunction");
   auto* genLayout = new QVBoxLayout(generalFrame);
   auto* columns = new QGridLayout;
-  columns->setHorizontalSpacing(Twips(this, 120));
-  columns->setColumnMinimumWidth(2, Twips(this, 240));
-  const int listWidth = Twips(this, 1500);
+  columns->setHorizontalSpacing(TwipsToPixelsX(this, 120));
+  columns->setColumnMinimumWidth(2, TwipsToPixelsX(this, 240));
+  const int listWidth = TwipsToPixelsX(this, 1500);
   for (int i = 0; i < 5; ++i) makeList(kLeftColumn[i], columns, i, 0)->setMinimumWidth(listWidth);
   for (int i = 0; i < 4; ++i) makeList(kRightColumn[i], columns, i, 3)->setMinimumWidth(listWidth);
   genLayout->addLayout(columns);
@@ -128,7 +129,7 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   okButton->setObjectName("cmdOK");
   auto* cancelButton = new QPushButton(Q(state_.Text(TextId::Cancel)));
   cancelButton->setObjectName("cmdCancel");
-  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(TwipsToPixelsX(this, 1100));
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(voxFrame, 1);

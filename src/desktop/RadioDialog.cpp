@@ -19,6 +19,7 @@
 #include "core/program/ProgramState.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/MessageBoxes.h"
+#include "desktop/Twips.h"
 
 namespace qx70 {
 
@@ -69,7 +70,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     auto* combo = new QComboBox;
     combo->setObjectName(listName);
     combo->setEditable(false);  // no typing: OK always finds an item selected
-    combo->setMinimumWidth(Twips(this, 1300));
+    combo->setMinimumWidth(TwipsToPixelsX(this, 1300));
     combo->installEventFilter(enterMoves);
     FillList(combo, RadioListItems(list, lang));
     label->setBuddy(combo);
@@ -104,9 +105,9 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   // 1000 and 1080 twips wide, or wider where a heading needs it in this font.
   const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
   const int numberWidth =
-      std::max(Twips(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
+      std::max(TwipsToPixelsX(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
   const int frequencyWidth =
-      std::max(Twips(this, 1080), fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
+      std::max(TwipsToPixelsX(this, 1080), fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
   channelGrid_->setColumnWidth(kFrequencyColumn, frequencyWidth);
   QStringList numbers;
   for (int c = 1; c <= kRadioChannelCount; ++c) numbers << QString::number(c);
@@ -116,7 +117,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   rowHeadings->setSectionResizeMode(QHeaderView::Fixed);
   rowHeadings->setHighlightSections(false);
   rowHeadings->setFixedWidth(numberWidth);
-  const int rowHeight = std::max(Twips(this, 255), fontMetrics().height() + 6);
+  const int rowHeight = std::max(TwipsToPixelsX(this, 255), fontMetrics().height() + 6);
   rowHeadings->setDefaultSectionSize(rowHeight);
   channelGrid_->horizontalHeader()->setFixedHeight(rowHeight);
   for (int r = 0; r < kRadioChannelCount; ++r) {
@@ -162,7 +163,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   okButton->setObjectName("Command1");
   auto* cancelButton = new QPushButton(Q(state_.Text(TextId::Cancel)));
   cancelButton->setObjectName("Command2");
-  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(TwipsToPixelsX(this, 1100));
 
   auto* left = new QVBoxLayout;
   left->addWidget(switchFrame);
@@ -222,7 +223,7 @@ void RadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   QTableWidgetItem* item = channelGrid_->item(row, kFrequencyColumn);
   channelGrid_->scrollToItem(item);
   const QRect cell = channelGrid_->visualItemRect(item);
-  const int indent = Twips(this, 50);
+  const int indent = TwipsToPixelsX(this, 50);
   cellEditor_->setGeometry(cell.left() + indent, cell.top(), cell.width() - indent, cell.height());
   cellEditor_->setText(item->text());
   cellEditor_->show();
