@@ -36,11 +36,9 @@ void FileCommands::New() {
   if (answer != MessageResult::Ok) return;
   // The new image keeps the band in use.
   state.image.ReadBandLimits();
-  state.image.ClearImage();
+  StartBlankImage(state);
   context_.showGeneralLists();
-  state.image.TakeSnapshot();
   context_.table.ClearChannelTable();
-  state.currentFileName = kUntitled;
   context_.refreshTitle();
   if (context_.resetHistory) context_.resetHistory();
 }
