@@ -29,6 +29,7 @@
 #include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/BatchDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
 #include "desktop/ChannelListCommands.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
@@ -39,10 +40,9 @@
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/MessageBoxes.h"
-#include "desktop/OptFeaturesDialog.h"
+#include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/ProgramIcon.h"
-#include "desktop/RadioDialog.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
 #include "qt/LanguageFace.h"
@@ -50,7 +50,7 @@
 
 // The pictures (resources/qx70.qrc) are compiled into the static desktop
 // library; naming their initialiser here keeps the linker from dropping them.
-static void InitShellResources() { Q_INIT_RESOURCE(qx70); }
+static void InitDesktopResources() { Q_INIT_RESOURCE(qx70); }
 
 namespace qx70 {
 
@@ -95,7 +95,7 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), messages_(services.messages), files_(services.files) {
-  InitShellResources();
+  InitDesktopResources();
   setObjectName(QStringLiteral("frmMain"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -642,14 +642,14 @@ void MainWindow::OnProgramWrite() {
 void MainWindow::OnProgramRadio() {
   Table().CommitCellEdit();
   HistoryStep step(history_.get(), state_.image, TextId::ProgramRadio);
-  RadioDialog dialog(State(), Messages(), this);
+  BroadcastRadioDialog dialog(State(), Messages(), this);
   dialog.exec();
 }
 
 void MainWindow::OnProgramOptFeatures() {
   Table().CommitCellEdit();
   HistoryStep step(history_.get(), state_.image, TextId::ProgramOptionalFeatures);
-  OptFeaturesDialog dialog(State(), this);
+  OptionalFeaturesDialog dialog(State(), this);
   dialog.exec();
 }
 

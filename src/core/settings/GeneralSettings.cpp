@@ -20,4 +20,16 @@ void SetBandCodeAndModel(RadioImage& image, std::uint8_t bandCode) {
 
 std::uint8_t BandCodeOf(const RadioImage& image) { return image[addr::BandCode]; }
 
+CustomRangeTexts CorrectCustomRange(CustomRangeTexts v, bool leavingMax) {
+  if (v.min < kCustomLowest) v.min = kCustomLowest;
+  if (v.max > kCustomHighest) v.max = kCustomHighest;
+  if (v.max < v.min) {
+    if (leavingMax)
+      v.max = kCustomHighest;
+    else
+      v.min = kCustomLowest;
+  }
+  return v;
+}
+
 }  // namespace qx70

@@ -8,6 +8,8 @@
 //
 // The blank image (RadioImage::ClearImage) keeps BandCode and ModelByte as
 // they were and starts StepIndex at 0.
+//
+// The custom band's limits are chosen here too, before they go to 0xFF0..0xFF2.
 
 #include <array>
 #include <cstdint>
@@ -34,5 +36,20 @@ void SetBandCodeAndModel(RadioImage& image, std::uint8_t bandCode);
 
 // The band code the image holds, which the exit remembers.
 std::uint8_t BandCodeOf(const RadioImage& image);
+
+// The custom band lies between 50 and 520 MHz (whole MHz); its boxes open at
+// the two ends.
+inline constexpr int kCustomLowest = 50;
+inline constexpr int kCustomHighest = 520;
+
+// The two boxes of the custom band after the focus leaves one of them
+// (leavingMax: the upper box). Out-of-range values go to the nearest end; when
+// the upper limit then lies below the lower one, the box being left goes back
+// to its end.
+struct CustomRangeTexts {
+  int min;
+  int max;
+};
+CustomRangeTexts CorrectCustomRange(CustomRangeTexts values, bool leavingMax);
 
 }  // namespace qx70

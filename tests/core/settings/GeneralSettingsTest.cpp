@@ -52,5 +52,27 @@ TEST(GeneralSettings, TheStartupBandCodeAndModelOutliveTheBlankImage) {
   ExpectOnlyChanged(before, image, addr::ModelByte);
 }
 
+TEST(GeneralSettings, CustomBandBoxesGoToTheirNearestEndWhenLeft) {
+  struct Case {
+    CustomRangeTexts typed;
+    bool leavingMax;
+    CustomRangeTexts corrected;
+  };
+  const Case cases[] = {
+      {{136, 174}, false, {136, 174}},  // in range: as typed
+      {{0, 174}, false, {50, 174}},     // an empty lower box reads 0
+      {{136, 999}, true, {136, 520}},   // above the upper end
+      {{50, 520}, true, {50, 520}},     // both ends themselves
+      {{300, 200}, true, {300, 520}},   // upper below lower: the box left goes back
+      {{300, 200}, false, {50, 200}},
+      {{20, 600}, false, {50, 520}},    // both out of range
+  };
+  for (const Case& c : cases) {
+    const CustomRangeTexts got = CorrectCustomRange(c.typed, c.leavingMax);
+    EXPECT_EQ(got.min, c.corrected.min) << c.typed.min << ".." << c.typed.max << " leaving max " << c.leavingMax;
+    EXPECT_EQ(got.max, c.corrected.max) << c.typed.min << ".." << c.typed.max << " leaving max " << c.leavingMax;
+  }
+}
+
 }  // namespace
 }  // namespace qx70

@@ -1,4 +1,4 @@
-#include "desktop/RadioDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ bool IsDigitText(const QString& text) { return text.size() == 1 && text[0] >= u'
 
 }  // namespace
 
-RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent)
+BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       state_(state),
@@ -190,11 +190,11 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   ShowSettings(LoadBroadcastRadio(state_.image));
   channelGrid_->setCurrentCell(0, kFrequencyColumn);
 
-  connect(okButton, &QPushButton::clicked, this, &RadioDialog::OnOk);
+  connect(okButton, &QPushButton::clicked, this, &BroadcastRadioDialog::OnOk);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void RadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
+void BroadcastRadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
   (s.on ? onOption_ : offOption_)->setChecked(true);
   workModeList_->setCurrentIndex(s.workMode);
   squelchList_->setCurrentIndex(s.squelch);
@@ -204,7 +204,7 @@ void RadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
     channelGrid_->item(r, kFrequencyColumn)->setText(Q(s.channels[static_cast<std::size_t>(r)]));
 }
 
-BroadcastRadioSettings RadioDialog::Settings() const {
+BroadcastRadioSettings BroadcastRadioDialog::Settings() const {
   BroadcastRadioSettings s;
   s.on = onOption_->isChecked();
   s.workMode = workModeList_->currentIndex();
@@ -216,7 +216,7 @@ BroadcastRadioSettings RadioDialog::Settings() const {
   return s;
 }
 
-void RadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
+void BroadcastRadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   const int row = channelGrid_->currentRow();
   if (row < 0) return;
   editRow_ = row;
@@ -235,7 +235,7 @@ void RadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   }
 }
 
-void RadioDialog::EndRadioCellEdit() {
+void BroadcastRadioDialog::EndRadioCellEdit() {
   if (editRow_ < 0) return;
   const int row = editRow_;
   editRow_ = -1;  // a message box below takes the focus; end the edit only once
@@ -249,7 +249,7 @@ void RadioDialog::EndRadioCellEdit() {
   cellEditor_->hide();
 }
 
-bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
+bool BroadcastRadioDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cellEditor_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -297,24 +297,24 @@ bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void RadioDialog::PlaceCornerHeading() {
+void BroadcastRadioDialog::PlaceCornerHeading() {
   const int f = channelGrid_->frameWidth();
   cornerHeading_->setGeometry(f, f, channelGrid_->verticalHeader()->width(),
                               channelGrid_->horizontalHeader()->height());
   cornerHeading_->raise();
 }
 
-void RadioDialog::showEvent(QShowEvent* event) {
+void BroadcastRadioDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceCornerHeading();
 }
 
-void RadioDialog::reject() {
+void BroadcastRadioDialog::reject() {
   editRow_ = -1;
   QDialog::reject();
 }
 
-void RadioDialog::OnOk() {
+void BroadcastRadioDialog::OnOk() {
   EndRadioCellEdit();
   StoreBroadcastRadio(Settings(), state_.image);
   accept();
