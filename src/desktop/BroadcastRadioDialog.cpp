@@ -106,8 +106,8 @@ BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& me
   const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
   const int numberWidth =
       std::max(TwipsToPixelsX(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
-  const int frequencyWidth =
-      std::max(TwipsToPixelsX(this, 1080), fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
+  const int frequencyWidth = std::max(TwipsToPixelsX(this, 1080),
+                                      fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
   channelGrid_->setColumnWidth(kFrequencyColumn, frequencyWidth);
   QStringList numbers;
   for (int c = 1; c <= kRadioChannelCount; ++c) numbers << QString::number(c);

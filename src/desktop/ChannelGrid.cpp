@@ -157,7 +157,8 @@ std::string ChannelTableImpl::ShownText(int row, int column) const { return Item
 
 ChannelRowTexts ChannelTableImpl::ShownRow(int row) const {
   ChannelRowTexts cells;
-  for (int column = 1; column < kColumnCount; ++column) cells[static_cast<std::size_t>(column - 1)] = ShownText(row, column);
+  for (int column = 1; column < kColumnCount; ++column)
+    cells[static_cast<std::size_t>(column - 1)] = ShownText(row, column);
   return cells;
 }
 

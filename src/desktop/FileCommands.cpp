@@ -149,8 +149,8 @@ bool FileCommands::SaveDataFile() {
   if (const auto content = EncodeDataFile(state.image.Bytes()); !content) {
     failure = QStringLiteral("The image cannot be compressed.");
   } else {
-    written = WriteFileAtomically(path, QByteArrayView(content->data(), static_cast<qsizetype>(content->size())),
-                                  failure);
+    written =
+        WriteFileAtomically(path, QByteArrayView(content->data(), static_cast<qsizetype>(content->size())), failure);
   }
   if (!written) {
     const QString text = QDir::toNativeSeparators(path) + "\n" + failure;

@@ -39,8 +39,8 @@ std::string CodeOnly(const std::string& text) {
       const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
       keepLineBreaks(i, stop);
       i = stop;
-    } else if (c == 'R' && next == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) ||
-                                                     text[i - 1] == '_'))) {
+    } else if (c == 'R' && next == '"' &&
+               (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
       const std::size_t open = text.find('(', i + 2);
       const std::string close = ")" + text.substr(i + 2, open - (i + 2)) + "\"";
       const std::size_t end = open == std::string::npos ? std::string::npos : text.find(close, open);
@@ -78,7 +78,8 @@ std::vector<std::string> CheckWindowsLeaveBytes(const fs::path& root) {
       {std::regex(R"(\bSetBit\s*\()"), "sets a bitmap bit"},
       {std::regex(R"((\.|->)\s*Bit\s*\()"), "reads a bitmap bit"},
       {std::regex(R"(\bWriteBandLimits\s*\()"), "writes the band limits' bytes"},
-      {std::regex(R"(\bClearImage\s*\()"), "blanks the image itself (StartBlankImage does it with the snapshot and the name)"},
+      {std::regex(R"(\bClearImage\s*\()"),
+       "blanks the image itself (StartBlankImage does it with the snapshot and the name)"},
   };
   std::vector<std::string> problems;
   const fs::path desktop = root / "desktop";

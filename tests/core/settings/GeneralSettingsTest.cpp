@@ -64,7 +64,7 @@ TEST(GeneralSettings, CustomBandBoxesGoToTheirNearestEndWhenLeft) {
       {{136, 999}, true, {136, 520}},   // above the upper end
       {{50, 520}, true, {50, 520}},     // both ends themselves
       {{300, 200}, true, {300, 520}},   // upper below lower: the box left goes back
-      {{300, 200}, false, {50, 200}},
+      {{300, 200}, false, {50, 200}},   // the same, leaving the lower box
       {{20, 600}, false, {50, 520}},    // both out of range
   };
   for (const Case& c : cases) {
