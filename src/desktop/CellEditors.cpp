@@ -15,7 +15,7 @@
 #include <QSignalBlocker>
 
 #include "core/image/SignalCodec.h"
-#include "desktop/ChannelTableParts.h"
+#include "desktop/ChannelTableImpl.h"
 #include "desktop/ListPopup.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/UndoHistory.h"

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "desktop/ChannelTableParts.h"
+#include "desktop/ChannelTableImpl.h"
 #include "desktop/Twips.h"
 
 namespace qx70 {

@@ -1,5 +1,5 @@
 // The channel table's public face: it puts the grid, the editors, the range
-// selection and the clipboard together (ChannelTableParts.h), runs the channel
+// selection and the clipboard together (ChannelTableImpl.h), runs the channel
 // commands that move whole channels, routes the keys and the mouse, and opens
 // the memory map on its gesture.
 #include "desktop/ChannelTable.h"
@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "desktop/ChannelTableParts.h"
+#include "desktop/ChannelTableImpl.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
 

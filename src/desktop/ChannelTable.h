@@ -5,7 +5,8 @@
 // names, and the lists cboFeature0 (signalling) and cboFeature1 (BCL, scan,
 // power). The byte rules of every commit live in editor/ChannelEdits.h; this
 // widget routes keys and mouse clicks, keeps the cells and shows the warnings.
-// It is made of a few parts, one file each (see ChannelTableParts.h).
+// Its grid, editors, range selection and clipboard are a file each (see
+// ChannelTableImpl.h).
 //
 // Rows and columns are counted as the user sees them: row 1..199 is channel
 // 1..199, column 0 the channel number, columns 1..8 the fields (ChannelColumn).
@@ -78,7 +79,7 @@ class ChannelTable : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The grid, the editors, the range and the clipboard (ChannelTableParts.h).
+  // The grid, the editors, the range and the clipboard (ChannelTableImpl.h).
   std::unique_ptr<ChannelTableImpl> d_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "core/editor/ChannelRanges.h"
 #include "core/files/ChannelList.h"
-#include "desktop/ChannelTableParts.h"
+#include "desktop/ChannelTableImpl.h"
 #include "desktop/ImportReportDialog.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/UndoHistory.h"

@@ -7,7 +7,7 @@
 #include <QItemSelection>
 #include <algorithm>
 
-#include "desktop/ChannelTableParts.h"
+#include "desktop/ChannelTableImpl.h"
 
 namespace qx70 {
 
