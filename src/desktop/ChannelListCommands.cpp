@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/files/ChannelList.h"
+#include "desktop/AtomicFile.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/ImportChannelsDialog.h"
@@ -19,25 +19,6 @@ namespace {
 void ShowFileProblem(const ChannelListCommandContext& context, const QString& path, const QString& problem) {
   const QString text = QDir::toNativeSeparators(path) + "\n" + problem;
   context.messages.Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
-}
-
-// The whole file beside the old one, then in its place: a failed write leaves
-// the previous file as it was. Unbuffered and written until every byte is out,
-// so a short write (a full disk) shows as an error before the commit.
-bool WriteAtomically(const QString& path, const std::string& content, QString& failure) {
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  const char* data = content.data();
-  qint64 left = static_cast<qint64>(content.size());
-  while (written && left > 0) {
-    const qint64 n = file.write(data, left);
-    written = n > 0;
-    data += n;
-    left -= n;
-  }
-  written = written && file.commit();
-  if (!written) failure = file.errorString();
-  return written;
 }
 
 }  // namespace
@@ -95,8 +76,9 @@ void ExportChannels(const ChannelListCommandContext& context) {
   if (!path) return;
   const QString name = QString::fromStdString(*path);
   QString failure;
-  if (!WriteAtomically(name, ExportChannelList(state.image), failure))
-    ShowFileProblem(context, name, failure.isEmpty() ? QStringLiteral("The file cannot be written.") : failure);
+  const std::string content = ExportChannelList(state.image);
+  if (!WriteFileAtomically(name, QByteArrayView(content.data(), static_cast<qsizetype>(content.size())), failure))
+    ShowFileProblem(context, name, failure);
 }
 
 }  // namespace qx70

@@ -5,6 +5,8 @@
 // names, and the lists cboFeature0 (signalling) and cboFeature1 (BCL, scan,
 // power). The byte rules of every commit live in editor/ChannelEdits.h; this
 // widget routes keys and mouse clicks, keeps the cells and shows the warnings.
+// Its grid, editors, range selection and clipboard are a file each (see
+// ChannelTableImpl.h).
 //
 // Rows and columns are counted as the user sees them: row 1..199 is channel
 // 1..199, column 0 the channel number, columns 1..8 the fields (ChannelColumn).
@@ -25,6 +27,7 @@ namespace qx70 {
 struct ProgramState;
 class MessageBoxes;
 class UndoHistory;
+struct ChannelTableImpl;
 
 class ChannelTable : public QWidget {
   Q_OBJECT
@@ -76,9 +79,8 @@ class ChannelTable : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Impl;
-  friend struct Impl;
-  std::unique_ptr<Impl> d_;
+  // The grid, the editors, the range and the clipboard (ChannelTableImpl.h).
+  std::unique_ptr<ChannelTableImpl> d_;
 };
 
 }  // namespace qx70

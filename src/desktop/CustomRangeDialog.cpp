@@ -19,18 +19,6 @@
 
 namespace qx70 {
 
-CustomRangeTexts CorrectCustomRange(CustomRangeTexts v, bool leavingMax) {
-  if (v.min < kCustomLowest) v.min = kCustomLowest;
-  if (v.max > kCustomHighest) v.max = kCustomHighest;
-  if (v.max < v.min) {
-    if (leavingMax)
-      v.max = kCustomHighest;
-    else
-      v.min = kCustomLowest;
-  }
-  return v;
-}
-
 CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), state_(state), messages_(messages) {
   auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
@@ -43,12 +31,12 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
   auto* frame = new QGroupBox(this);
   auto* grid = new QGridLayout(frame);
   const TextId captions[2] = {TextId::LowerLimit, TextId::UpperLimit};
-  const char* const starts[2] = {"50", "520"};
+  const int starts[2] = {kCustomLowest, kCustomHighest};
   for (int i = 0; i < 2; ++i) {
     auto* label = new QLabel(text(captions[i]) + " (MHz)", frame);
     label->setObjectName(QStringLiteral("LblFreq%1").arg(i));
     label->setAlignment(Qt::AlignCenter);
-    auto* box = new QLineEdit(QString::fromLatin1(starts[i]), frame);
+    auto* box = new QLineEdit(QString::number(starts[i]), frame);
     box->setObjectName(QStringLiteral("TxtFreq%1").arg(i));
     box->setMaxLength(3);
     box->setAlignment(Qt::AlignCenter);

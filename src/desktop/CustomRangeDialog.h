@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "core/image/RadioImage.h"
+#include "core/settings/GeneralSettings.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,18 +16,6 @@ namespace qx70 {
 
 struct ProgramState;
 class MessageBoxes;
-
-inline constexpr int kCustomLowest = 50;
-inline constexpr int kCustomHighest = 520;
-
-// The two boxes after the focus leaves one of them (leavingMax: the upper
-// box). Out-of-range values go to the nearest end; when the upper limit then
-// lies below the lower one, the box being left goes back to its end.
-struct CustomRangeTexts {
-  int min;
-  int max;
-};
-CustomRangeTexts CorrectCustomRange(CustomRangeTexts values, bool leavingMax);
 
 class CustomRangeDialog : public QDialog {
   Q_OBJECT

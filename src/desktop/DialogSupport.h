@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces the three settings dialogs share: twips to pixels, the texts of
-// the current language as QStrings, filling a list, and the Enter key that
-// moves the focus on as Tab does.
+// Small pieces the three settings dialogs share: the texts of the current
+// language as QStrings, filling a list, and the Enter key that moves the focus
+// on as Tab does. Their sizes in twips convert through Twips.h.
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "desktop/ProgramIcon.h"
-#include "desktop/Twips.h"
 
 namespace qx70::settings_ui {
-
-// Twips (1/1440 inch) to pixels at the widget's logical DPI.
-inline int Twips(const QWidget* widget, int twips) { return TwipsToPixelsX(widget, twips); }
 
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 

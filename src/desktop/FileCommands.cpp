@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/files/DataFile.h"
+#include "desktop/AtomicFile.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
@@ -36,11 +36,9 @@ void FileCommands::New() {
   if (answer != MessageResult::Ok) return;
   // The new image keeps the band in use.
   state.image.ReadBandLimits();
-  state.image.ClearImage();
+  StartBlankImage(state);
   context_.showGeneralLists();
-  state.image.TakeSnapshot();
   context_.table.ClearChannelTable();
-  state.currentFileName = kUntitled;
   context_.refreshTitle();
   if (context_.resetHistory) context_.resetHistory();
 }
@@ -150,24 +148,10 @@ bool FileCommands::SaveDataFile() {
   if (const auto content = EncodeDataFile(state.image.Bytes()); !content) {
     failure = QStringLiteral("The image cannot be compressed.");
   } else {
-    // Unbuffered, and written until every byte is out: a short write (a full
-    // disk) then surfaces as the error of the next write. Through QSaveFile's
-    // own buffer it would only show at commit, which does not notice it.
-    QSaveFile file(path);
-    written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const char* data = reinterpret_cast<const char*>(content->data());
-    qint64 left = static_cast<qint64>(content->size());
-    while (written && left > 0) {
-      const qint64 n = file.write(data, left);
-      written = n > 0;
-      data += n;
-      left -= n;
-    }
-    written = written && file.commit();
-    if (!written) failure = file.errorString();
+    written =
+        WriteFileAtomically(path, QByteArrayView(content->data(), static_cast<qsizetype>(content->size())), failure);
   }
   if (!written) {
-    if (failure.isEmpty()) failure = QStringLiteral("The file cannot be written.");
     const QString text = QDir::toNativeSeparators(path) + "\n" + failure;
     context_.messages.Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
     return false;

@@ -26,8 +26,10 @@
 #include <exception>
 
 #include "core/program/RecentFiles.h"
+#include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/BatchDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
 #include "desktop/ChannelListCommands.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
@@ -38,18 +40,17 @@
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/MessageBoxes.h"
-#include "desktop/OptFeaturesDialog.h"
+#include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/ProgramIcon.h"
-#include "desktop/RadioDialog.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
 #include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
 
-// Resources live in the static Qt layer; naming the initialiser here keeps the
-// linker from dropping them.
-static void InitShellResources() { Q_INIT_RESOURCE(qx70); }
+// The pictures (resources/qx70.qrc) are compiled into the static desktop
+// library; naming their initialiser here keeps the linker from dropping them.
+static void InitDesktopResources() { Q_INIT_RESOURCE(qx70); }
 
 namespace qx70 {
 
@@ -69,9 +70,6 @@ class Backdrop : public QWidget {
  private:
   QPixmap picture_;
 };
-
-// Step list entries; the index is the value stored at 0xE17.
-const char* const kStepTexts[] = {"5K", "10K", "12.5K", "20K", "25K", "30K", "50K"};
 
 // Table area of the window: the table's own width, a height that shows a
 // screenful of channels.
@@ -96,7 +94,7 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), messages_(services.messages), files_(services.files) {
-  InitShellResources();
+  InitDesktopResources();
   setObjectName(QStringLiteral("frmMain"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -120,10 +118,10 @@ MessageBoxes& MainWindow::Messages() { return messages_; }
 FileDialogs& MainWindow::Files() { return files_; }
 
 void MainWindow::RunStartup() {
-  // The remembered values; the image holds BandCode and ModelByte 0, every other byte 0x00.
+  // The remembered values; the image holds the remembered band code and model
+  // 0, every other byte 0x00.
   const StartupSettings settings = ReadStartupSettings();
-  state_.image[addr::BandCode] = settings.bandCode;
-  state_.image[addr::ModelByte] = 0;
+  SetBandCodeAndModel(state_.image, settings.bandCode);
   state_.language = settings.language;
   // Qt's own dialogs and buttons, and the font, follow the language too.
   QApplication::setFont(ApplyLanguageFace(state_.language));
@@ -163,19 +161,18 @@ void MainWindow::RunStartup() {
   layout->addWidget(channelFrame_);
   BuildStatusBar();
 
-  // The default band (no valid limits in the image yet), a blank image, the snapshot.
+  // The default band (no valid limits in the image yet), a blank untitled
+  // image, the snapshot.
   state_.image.ReadBandLimits();
-  state_.image.ClearImage();
+  StartBlankImage(state_);
   ShowGeneralLists();
-  state_.image.TakeSnapshot();
 
-  // The program's folder and an untitled image.
+  // The program's folder.
   QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
   state_.programFolder = folder.toStdString();
-  state_.currentFileName = kUntitled;
 
-  // 10.
+  // Every caption in the language chosen, then the window's size fixed to its contents.
   RefreshMainFace();
   layout->activate();
   setFixedSize(sizeHint());
@@ -325,7 +322,7 @@ void MainWindow::FillGeneralLists() {
   for (int i = 0; i < kCustomBandIndex; ++i) bandList_->addItem(QString::fromLatin1(BandTable[i].text));
   // The custom entry's localised text comes with the captions.
   bandList_->addItem(QStringLiteral("自定义"));
-  for (const char* step : kStepTexts) stepList_->addItem(QString::fromLatin1(step));
+  for (const char* step : StepTexts()) stepList_->addItem(QString::fromLatin1(step));
   manualList_->addItem(QString());
   manualList_->addItem(QString());
   // The step and manual lists are selected and captioned but never shown.
@@ -423,19 +420,15 @@ void MainWindow::OnBandPicked(int index) {
     messages_.Show(
         {state_.Text(TextId::FrequencyDataWillBeCleared), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
-  state_.image.ClearImage();
+  StartBlankImage(state_);
   ShowGeneralLists();
   table_->ClearChannelTable();
-  state_.image.TakeSnapshot();
-  state_.currentFileName = kUntitled;
   RefreshTitle();
 }
 
-void MainWindow::OnModelPicked(int) { state_.image[addr::ModelByte] = 0; }
+void MainWindow::OnModelPicked(int) { PickModel(state_.image); }
 
-void MainWindow::OnStepPicked(int index) {
-  state_.image[addr::StepIndex] = static_cast<std::uint8_t>(index >= 0 && index <= 6 ? index : 0);
-}
+void MainWindow::OnStepPicked(int index) { SetStepIndex(state_.image, index); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
@@ -581,7 +574,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::WriteSettingsAtExit() {
   try {
-    WriteExitSettings(state_.image[addr::BandCode], state_.language);
+    WriteExitSettings(BandCodeOf(state_.image), state_.language);
   } catch (const std::exception& error) {
     messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
@@ -646,14 +639,14 @@ void MainWindow::OnProgramWrite() {
 void MainWindow::OnProgramRadio() {
   Table().CommitCellEdit();
   HistoryStep step(history_.get(), state_.image, TextId::ProgramRadio);
-  RadioDialog dialog(State(), Messages(), this);
+  BroadcastRadioDialog dialog(State(), Messages(), this);
   dialog.exec();
 }
 
 void MainWindow::OnProgramOptFeatures() {
   Table().CommitCellEdit();
   HistoryStep step(history_.get(), state_.image, TextId::ProgramOptionalFeatures);
-  OptFeaturesDialog dialog(State(), this);
+  OptionalFeaturesDialog dialog(State(), this);
   dialog.exec();
 }
 

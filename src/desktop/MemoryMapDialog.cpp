@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/DialogSupport.h"
+#include "desktop/Twips.h"
 
 namespace qx70 {
 
@@ -70,13 +71,13 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setHighlightSections(false);
   }
-  const int rowHeight = std::max(Twips(this, 255), fontMetrics().height() + 6);
+  const int rowHeight = std::max(TwipsToPixelsX(this, 255), fontMetrics().height() + 6);
   side->setDefaultSectionSize(rowHeight);
-  side->setFixedWidth(Twips(this, kGridWidthTwips * 193 / 1900));
+  side->setFixedWidth(TwipsToPixelsX(this, kGridWidthTwips * 193 / 1900));
   top->setFixedHeight(rowHeight);
-  top->setDefaultSectionSize(Twips(this, kGridWidthTwips / 19));
+  top->setDefaultSectionSize(TwipsToPixelsX(this, kGridWidthTwips / 19));
   // The headings and sixteen rows in view, the rest scrolls.
-  grid_->setFixedSize(Twips(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * grid_->frameWidth());
+  grid_->setFixedSize(TwipsToPixelsX(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * grid_->frameWidth());
 
   const MemoryCells cells = ReadMemoryCells(image_);
   for (int a = 0; a < kImageSize; ++a) {
@@ -102,13 +103,13 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   addressLabel_->setFrameShape(QFrame::Panel);
   addressLabel_->setFrameShadow(QFrame::Sunken);
   addressLabel_->setAlignment(Qt::AlignCenter);
-  addressLabel_->setMinimumWidth(Twips(this, 900));
+  addressLabel_->setMinimumWidth(TwipsToPixelsX(this, 900));
 
   auto* okButton = new QPushButton("&OK");
   okButton->setObjectName("cmdOK");
   auto* cancelButton = new QPushButton("&Cancel");
   cancelButton->setObjectName("cmdCancel");
-  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(TwipsToPixelsX(this, 1100));
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(addressLabel_);

@@ -67,9 +67,9 @@ void PrintDialog::BuildControls() {
   fromLabel_->setObjectName("lblFrom");
   toLabel_ = new QLabel(text(TextId::To), this);
   toLabel_->setObjectName("lblTo");
-  const char* initial[2] = {"1", "199"};
+  const int initial[2] = {1, kChannelCount};
   for (int i = 0; i < 2; ++i) {
-    QLineEdit* box = new QLineEdit(QString::fromLatin1(initial[i]), this);
+    QLineEdit* box = new QLineEdit(QString::number(initial[i]), this);
     box->setObjectName(QStringLiteral("txtRange%1").arg(i));
     box->setMaxLength(kRangeDigits);
     // Typed characters go through the key filter below; the validator keeps

@@ -29,12 +29,15 @@ QString StartFolder(const std::string& currentFile, const QString& lastFolder) {
 
 namespace {
 
-QString LastFolder() { return OpenSettingsKey()->value(QStringLiteral("LastFolder")).toString(); }
+// The folder of the last file chosen in a dialog, remembered beside the other values.
+constexpr const char* kLastFolder = "LastFolder";
+
+QString LastFolder() { return OpenSettingsKey()->value(kLastFolder).toString(); }
 
 std::optional<std::string> Chosen(const QFileDialog& dialog) {
   if (dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().constFirst();
-  OpenSettingsKey()->setValue(QStringLiteral("LastFolder"), QFileInfo(chosen).absolutePath());
+  OpenSettingsKey()->setValue(kLastFolder, QFileInfo(chosen).absolutePath());
   return chosen.toStdString();
 }
 

@@ -16,9 +16,9 @@
 
 #include "core/program/ProgramState.h"
 #include "core/settings/BroadcastRadio.h"
+#include "desktop/BroadcastRadioDialog.h"
 #include "desktop/MemoryMapDialog.h"
-#include "desktop/OptFeaturesDialog.h"
-#include "desktop/RadioDialog.h"
+#include "desktop/OptionalFeaturesDialog.h"
 #include "support/ScriptedMessageBoxes.h"
 
 namespace qx70 {
@@ -60,8 +60,8 @@ class SettingsDialogs : public ::testing::Test {
 
 // ---- optional features -------------------------------------------------------
 
-TEST_F(SettingsDialogs, OptFeaturesOpensABlankImageAsItsDefaults) {
-  OptFeaturesDialog dialog(state);
+TEST_F(SettingsDialogs, OptionalFeaturesOpensABlankImageAsItsDefaults) {
+  OptionalFeaturesDialog dialog(state);
   Open(dialog);
   EXPECT_EQ(dialog.windowTitle(), "Optional Features");
   const std::pair<const char*, const char*> lists[] = {
@@ -88,8 +88,8 @@ TEST_F(SettingsDialogs, OptFeaturesOpensABlankImageAsItsDefaults) {
   EXPECT_EQ(Bytes(state.image, 0xE1B, 5), (std::vector<int>{36, 36, 36, 36, 36}));
 }
 
-TEST_F(SettingsDialogs, OptFeaturesMessageBoxFiltersAndStoresItsText) {
-  OptFeaturesDialog dialog(state);
+TEST_F(SettingsDialogs, OptionalFeaturesMessageBoxFiltersAndStoresItsText) {
+  OptionalFeaturesDialog dialog(state);
   Open(dialog);
   auto* display = Find<QComboBox>(dialog, "cboFeaturePowerOn");
   auto* message = Find<QLineEdit>(dialog, "TextPowerOn");
@@ -115,9 +115,9 @@ TEST_F(SettingsDialogs, OptFeaturesMessageBoxFiltersAndStoresItsText) {
 
 // Clicking into the message box selects its whole text, as getting the focus
 // by the keyboard does: the click's caret does not undo the selection.
-TEST_F(SettingsDialogs, OptFeaturesMessageBoxSelectsAllWhenClickedInto) {
+TEST_F(SettingsDialogs, OptionalFeaturesMessageBoxSelectsAllWhenClickedInto) {
   state.image[0xE11] = static_cast<std::uint8_t>((state.image[0xE11] & 0x3F) | (2 << 6));  // shows the message
-  OptFeaturesDialog dialog(state);
+  OptionalFeaturesDialog dialog(state);
   Open(dialog);
   auto* message = Find<QLineEdit>(dialog, "TextPowerOn");
   ASSERT_TRUE(message->isEnabled());
@@ -129,14 +129,14 @@ TEST_F(SettingsDialogs, OptFeaturesMessageBoxSelectsAllWhenClickedInto) {
   EXPECT_EQ(message->selectedText(), "AB-1X");
 }
 
-TEST_F(SettingsDialogs, OptFeaturesShowsStoredMessagesAndFallbacks) {
+TEST_F(SettingsDialogs, OptionalFeaturesShowsStoredMessagesAndFallbacks) {
   const int bytes[5] = {10, 255, 11, 12, 13};
   for (int i = 0; i < 5; ++i) state.image[0xE1B + i] = static_cast<std::uint8_t>(bytes[i]);
   state.image[0xE11] = 0x98;  // display mode 2, lamp 1
   state.image[0xE14] = 0x0C;
   state.image[0xE10] = 0xFF;  // work mode 3, every unowned and broadcast bit set
   state.image[0xE12] = 0xFF;
-  OptFeaturesDialog dialog(state);
+  OptionalFeaturesDialog dialog(state);
   Open(dialog);
   auto* message = Find<QLineEdit>(dialog, "TextPowerOn");
   EXPECT_EQ(message->text(), "BCD");
@@ -159,9 +159,9 @@ TEST_F(SettingsDialogs, OptFeaturesShowsStoredMessagesAndFallbacks) {
   EXPECT_EQ(Bytes(state.image, 0xE1B, 5), (std::vector<int>{11, 12, 13, 36, 36}));
 }
 
-TEST_F(SettingsDialogs, OptFeaturesCancelLeavesTheImage) {
+TEST_F(SettingsDialogs, OptionalFeaturesCancelLeavesTheImage) {
   const RadioImage before = state.image;
-  OptFeaturesDialog dialog(state);
+  OptionalFeaturesDialog dialog(state);
   Open(dialog);
   QTest::mouseClick(Find<QCheckBox>(dialog, "chkFeatureGen0"), Qt::LeftButton);
   Find<QComboBox>(dialog, "cboFeatureGen1")->setCurrentIndex(9);
@@ -171,9 +171,9 @@ TEST_F(SettingsDialogs, OptFeaturesCancelLeavesTheImage) {
   EXPECT_EQ(state.image.Bytes(), before.Bytes());
 }
 
-TEST_F(SettingsDialogs, OptFeaturesInChinese) {
+TEST_F(SettingsDialogs, OptionalFeaturesInChinese) {
   state.language = Language::Chinese;
-  OptFeaturesDialog dialog(state);
+  OptionalFeaturesDialog dialog(state);
   EXPECT_EQ(dialog.windowTitle().toStdString(), LoadText(TextId::OptionalFeatures, Language::Chinese));
   EXPECT_EQ(Find<QComboBox>(dialog, "cboFeatureGen4")->itemText(2).toStdString(),
             LoadText(TextId::Ch, Language::Chinese) + "+" + LoadText(TextId::FrequencyLabel, Language::Chinese));
@@ -184,10 +184,10 @@ TEST_F(SettingsDialogs, OptFeaturesInChinese) {
 
 // ---- broadcast radio ---------------------------------------------------------
 
-class RadioDialogTest : public SettingsDialogs {
+class BroadcastRadioDialogTest : public SettingsDialogs {
  protected:
   void OpenDialog() {
-    dialog = std::make_unique<RadioDialog>(state, messages);
+    dialog = std::make_unique<BroadcastRadioDialog>(state, messages);
     Open(*dialog);
     grid = Find<QTableWidget>(*dialog, "MSRadioGrid");
     editor = Find<QLineEdit>(*dialog, "txtRadio");
@@ -207,12 +207,12 @@ class RadioDialogTest : public SettingsDialogs {
   }
   void Ok() { QTest::mouseClick(Find<QPushButton>(*dialog, "Command1"), Qt::LeftButton); }
 
-  std::unique_ptr<RadioDialog> dialog;
+  std::unique_ptr<BroadcastRadioDialog> dialog;
   QTableWidget* grid = nullptr;
   QLineEdit* editor = nullptr;
 };
 
-TEST_F(RadioDialogTest, BlankImageOpensOffAndOkChangesNothing) {
+TEST_F(BroadcastRadioDialogTest, BlankImageOpensOffAndOkChangesNothing) {
   const RadioImage before = state.image;
   OpenDialog();
   EXPECT_EQ(dialog->windowTitle(), "Radio");
@@ -233,7 +233,7 @@ TEST_F(RadioDialogTest, BlankImageOpensOffAndOkChangesNothing) {
   EXPECT_EQ(state.image.Bytes(), before.Bytes());
 }
 
-TEST_F(RadioDialogTest, TypingADigitStartsAnEditThatOkStores) {
+TEST_F(BroadcastRadioDialogTest, TypingADigitStartsAnEditThatOkStores) {
   OpenDialog();
   QTest::keyClick(grid, Qt::Key_8);
   ASSERT_TRUE(editor->isVisible());
@@ -250,7 +250,7 @@ TEST_F(RadioDialogTest, TypingADigitStartsAnEditThatOkStores) {
   EXPECT_EQ(Bytes(state.image, 0xE60, 4), (std::vector<int>{0x00, 0x00, 0x81, 0x08}));
 }
 
-TEST_F(RadioDialogTest, PastedTextKeepsOnlyDigitsAndThePoint) {
+TEST_F(BroadcastRadioDialogTest, PastedTextKeepsOnlyDigitsAndThePoint) {
   OpenDialog();
   QTest::keyClick(grid, Qt::Key_Return);
   ASSERT_TRUE(editor->isVisible());
@@ -263,7 +263,7 @@ TEST_F(RadioDialogTest, PastedTextKeepsOnlyDigitsAndThePoint) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(RadioDialogTest, OutOfRangeEntriesWarnAndAreCorrected) {
+TEST_F(BroadcastRadioDialogTest, OutOfRangeEntriesWarnAndAreCorrected) {
   struct Case {
     const char* typed;
     const char* shown;
@@ -291,7 +291,7 @@ TEST_F(RadioDialogTest, OutOfRangeEntriesWarnAndAreCorrected) {
   }
 }
 
-TEST_F(RadioDialogTest, ClearingACellEmptiesTheChannelAndStoredChannelsSurvive) {
+TEST_F(BroadcastRadioDialogTest, ClearingACellEmptiesTheChannelAndStoredChannelsSurvive) {
   EncodeRadioChannel(state.image, 2, "5.00000");
   EncodeRadioChannel(state.image, 3, "88.10000");
   OpenDialog();
@@ -305,7 +305,7 @@ TEST_F(RadioDialogTest, ClearingACellEmptiesTheChannelAndStoredChannelsSurvive) 
   EXPECT_EQ(Bytes(state.image, 0xE68, 4), (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
-TEST_F(RadioDialogTest, ClickingOnStartsAnEditAndOkEndsIt) {
+TEST_F(BroadcastRadioDialogTest, ClickingOnStartsAnEditAndOkEndsIt) {
   OpenDialog();
   grid->setCurrentCell(4, 0);
   const QRect cell = grid->visualItemRect(grid->item(4, 0));
@@ -322,7 +322,7 @@ TEST_F(RadioDialogTest, ClickingOnStartsAnEditAndOkEndsIt) {
   EXPECT_EQ(Bytes(state.image, 0xE70, 4), (std::vector<int>{0x00, 0x00, 0x00, 0x10}));
 }
 
-TEST_F(RadioDialogTest, EscapeCancelsWithoutWarningOrWriting) {
+TEST_F(BroadcastRadioDialogTest, EscapeCancelsWithoutWarningOrWriting) {
   const RadioImage before = state.image;
   OpenDialog();
   ClickIndicator(Find<QRadioButton>(*dialog, "Option11"));
@@ -335,7 +335,7 @@ TEST_F(RadioDialogTest, EscapeCancelsWithoutWarningOrWriting) {
   EXPECT_EQ(state.image.Bytes(), before.Bytes());
 }
 
-TEST_F(RadioDialogTest, SettingsOutsideTheirListsOpenAsTheFirstItem) {
+TEST_F(BroadcastRadioDialogTest, SettingsOutsideTheirListsOpenAsTheFirstItem) {
   state.image[0xE19] = 30;
   state.image[0xE1A] = 12;
   state.image[0xE10] = 0xB5;  // on, channel mode
@@ -353,7 +353,7 @@ TEST_F(RadioDialogTest, SettingsOutsideTheirListsOpenAsTheFirstItem) {
   EXPECT_EQ(state.image[0xE12], 0x8C);
 }
 
-TEST_F(RadioDialogTest, ChineseCaptions) {
+TEST_F(BroadcastRadioDialogTest, ChineseCaptions) {
   state.language = Language::Chinese;
   OpenDialog();
   EXPECT_EQ(dialog->windowTitle().toStdString(), LoadText(TextId::Radio, Language::Chinese));

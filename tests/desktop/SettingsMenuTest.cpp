@@ -82,7 +82,7 @@ TEST_F(SettingsMenu, MemoryMapOpensModallyAndOkRedrawsTheTable) {
   EXPECT_EQ(program.Table().CellText(1, 1), "146.00000");
 }
 
-TEST_F(SettingsMenu, ProgramMenuOpensTheFeatureAndRadioDialogs) {
+TEST_F(SettingsMenu, ProgramMenuOpensTheFeatureAndBroadcastRadioDialogs) {
   Program program;
   WithModalDialog([&] { program.Trigger("mnuProgram_OptFeatures"); },
                   [&](QDialog& dialog) {

@@ -2,6 +2,12 @@
 
 namespace qx70 {
 
+void StartBlankImage(ProgramState& state) {
+  state.image.ClearImage();
+  state.image.TakeSnapshot();
+  state.currentFileName = kUntitled;
+}
+
 std::string BuildMainTitle(const ProgramState& state) {
   std::string file = state.currentFileName;
   if (file != kUntitled) {

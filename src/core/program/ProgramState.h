@@ -25,6 +25,11 @@ struct ProgramState {
   std::string Text(TextId id) const { return LoadText(id, language); }
 };
 
+// A blank image with the band in force (RadioImage::ClearImage), taken as the
+// snapshot, under no file yet: how New, a band change and the start-up begin.
+// The windows then only redraw.
+void StartBlankImage(ProgramState& state);
+
 // "QX70[136 - 174 MHz] [File Name: bank1.dat]"
 std::string BuildMainTitle(const ProgramState& state);
 

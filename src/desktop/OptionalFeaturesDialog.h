@@ -20,10 +20,10 @@ namespace qx70 {
 
 struct ProgramState;
 
-class OptFeaturesDialog : public QDialog {
+class OptionalFeaturesDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit OptFeaturesDialog(ProgramState& state, QWidget* parent = nullptr);
+  explicit OptionalFeaturesDialog(ProgramState& state, QWidget* parent = nullptr);
 
   // What the controls hold now, as they would be stored.
   OptionalFeatures Features() const;

@@ -1,4 +1,4 @@
-#include "desktop/RadioDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
 
 #include <algorithm>
 
@@ -19,6 +19,7 @@
 #include "core/program/ProgramState.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/MessageBoxes.h"
+#include "desktop/Twips.h"
 
 namespace qx70 {
 
@@ -33,7 +34,7 @@ bool IsDigitText(const QString& text) { return text.size() == 1 && text[0] >= u'
 
 }  // namespace
 
-RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent)
+BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       state_(state),
@@ -69,7 +70,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
     auto* combo = new QComboBox;
     combo->setObjectName(listName);
     combo->setEditable(false);  // no typing: OK always finds an item selected
-    combo->setMinimumWidth(Twips(this, 1300));
+    combo->setMinimumWidth(TwipsToPixelsX(this, 1300));
     combo->installEventFilter(enterMoves);
     FillList(combo, RadioListItems(list, lang));
     label->setBuddy(combo);
@@ -104,9 +105,9 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   // 1000 and 1080 twips wide, or wider where a heading needs it in this font.
   const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
   const int numberWidth =
-      std::max(Twips(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
-  const int frequencyWidth =
-      std::max(Twips(this, 1080), fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
+      std::max(TwipsToPixelsX(this, 1000), fontMetrics().horizontalAdvance(Q(RadioGridChannelHeading(lang))) + padding);
+  const int frequencyWidth = std::max(TwipsToPixelsX(this, 1080),
+                                      fontMetrics().horizontalAdvance(Q(RadioGridFrequencyHeading(lang))) + padding);
   channelGrid_->setColumnWidth(kFrequencyColumn, frequencyWidth);
   QStringList numbers;
   for (int c = 1; c <= kRadioChannelCount; ++c) numbers << QString::number(c);
@@ -116,7 +117,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   rowHeadings->setSectionResizeMode(QHeaderView::Fixed);
   rowHeadings->setHighlightSections(false);
   rowHeadings->setFixedWidth(numberWidth);
-  const int rowHeight = std::max(Twips(this, 255), fontMetrics().height() + 6);
+  const int rowHeight = std::max(TwipsToPixelsX(this, 255), fontMetrics().height() + 6);
   rowHeadings->setDefaultSectionSize(rowHeight);
   channelGrid_->horizontalHeader()->setFixedHeight(rowHeight);
   for (int r = 0; r < kRadioChannelCount; ++r) {
@@ -162,7 +163,7 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   okButton->setObjectName("Command1");
   auto* cancelButton = new QPushButton(Q(state_.Text(TextId::Cancel)));
   cancelButton->setObjectName("Command2");
-  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(TwipsToPixelsX(this, 1100));
 
   auto* left = new QVBoxLayout;
   left->addWidget(switchFrame);
@@ -189,11 +190,11 @@ RadioDialog::RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
   ShowSettings(LoadBroadcastRadio(state_.image));
   channelGrid_->setCurrentCell(0, kFrequencyColumn);
 
-  connect(okButton, &QPushButton::clicked, this, &RadioDialog::OnOk);
+  connect(okButton, &QPushButton::clicked, this, &BroadcastRadioDialog::OnOk);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void RadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
+void BroadcastRadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
   (s.on ? onOption_ : offOption_)->setChecked(true);
   workModeList_->setCurrentIndex(s.workMode);
   squelchList_->setCurrentIndex(s.squelch);
@@ -203,7 +204,7 @@ void RadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
     channelGrid_->item(r, kFrequencyColumn)->setText(Q(s.channels[static_cast<std::size_t>(r)]));
 }
 
-BroadcastRadioSettings RadioDialog::Settings() const {
+BroadcastRadioSettings BroadcastRadioDialog::Settings() const {
   BroadcastRadioSettings s;
   s.on = onOption_->isChecked();
   s.workMode = workModeList_->currentIndex();
@@ -215,14 +216,14 @@ BroadcastRadioSettings RadioDialog::Settings() const {
   return s;
 }
 
-void RadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
+void BroadcastRadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   const int row = channelGrid_->currentRow();
   if (row < 0) return;
   editRow_ = row;
   QTableWidgetItem* item = channelGrid_->item(row, kFrequencyColumn);
   channelGrid_->scrollToItem(item);
   const QRect cell = channelGrid_->visualItemRect(item);
-  const int indent = Twips(this, 50);
+  const int indent = TwipsToPixelsX(this, 50);
   cellEditor_->setGeometry(cell.left() + indent, cell.top(), cell.width() - indent, cell.height());
   cellEditor_->setText(item->text());
   cellEditor_->show();
@@ -234,7 +235,7 @@ void RadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   }
 }
 
-void RadioDialog::EndRadioCellEdit() {
+void BroadcastRadioDialog::EndRadioCellEdit() {
   if (editRow_ < 0) return;
   const int row = editRow_;
   editRow_ = -1;  // a message box below takes the focus; end the edit only once
@@ -248,7 +249,7 @@ void RadioDialog::EndRadioCellEdit() {
   cellEditor_->hide();
 }
 
-bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
+bool BroadcastRadioDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cellEditor_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -296,24 +297,24 @@ bool RadioDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void RadioDialog::PlaceCornerHeading() {
+void BroadcastRadioDialog::PlaceCornerHeading() {
   const int f = channelGrid_->frameWidth();
   cornerHeading_->setGeometry(f, f, channelGrid_->verticalHeader()->width(),
                               channelGrid_->horizontalHeader()->height());
   cornerHeading_->raise();
 }
 
-void RadioDialog::showEvent(QShowEvent* event) {
+void BroadcastRadioDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceCornerHeading();
 }
 
-void RadioDialog::reject() {
+void BroadcastRadioDialog::reject() {
   editRow_ = -1;
   QDialog::reject();
 }
 
-void RadioDialog::OnOk() {
+void BroadcastRadioDialog::OnOk() {
   EndRadioCellEdit();
   StoreBroadcastRadio(Settings(), state_.image);
   accept();

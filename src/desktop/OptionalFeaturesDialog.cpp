@@ -1,4 +1,4 @@
-#include "desktop/OptFeaturesDialog.h"
+#include "desktop/OptionalFeaturesDialog.h"
 
 #include <algorithm>
 
@@ -18,6 +18,7 @@
 #include "core/image/NameCodec.h"
 #include "core/program/ProgramState.h"
 #include "desktop/DialogSupport.h"
+#include "desktop/Twips.h"
 
 namespace qx70 {
 
@@ -48,7 +49,7 @@ constexpr ListPlace kRightColumn[] = {
 
 }  // namespace
 
-OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
+OptionalFeaturesDialog::OptionalFeaturesDialog(ProgramState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       state_(state) {
@@ -84,9 +85,9 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   generalFrame->setObjectName("fraGenFunction");
   auto* genLayout = new QVBoxLayout(generalFrame);
   auto* columns = new QGridLayout;
-  columns->setHorizontalSpacing(Twips(this, 120));
-  columns->setColumnMinimumWidth(2, Twips(this, 240));
-  const int listWidth = Twips(this, 1500);
+  columns->setHorizontalSpacing(TwipsToPixelsX(this, 120));
+  columns->setColumnMinimumWidth(2, TwipsToPixelsX(this, 240));
+  const int listWidth = TwipsToPixelsX(this, 1500);
   for (int i = 0; i < 5; ++i) makeList(kLeftColumn[i], columns, i, 0)->setMinimumWidth(listWidth);
   for (int i = 0; i < 4; ++i) makeList(kRightColumn[i], columns, i, 3)->setMinimumWidth(listWidth);
   genLayout->addLayout(columns);
@@ -128,7 +129,7 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
   okButton->setObjectName("cmdOK");
   auto* cancelButton = new QPushButton(Q(state_.Text(TextId::Cancel)));
   cancelButton->setObjectName("cmdCancel");
-  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(Twips(this, 1100));
+  for (QPushButton* button : {okButton, cancelButton}) button->setMinimumWidth(TwipsToPixelsX(this, 1100));
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(voxFrame, 1);
@@ -145,9 +146,9 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
 
   ShowFeatures(LoadOptionalFeatures(state_.image));
 
-  connect(voxCheck_, &QCheckBox::toggled, this, &OptFeaturesDialog::ApplyVoxEnable);
+  connect(voxCheck_, &QCheckBox::toggled, this, &OptionalFeaturesDialog::ApplyVoxEnable);
   connect(List(FeatureList::PowerOnDisplay), &QComboBox::currentIndexChanged, this,
-          &OptFeaturesDialog::ApplyPowerOnEnable);
+          &OptionalFeaturesDialog::ApplyPowerOnEnable);
   // Pasted or composed text gets the same treatment as typed keys.
   connect(powerOnTextBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
     QString kept;
@@ -161,11 +162,11 @@ OptFeaturesDialog::OptFeaturesDialog(ProgramState& state, QWidget* parent)
       powerOnTextBox_->setCursorPosition(std::max(0, cursor));
     }
   });
-  connect(okButton, &QPushButton::clicked, this, &OptFeaturesDialog::OnOk);
+  connect(okButton, &QPushButton::clicked, this, &OptionalFeaturesDialog::OnOk);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void OptFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {
+void OptionalFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {
   List(FeatureList::TimeOutTimer)->setCurrentIndex(f.timeOutTimer);
   List(FeatureList::SquelchLevel)->setCurrentIndex(f.squelchLevel);
   List(FeatureList::Beep)->setCurrentIndex(f.beep);
@@ -187,7 +188,7 @@ void OptFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {
   ApplyPowerOnEnable();
 }
 
-OptionalFeatures OptFeaturesDialog::Features() const {
+OptionalFeatures OptionalFeaturesDialog::Features() const {
   OptionalFeatures f;
   f.timeOutTimer = List(FeatureList::TimeOutTimer)->currentIndex();
   f.squelchLevel = List(FeatureList::SquelchLevel)->currentIndex();
@@ -209,13 +210,13 @@ OptionalFeatures OptFeaturesDialog::Features() const {
   return f;
 }
 
-void OptFeaturesDialog::ApplyVoxEnable() {
+void OptionalFeaturesDialog::ApplyVoxEnable() {
   const bool on = voxCheck_->isChecked();
   List(FeatureList::VoxGain)->setEnabled(on);
   List(FeatureList::VoxDelay)->setEnabled(on);
 }
 
-void OptFeaturesDialog::ApplyPowerOnEnable() {
+void OptionalFeaturesDialog::ApplyPowerOnEnable() {
   const bool on = List(FeatureList::PowerOnDisplay)->currentIndex() == kPowerOnDisplayMessage;
   powerOnTextBox_->setEnabled(on);
   // An enabled box has the window background, a disabled one the button face.
@@ -227,7 +228,7 @@ void OptFeaturesDialog::ApplyPowerOnEnable() {
   powerOnTextBox_->setPalette(palette);
 }
 
-bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
+bool OptionalFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == powerOnTextBox_ && event->type() == QEvent::FocusIn) {
     powerOnTextBox_->selectAll();
     // A click that brings the focus then places the cursor: select again after it.
@@ -253,7 +254,7 @@ bool OptFeaturesDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void OptFeaturesDialog::OnOk() {
+void OptionalFeaturesDialog::OnOk() {
   StoreOptionalFeatures(Features(), state_.image);
   accept();
 }

@@ -22,10 +22,10 @@ namespace qx70 {
 struct ProgramState;
 class MessageBoxes;
 
-class RadioDialog : public QDialog {
+class BroadcastRadioDialog : public QDialog {
   Q_OBJECT
  public:
-  RadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+  BroadcastRadioDialog(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
 
   // The settings as the controls hold them now (a pending edit not included).
   BroadcastRadioSettings Settings() const;

@@ -1,0 +1,212 @@
+// The grid of the channel table: the item view, its set-up, the layout in
+// twips, the font that lets a full frequency fit its column, and what a row
+// shows.
+#include "desktop/ChannelTable.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "desktop/ChannelTableImpl.h"
+#include "desktop/Twips.h"
+
+namespace qx70 {
+
+using channel_table::Q;
+
+namespace {
+
+// Layout in twips: the table is 9000 wide; of the width less a scroll bar's
+// 350, the number column gets a ninth less 480 and every field a ninth plus 60.
+constexpr int kTableWidthTwips = 9000;
+constexpr int kNumberColumnTwips = 481;  // 8650 / 9 - 480, rounded
+constexpr int kFieldColumnTwips = 1021;  // 8650 / 9 + 60, rounded
+constexpr int kRowHeightTwips = 240;
+
+}  // namespace
+
+namespace channel_table {
+
+ChannelGrid::ChannelGrid(QWidget* parent) : QTableWidget(kChannelCount, kColumnCount, parent) {}
+
+void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+  if (!onKeyPress(event)) QTableWidget::keyPressEvent(event);
+}
+
+void ChannelGrid::mousePressEvent(QMouseEvent* event) {
+  // Only the left button moves the current cell. A click on a channel number
+  // takes the row, starting at its RX Freq cell.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && index.column() == kColNumber) {
+    onNumberClick(index.row() + 1, (event->modifiers() & Qt::ShiftModifier) != 0);
+    event->accept();
+    return;
+  }
+  onCellClick();
+  QTableWidget::mousePressEvent(event);
+}
+
+void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void ChannelGrid::mouseReleaseEvent(QMouseEvent* event) {
+  QTableWidget::mouseReleaseEvent(event);
+  onMouseUp(event->button(), event->modifiers(), viewport()->mapTo(this, event->position()));
+}
+
+void ChannelGrid::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  onContextMenu(event);
+}
+
+}  // namespace channel_table
+
+void ChannelTableImpl::SetUp() {
+  grid->setObjectName("msgMemChannel");
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid->setTabKeyNavigation(false);
+  grid->setWordWrap(false);
+  grid->setCornerButtonEnabled(false);
+  grid->setDragEnabled(false);
+  grid->setAcceptDrops(false);
+  grid->setTextElideMode(Qt::ElideNone);
+  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->verticalHeader()->hide();
+
+  QHeaderView* header = grid->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setSectionsClickable(false);
+  header->setSectionsMovable(false);
+  header->setHighlightSections(false);
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setMinimumSectionSize(1);
+  header->viewport()->installEventFilter(&q);
+
+  FitFont();
+  grid->setFixedWidth(TwipsToPixelsX(&q, kTableWidthTwips));
+  grid->setColumnWidth(kColNumber, TwipsToPixelsX(&q, kNumberColumnTwips));
+  for (int column = 1; column < kColumnCount; ++column)
+    grid->setColumnWidth(column, TwipsToPixelsX(&q, kFieldColumnTwips));
+
+  const QBrush fixedBackground = grid->palette().button();
+  const QBrush fixedText = grid->palette().buttonText();
+  for (int row = 1; row <= kChannelCount; ++row) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      auto* item = new QTableWidgetItem;
+      item->setTextAlignment(Qt::AlignCenter);
+      if (column == kColNumber) {
+        // The number column is fixed: never current, drawn like the header.
+        item->setText(QString::number(row));
+        item->setFlags(Qt::NoItemFlags);
+        item->setBackground(fixedBackground);
+        item->setForeground(fixedText);
+      } else {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      }
+      grid->setItem(row - 1, column, item);
+    }
+  }
+  for (int column = 0; column < kColumnCount; ++column) grid->setHorizontalHeaderItem(column, new QTableWidgetItem);
+  grid->viewport()->installEventFilter(&q);
+}
+
+// Rows a little taller than the text, never below the classic 240 twips, and a
+// font small enough that a full frequency fits its column.
+void ChannelTableImpl::FitFont() {
+  QFont font = grid->font();
+  const int room = TwipsToPixelsX(&q, kFieldColumnTwips) - 6;
+  for (double size = font.pointSizeF(); size > 6.0; size -= 0.5) {
+    font.setPointSizeF(size);
+    if (QFontMetrics(font).horizontalAdvance(QStringLiteral("000.00000")) <= room) break;
+  }
+  // Only the size is the table's own: the family follows the application
+  // font, which changes with the language.
+  QFont sized;
+  sized.setPointSizeF(font.pointSizeF());
+  grid->setFont(sized);
+  grid->horizontalHeader()->setFont(sized);
+  const int rowHeight = std::max(TwipsToPixelsY(&q, kRowHeightTwips), QFontMetrics(font).height() + 4);
+  grid->verticalHeader()->setMinimumSectionSize(1);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  grid->horizontalHeader()->setFixedHeight(rowHeight);
+}
+
+void ChannelTableImpl::SetRowTexts(int row, const ChannelRowTexts& cells) {
+  for (int column = 1; column < kColumnCount; ++column)
+    Item(row, column)->setText(Q(cells[static_cast<std::size_t>(column - 1)]));
+}
+
+// --- what a row shows --------------------------------------------------------
+
+bool ChannelTableImpl::RowIsProgrammed(int row) const { return !Item(row, kColRxFreq)->text().isEmpty(); }
+
+bool ChannelTableImpl::RowHasTransmit(int row) const { return !Item(row, kColTxFreq)->text().isEmpty(); }
+
+bool ChannelTableImpl::RowHasEncode(int row) const { return !Item(row, kColEncode)->text().isEmpty(); }
+
+std::string ChannelTableImpl::ShownText(int row, int column) const { return Item(row, column)->text().toStdString(); }
+
+ChannelRowTexts ChannelTableImpl::ShownRow(int row) const {
+  ChannelRowTexts cells;
+  for (int column = 1; column < kColumnCount; ++column)
+    cells[static_cast<std::size_t>(column - 1)] = ShownText(row, column);
+  return cells;
+}
+
+// --- the public face of the grid ---------------------------------------------
+
+QTableWidget* ChannelTable::Grid() const { return d_->grid; }
+
+void ChannelTable::RefreshCaptions() {
+  for (int column = 0; column < kColumnCount; ++column)
+    d_->grid->horizontalHeaderItem(column)->setText(
+        Q(d_->state.Text(kColumnHeaderTexts[static_cast<std::size_t>(column)])));
+  d_->RefreshEditorCaptions();
+}
+
+void ChannelTable::RenderChannelRow(int row) {
+  if (row < 1 || row > kChannelCount) return;
+  d_->SetRowTexts(row, qx70::RenderChannelRow(d_->state.image, row, d_->Lang()));
+}
+
+void ChannelTable::RenderRows(int first, int last) {
+  for (int row = std::max(first, 1); row <= std::min(last, kChannelCount); ++row) RenderChannelRow(row);
+}
+
+void ChannelTable::RenderAllRows() { RenderRows(1, kChannelCount); }
+
+void ChannelTable::ClearChannelTable() {
+  // The image has just been blanked: a pending edit belongs to the old one.
+  d_->DropEditors();
+  for (int row = 1; row <= kChannelCount; ++row)
+    for (int column = 1; column < kColumnCount; ++column) d_->Item(row, column)->setText(QString());
+  SetCurrentCell(1, kColRxFreq);
+}
+
+int ChannelTable::CurrentRow() const { return std::max(d_->grid->currentRow(), 0) + 1; }
+
+int ChannelTable::CurrentColumn() const { return std::max(d_->grid->currentColumn(), 0); }
+
+void ChannelTable::SetCurrentCell(int row, int column) {
+  row = std::clamp(row, 1, kChannelCount);
+  column = std::clamp(column, 0, kColumnCount - 1);
+  d_->grid->setCurrentCell(row - 1, column);
+  d_->grid->scrollTo(d_->grid->model()->index(row - 1, column));
+}
+
+std::string ChannelTable::CellText(int row, int column) const {
+  if (column < 0 || column >= kColumnCount || row < 0 || row > kChannelCount) return {};
+  if (row == 0) return d_->grid->horizontalHeaderItem(column)->text().toStdString();
+  return d_->ShownText(row, column);
+}
+
+}  // namespace qx70

@@ -1,0 +1,159 @@
+#pragma once
+// The inside of the channel table, shared by the files that make it up:
+//
+//   ChannelTable.cpp    the public face: construction, the channel commands
+//                       (insert, delete, sort) with their undo steps, the
+//                       channel keys, the memory-map gesture, event routing
+//   ChannelGrid.cpp     the grid widget, its set-up and twips layout, the font
+//                       fitting, and what a row shows
+//   CellEditors.cpp     the text editor and the two lists: open, commit,
+//                       cancel, their key and focus filters
+//   RangeSelection.cpp  rows selected by their numbers (click, Shift+click),
+//                       SelectRange / SelectedRange, showing the range
+//   ClipboardBridge.cpp the program's own channel copy, the range copy, and a
+//                       channel list on the system clipboard and from it
+//
+// Only these files include it; it names the table without including its
+// header, so that the table's own file may include this one.
+
+#include <QString>
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/editor/ChannelEdits.h"
+#include "core/editor/ChannelRows.h"
+#include "core/program/ProgramState.h"
+
+class QComboBox;
+class QContextMenuEvent;
+class QKeyEvent;
+class QLineEdit;
+
+namespace qx70 {
+
+class ChannelTable;
+class MessageBoxes;
+class UndoHistory;
+
+namespace channel_table {
+
+inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+inline bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The grid itself: keys and mouse clicks go to the table first; what it leaves
+// alone gets the item view's own handling (moving the current cell).
+class ChannelGrid : public QTableWidget {
+ public:
+  explicit ChannelGrid(QWidget* parent);
+
+  std::function<bool(QKeyEvent*)> onKeyPress;                                      // true: the table used the key
+  std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> onMouseUp;  // position in the grid
+  std::function<void(int row, bool extend)> onNumberClick;                         // row 1..199
+  std::function<void()> onCellClick;
+  std::function<void(QContextMenuEvent*)> onContextMenu;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+}  // namespace channel_table
+
+// What the table holds and does inside; `q` is the table itself.
+struct ChannelTableImpl {
+  ChannelTable& q;
+  ProgramState& state;
+  MessageBoxes& messages;
+  channel_table::ChannelGrid* grid = nullptr;
+  QLineEdit* text = nullptr;
+  QComboBox* lists[2] = {nullptr, nullptr};
+  ChannelClipboard clipboard{};             // zero bytes until the first copy
+  std::vector<ChannelClipboard> rangeCopy;  // the last copy when it was a range, else empty
+  UndoHistory* history = nullptr;
+  // The selected range of rows (0: none), the row a Shift+click extends from,
+  // and whether the current cell is being moved by the range itself.
+  int rangeFirst = 0;
+  int rangeLast = 0;
+  int rangeAnchor = 0;
+  bool movingForRange = false;
+  // What this program last put on the system clipboard, and whether other
+  // text came there after it.
+  QString ownClipboardText;
+  bool systemClipboardNewer = false;
+
+  // The open text editor: its cell and the cell text when it opened.
+  bool textOpen = false;
+  int editRow = 1;
+  int editColumn = 1;
+  std::string editOriginal;
+  // The open list (0 or 1, -1 for none) and its cell.
+  int listOpen = -1;
+  int listRow = 1;
+  int listColumn = 3;
+  bool fillingList = false;
+
+  ChannelTableImpl(ChannelTable& table, ProgramState& s, MessageBoxes& m) : q(table), state(s), messages(m) {}
+
+  Language Lang() const { return state.language; }
+  QTableWidgetItem* Item(int row, int column) const { return grid->item(row - 1, column); }
+
+  // --- ChannelGrid.cpp: the grid -------------------------------------------
+  void SetUp();
+  void FitFont();
+  void SetRowTexts(int row, const ChannelRowTexts& cells);
+  // What a row shows, one question each: every decision the table takes on a
+  // row's cells asks through these, never through a cell directly.
+  bool RowIsProgrammed(int row) const;  // its RX Freq cell has text
+  bool RowHasTransmit(int row) const;   // its TX Freq cell has text
+  bool RowHasEncode(int row) const;     // its Encode cell has text
+  std::string ShownText(int row, int column) const;
+  ChannelRowTexts ShownRow(int row) const;  // columns 1..8, as the commit rules take them
+
+  // --- CellEditors.cpp: the in-place editors -------------------------------
+  void SetUpEditors();
+  void RefreshEditorCaptions();  // entry 0 of the signalling list
+  void OpenCellEditor();
+  void OpenTextEditor(int row, int column);
+  void OpenList(int list, int row, int column);
+  void CommitTextEditor();
+  void CancelTextEditor();
+  void HideList();
+  void DropEditors();
+  void OnListSelection(int list);
+  void ClickCurrentCell();
+  bool TextKey(QKeyEvent* event);
+  bool ListKey(int list, QKeyEvent* event);
+  // An event of one of the editors, filtered; nothing when `watched` is no editor.
+  std::optional<bool> FilterEditorEvent(QObject* watched, QEvent* event);
+
+  // --- RangeSelection.cpp: a range of rows ---------------------------------
+  // Clicks on the channel numbers take a range; a click on a field or a move
+  // of the current cell ends it.
+  void ConnectRangeSelection();
+  bool HasRange() const { return rangeFirst > 0 && rangeLast > rangeFirst; }
+  void ClearRange();
+  void ShowRange();
+  void OnNumberClick(int row, bool extend);
+
+  // --- ClipboardBridge.cpp: copy and paste ---------------------------------
+  void ConnectSystemClipboard();  // notes text copied elsewhere after the program's own
+  void PasteChannel();
+  void PutOnSystemClipboard(int first, int last);
+  bool PasteSystemClipboard();
+
+  // --- ChannelTable.cpp: commands, keys and the gesture --------------------
+  bool HandleChannelKeys(int key, Qt::KeyboardModifiers modifiers);
+  void InsertChannel();
+  void DeleteChannel();
+  bool GridKey(QKeyEvent* event);
+  void TableMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF inTable);
+};
+
+}  // namespace qx70

@@ -1,0 +1,119 @@
+// Copy and paste of whole channels. The program keeps its own copy of one
+// channel (the bytes of its record) or of a range; every copy also puts the
+// channels on the system clipboard as a channel list, for a spreadsheet or a
+// text editor, and a channel list copied elsewhere after that is what a paste
+// takes.
+#include "desktop/ChannelTable.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <string_view>
+
+#include "core/editor/ChannelRanges.h"
+#include "core/files/ChannelList.h"
+#include "desktop/ChannelTableImpl.h"
+#include "desktop/ImportReportDialog.h"
+#include "desktop/MessageBoxes.h"
+#include "desktop/UndoHistory.h"
+
+namespace qx70 {
+
+void ChannelTableImpl::ConnectSystemClipboard() {
+  if (QClipboard* system = QGuiApplication::clipboard()) {
+    QObject::connect(system, &QClipboard::dataChanged, &q, [this, system] {
+      if (system->text() != ownClipboardText) systemClipboardNewer = true;
+    });
+  }
+}
+
+void ChannelTableImpl::PasteChannel() {
+  q.CommitCellEdit();
+  // Nothing in band to paste (nothing copied yet, or a channel of another
+  // band): the current channel stays as it is.
+  if (!ClipboardInBand(state.image, clipboard)) return;
+  const int row = q.CurrentRow();
+  HistoryStep step(history, state.image, TextId::EditPasteChannel);
+  qx70::PasteChannel(state.image, row, clipboard);
+  q.RenderChannelRow(row);
+  q.SetCurrentCell(row, kColRxFreq);
+  grid->setFocus(Qt::OtherFocusReason);
+}
+
+// The channels first..last as a channel list, for a spreadsheet or a text
+// editor; the programmed ones only, each under its own channel number.
+void ChannelTableImpl::PutOnSystemClipboard(int first, int last) {
+  QClipboard* system = QGuiApplication::clipboard();
+  if (!system) return;
+  RadioImage copied = state.image;
+  for (int number = 1; number <= kChannelCount; ++number)
+    if (number < first || number > last) EraseWholeChannel(copied, ChannelIndex::FromNumber(number));
+  ownClipboardText = QString::fromStdString(ExportChannelList(copied));
+  system->setText(ownClipboardText);
+  systemClipboardNewer = false;
+}
+
+// Text copied elsewhere after this program's own copy, when it is a channel
+// list: its rows go to consecutive channels from the current one.
+bool ChannelTableImpl::PasteSystemClipboard() {
+  QClipboard* system = QGuiApplication::clipboard();
+  if (!systemClipboardNewer || !system) return false;
+  const QByteArray text = system->text().toUtf8();
+  if (text.isEmpty()) return false;
+  ChannelListImport import;
+  {
+    HistoryStep step(history, state.image, TextId::EditPasteChannel);
+    import = ImportChannelList(state.image, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                               ChannelListPlacement{q.CurrentRow(), false}, Lang());
+    if (!import.accepted) return false;
+    q.RenderAllRows();
+  }
+  grid->setFocus(Qt::OtherFocusReason);
+  if (import.skipped > 0 || import.changed > 0) {
+    auto* report = new ImportReportDialog(state, import.report, &q);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->open();
+  }
+  return true;
+}
+
+const ChannelClipboard& ChannelTable::Clipboard() const { return d_->clipboard; }
+
+void ChannelTable::CopyChannels() {
+  ChannelTableImpl& d = *d_;
+  int first = 0;
+  int last = 0;
+  if (SelectedRange(first, last)) {
+    d.rangeCopy = CopyChannelRange(d.state.image, first, last);
+  } else {
+    if (!CopyChannel(d.state.image, first, d.clipboard)) return;
+    d.rangeCopy.clear();
+  }
+  d.PutOnSystemClipboard(first, last);
+}
+
+void ChannelTable::PasteChannels() {
+  ChannelTableImpl& d = *d_;
+  if (d.systemClipboardNewer) {
+    CommitCellEdit();
+    if (d.PasteSystemClipboard()) return;
+  }
+  if (d.rangeCopy.empty()) {
+    d.PasteChannel();
+    return;
+  }
+  CommitCellEdit();
+  d.grid->setFocus(Qt::OtherFocusReason);
+  const int row = CurrentRow();
+  const int count = static_cast<int>(d.rangeCopy.size());
+  {
+    HistoryStep step(d.history, d.state.image, TextId::EditPasteChannel);
+    if (PasteChannelRange(d.state.image, row, d.rangeCopy)) {
+      RenderRows(row, row + count - 1);
+      SetCurrentCell(row, kColRxFreq);
+      return;
+    }
+  }
+  d.messages.Show({d.state.Text(TextId::PasteDoesNotFit), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+}
+
+}  // namespace qx70
