@@ -111,7 +111,6 @@ void ChannelTableImpl::OpenTextEditor(int row, int column) {
 
 void ChannelTableImpl::OpenList(int list, int row, int column) {
   QComboBox* box = lists[list];
-  const std::string cell = ShownText(row, column);
   listRow = row;
   listColumn = column;
   int selection = -1;
@@ -120,10 +119,9 @@ void ChannelTableImpl::OpenList(int list, int row, int column) {
     box->clear();
     for (const std::string& entry : ChoiceEntries(column, Lang())) box->addItem(Q(entry));
     fillingList = false;
-    selection = ChoiceSelection(column, cell, Lang());
-  } else {
-    selection = box->findText(Q(cell), Qt::MatchExactly | Qt::MatchCaseSensitive);
   }
+  // The entry of the channel's setting; a signalling list on an empty cell has none.
+  selection = ListEntryOf(state.image, row, column);
   const int x = grid->columnViewportPosition(column);
   const int y = grid->rowViewportPosition(row - 1);
   // The cell's own size: a list as tall as its style would like would cover
@@ -146,11 +144,9 @@ void ChannelTableImpl::CommitTextEditor() {
   if (!textOpen) return;
   textOpen = false;
   if (text->hasFocus()) grid->setFocus(Qt::OtherFocusReason);
-  ChannelRowTexts cells = ShownRow(editRow);
   HistoryStep step(history, state.image, TextId::StepCellEdit);
-  const bool warn =
-      CommitTextCell(state.image, editRow, editColumn, editOriginal, text->text().toStdString(), cells, Lang());
-  SetRowTexts(editRow, cells);
+  const bool warn = CommitTextCell(state.image, editRow, editColumn, editOriginal, text->text().toStdString());
+  q.RenderChannelRow(editRow);
   text->hide();
   if (warn) {
     messages.Show({state.Text(TextId::FrequencyOutOfRange), kProductName, MessageIcon::Exclamation, MessageButtons::Ok,
@@ -161,7 +157,7 @@ void ChannelTableImpl::CommitTextEditor() {
 void ChannelTableImpl::CancelTextEditor() {
   if (!textOpen) return;
   textOpen = false;
-  Item(editRow, editColumn)->setText(Q(editOriginal));
+  q.RenderChannelRow(editRow);
   grid->setFocus(Qt::OtherFocusReason);
   text->hide();
 }
@@ -185,10 +181,9 @@ void ChannelTableImpl::DropEditors() {
 
 void ChannelTableImpl::OnListSelection(int list) {
   if (fillingList || listOpen != list) return;
-  const std::string entry = lists[list]->currentText().toStdString();
-  ChannelRowTexts cells = ShownRow(listRow);
+  // The entry's position in its list is the setting.
   HistoryStep step(history, state.image, TextId::StepCellEdit);
-  if (ChooseListEntry(state.image, listRow, listColumn, entry, cells, Lang())) SetRowTexts(listRow, cells);
+  if (ChooseListEntry(state.image, listRow, listColumn, lists[list]->currentIndex())) q.RenderChannelRow(listRow);
 }
 
 // A left click (or Enter) on the current cell: an erased channel is always begun
@@ -258,7 +253,7 @@ bool ChannelTableImpl::ListKey(int list, QKeyEvent* event) {
     // On to the next field of the row, as Tab would go.
     const int row = listRow;
     int next = listColumn + 1;
-    if (listColumn == kColDecode && !RowHasEncode(row)) next = kColBcl;
+    if (listColumn == kColDecode && !RowHasTransmit(row)) next = kColBcl;
     q.SetCurrentCell(row, next);
     HideList();
     grid->setFocus(Qt::TabFocusReason);

@@ -147,19 +147,15 @@ void ChannelTableImpl::SetRowTexts(int row, const ChannelRowTexts& cells) {
 
 // --- what a row shows --------------------------------------------------------
 
-bool ChannelTableImpl::RowIsProgrammed(int row) const { return !Item(row, kColRxFreq)->text().isEmpty(); }
+bool ChannelTableImpl::RowIsProgrammed(int row) const {
+  return IsProgrammed(state.image, ChannelIndex::FromNumber(row));
+}
 
-bool ChannelTableImpl::RowHasTransmit(int row) const { return !Item(row, kColTxFreq)->text().isEmpty(); }
+bool ChannelTableImpl::RowHasTransmit(int row) const { return HasTransmit(state.image, ChannelIndex::FromNumber(row)); }
 
-bool ChannelTableImpl::RowHasEncode(int row) const { return !Item(row, kColEncode)->text().isEmpty(); }
-
-std::string ChannelTableImpl::ShownText(int row, int column) const { return Item(row, column)->text().toStdString(); }
-
-ChannelRowTexts ChannelTableImpl::ShownRow(int row) const {
-  ChannelRowTexts cells;
-  for (int column = 1; column < kColumnCount; ++column)
-    cells[static_cast<std::size_t>(column - 1)] = ShownText(row, column);
-  return cells;
+std::string ChannelTableImpl::ShownText(int row, int column) const {
+  if (column < 1 || column >= kColumnCount) return {};
+  return qx70::RenderChannelRow(state.image, row, Lang())[static_cast<std::size_t>(column - 1)];
 }
 
 // --- the public face of the grid ---------------------------------------------
@@ -175,6 +171,8 @@ void ChannelTable::RefreshCaptions() {
 
 void ChannelTable::RenderChannelRow(int row) {
   if (row < 1 || row > kChannelCount) return;
+  // A row shows what the band leaves of the channel, and the image keeps no more.
+  EraseOutOfBandFields(d_->state.image, ChannelIndex::FromNumber(row));
   d_->SetRowTexts(row, qx70::RenderChannelRow(d_->state.image, row, d_->Lang()));
 }
 
@@ -206,7 +204,7 @@ void ChannelTable::SetCurrentCell(int row, int column) {
 std::string ChannelTable::CellText(int row, int column) const {
   if (column < 0 || column >= kColumnCount || row < 0 || row > kChannelCount) return {};
   if (row == 0) return d_->grid->horizontalHeaderItem(column)->text().toStdString();
-  return d_->ShownText(row, column);
+  return d_->Item(row, column)->text().toStdString();
 }
 
 }  // namespace qx70

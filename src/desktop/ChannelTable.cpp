@@ -96,7 +96,7 @@ void ChannelTableImpl::InsertChannel() {
   // Channel 199 in use would be pushed out: refused. An open editor is committed
   // before the move, and that commit may itself have just programmed channel
   // 199, so the test is made again after it.
-  auto lastInUse = [this] { return RowIsProgrammed(kChannelCount) || LastChannelInUse(state.image); };
+  auto lastInUse = [this] { return LastChannelInUse(state.image); };
   if (lastInUse()) return;
   q.CommitCellEdit();
   grid->setFocus(Qt::OtherFocusReason);

@@ -108,13 +108,11 @@ struct ChannelTableImpl {
   void SetUp();
   void FitFont();
   void SetRowTexts(int row, const ChannelRowTexts& cells);
-  // What a row shows, one question each: every decision the table takes on a
-  // row's cells asks through these, never through a cell directly.
-  bool RowIsProgrammed(int row) const;  // its RX Freq cell has text
-  bool RowHasTransmit(int row) const;   // its TX Freq cell has text
-  bool RowHasEncode(int row) const;     // its Encode cell has text
+  // What a row shows, one question each, answered by the image (the cells
+  // are only ever what RenderChannelRow made of it, and never read back).
+  bool RowIsProgrammed(int row) const;  // the row shows a receive frequency
+  bool RowHasTransmit(int row) const;   // it shows a transmit frequency and an Encode
   std::string ShownText(int row, int column) const;
-  ChannelRowTexts ShownRow(int row) const;  // columns 1..8, as the commit rules take them
 
   // --- CellEditors.cpp: the in-place editors -------------------------------
   void SetUpEditors();

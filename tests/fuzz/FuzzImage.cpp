@@ -79,10 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   image.Assign(bytes);
   image.ReadBandLimits();
   Rows rows = RenderAll(image, language);
-  // Drawing erases all it would at once, so a second drawing shows the same.
-  // Not so in a band whose lower limit is 0 MHz: an erased field's 0xFF bytes
-  // read as 0.00000 MHz, which such a band holds, and show on the next drawing.
-  if (image.Limits().lower > 0 && RenderAll(image, language) != rows) std::abort();
+  // Drawing erases all it would at once, so a second drawing shows the same
+  // (also in a band from 0 MHz: an erased field is no frequency there either).
+  if (RenderAll(image, language) != rows) std::abort();
   StoreFirstProgrammedChannel(image);
 
   // Settings: a dialog opened and closed with OK twice writes nothing the

@@ -51,9 +51,9 @@
 #include "desktop/ImportReportDialog.h"
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
-#include "desktop/OptFeaturesDialog.h"
+#include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
-#include "desktop/RadioDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
 
 namespace qx70 {
 namespace {
@@ -265,11 +265,11 @@ class Pictures {
       Save(dialog, "comm-port");
     }
     {
-      OptFeaturesDialog dialog(state, &window);
+      OptionalFeaturesDialog dialog(state, &window);
       Save(dialog, "optional-features");
     }
     {
-      RadioDialog dialog(state, messages, &window);
+      BroadcastRadioDialog dialog(state, messages, &window);
       Save(dialog, "broadcast-radio");
     }
     {

@@ -251,10 +251,9 @@ void PasteChannel(RadioImage& image, int channelNumber, const ChannelClipboard& 
 
 bool ClipboardInBand(const RadioImage& image, const ChannelClipboard& clipboard) {
   RadioImage decoded;
-  for (int i = 0; i < record::kFrequencySize; ++i)
-    decoded[FieldAddress(kFirstChannel, FrequencyField::Receive) + i] =
-        clipboard[static_cast<std::size_t>(record::kReceiveFrequency + i)];
-  return InBand(DecodeFrequencyUnits(decoded, kFirstChannel, FrequencyField::Receive), image.Limits());
+  decoded.SetBandLimits(image.Limits());
+  ChannelRecordView(decoded, kFirstChannel).CopyFrom(clipboard);
+  return IsProgrammed(decoded, kFirstChannel);
 }
 
 bool LastChannelInUse(const RadioImage& image) { return IsProgrammed(image, kLastChannel); }

@@ -32,13 +32,24 @@ std::uint8_t WithPower(std::uint8_t flags, Power power) {
                               : static_cast<std::uint8_t>(flags & ~kHighPowerFlag);
 }
 
+namespace {
+
+// A frequency in the band. An erased field (0xFF in its least significant
+// byte, which no BCD frequency has) is none, even in a band from 0 MHz where
+// its missing digits would read as 0.00000.
+bool FieldInBand(const RadioImage& image, ChannelIndex index, FrequencyField field) {
+  if (image[FieldAddress(index, field)] == 0xFF) return false;
+  return InBand(DecodeFrequencyUnits(image, index, field), image.Limits());
+}
+
+}  // namespace
+
 bool IsProgrammed(const RadioImage& image, ChannelIndex index) {
-  return InBand(DecodeFrequencyUnits(image, index, FrequencyField::Receive), image.Limits());
+  return FieldInBand(image, index, FrequencyField::Receive);
 }
 
 bool HasTransmit(const RadioImage& image, ChannelIndex index) {
-  return IsProgrammed(image, index) &&
-         InBand(DecodeFrequencyUnits(image, index, FrequencyField::Transmit), image.Limits());
+  return IsProgrammed(image, index) && FieldInBand(image, index, FrequencyField::Transmit);
 }
 
 std::optional<Channel> ReadChannel(const RadioImage& image, ChannelIndex index) {

@@ -42,7 +42,8 @@ struct Channel {
   friend bool operator==(const Channel&, const Channel&) = default;
 };
 
-// Whether the channel's receive frequency lies in the image's band.
+// Whether the channel's receive frequency lies in the image's band. An erased
+// field is no frequency, whatever the band.
 bool IsProgrammed(const RadioImage& image, ChannelIndex index);
 // Whether it also has a transmit frequency in the band.
 bool HasTransmit(const RadioImage& image, ChannelIndex index);

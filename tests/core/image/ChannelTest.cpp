@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/editor/ChannelEdits.h"
+#include "core/editor/ChannelRows.h"
 #include "core/image/Channel.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/SignalCodec.h"
@@ -115,6 +116,22 @@ TEST(Channel, ReadAndTyped) {
   image.SetBandLimits({136, 174});
   EXPECT_FALSE(IsProgrammed(image, ChannelIndex(4)));
   EXPECT_FALSE(ReadChannel(image, ChannelIndex(4)));
+}
+
+// In a band from 0 MHz (a file can carry one) the missing digits of an erased
+// field would read as 0.00000: still no channel, or a channel the user deleted
+// would come back on the next redraw.
+TEST(Channel, AnErasedFieldIsNoFrequencyInAnyBand) {
+  RadioImage image = Blank({0, 10});
+  for (int row = 1; row <= kChannelCount; ++row) EXPECT_EQ(RenderChannelRow(image, row, Language::English), ChannelRowTexts{});
+  CommitTextCell(image, 3, kColRxFreq, "", "5");
+  EXPECT_EQ(ReadChannel(image, ChannelIndex(2))->transmit, std::nullopt);
+  CommitTextCell(image, 3, kColTxFreq, "", "6");
+  CommitTextCell(image, 3, kColTxFreq, "6.00000", "");
+  EXPECT_EQ(RenderChannelRow(image, 3, Language::English)[kColTxFreq - 1], "");
+  CommitTextCell(image, 3, kColRxFreq, "5.00000", "");
+  EXPECT_FALSE(IsProgrammed(image, ChannelIndex(2)));
+  EXPECT_FALSE(EraseOutOfBandFields(image));
 }
 
 }  // namespace
