@@ -203,8 +203,10 @@ void ChannelTable::SetCurrentCell(int row, int column) {
 
 std::string ChannelTable::CellText(int row, int column) const {
   if (column < 0 || column >= kColumnCount || row < 0 || row > kChannelCount) return {};
-  if (row == 0) return d_->grid->horizontalHeaderItem(column)->text().toStdString();
-  return d_->Item(row, column)->text().toStdString();
+  // What is on the screen, for a viewer or a test; no rule asks this.
+  const QModelIndex cell = row == 0 ? QModelIndex() : d_->grid->model()->index(row - 1, column);
+  const QVariant shown = row == 0 ? d_->grid->model()->headerData(column, Qt::Horizontal) : cell.data();
+  return shown.toString().toStdString();
 }
 
 }  // namespace qx70

@@ -105,14 +105,11 @@ void FileCommands::ReadDataFile(const std::string& path) {
   }
 
   // Both checks passed: only now is the image touched.
-  state.image.Assign(*image);
-  state.image.ReadBandLimits();
+  OpenImage(state, *image, path);
   context_.showImageBand();
   context_.table.RenderAllRows();
   context_.table.SetCurrentCell(1, 1);
   context_.table.Grid()->setFocus();
-  state.image.TakeSnapshot();
-  state.currentFileName = path;
   context_.refreshTitle();
   if (context_.resetHistory) context_.resetHistory();
   if (context_.fileUsed) context_.fileUsed(path);

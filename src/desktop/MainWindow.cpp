@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/image/Channel.h"
 #include "core/program/RecentFiles.h"
 #include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
@@ -82,6 +83,8 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
       window.Messages(),
       &window,
       [&window] {
+        // What the radio sent, with what lies outside its band erased, as an open does.
+        EraseOutOfBandFields(window.State().image);
         window.ShowImageBand();
         window.Table().RenderAllRows();
       },

@@ -1,5 +1,6 @@
 // The windows never index or write the image themselves: what a byte means and
-// what an edit writes is the core's, and the desktop calls it. Checked from the
+// what an edit writes is the core's, and the desktop calls it. Nor does a rule
+// read the channel table's cells back: they only show the image. Checked from the
 // sources of src/desktop, with comments and string literals left out, so a
 // comment may still name an address.
 #include <gtest/gtest.h>
@@ -66,7 +67,12 @@ std::string CodeOnly(const std::string& text) {
 struct Breach {
   std::regex pattern;
   const char* what;
+  // The files it applies to (their path under root); all when empty.
+  std::regex files = std::regex(".*");
 };
+
+// The channel table's own files: a row's cells are read nowhere in them.
+const std::regex kChannelTableFiles(R"(desktop/(ChannelTable\w*|ChannelGrid|CellEditors|RangeSelection|ClipboardBridge)\.(h|cpp))");
 
 // Every place under root/desktop where a window touches the image's bytes
 // itself, as "desktop/File.cpp:12: <what> (<code>)".
@@ -80,6 +86,9 @@ std::vector<std::string> CheckWindowsLeaveBytes(const fs::path& root) {
       {std::regex(R"(\bWriteBandLimits\s*\()"), "writes the band limits' bytes"},
       {std::regex(R"(\bClearImage\s*\()"),
        "blanks the image itself (StartBlankImage does it with the snapshot and the name)"},
+      {std::regex(R"((\.|->)\s*CellText\s*\()"), "reads a channel table cell back (ask the image)"},
+      {std::regex(R"(\b[iI]tem\s*\([^;]*\)\s*->\s*text\s*\()"), "reads a channel table cell back (ask the image)",
+       kChannelTableFiles},
   };
   std::vector<std::string> problems;
   const fs::path desktop = root / "desktop";
@@ -99,6 +108,7 @@ std::vector<std::string> CheckWindowsLeaveBytes(const fs::path& root) {
     std::string line;
     for (int number = 1; std::getline(code, line); ++number) {
       for (const Breach& breach : breaches) {
+        if (!std::regex_match(name, breach.files)) continue;
         std::smatch m;
         if (std::regex_search(line, m, breach.pattern))
           problems.push_back(name + ":" + std::to_string(number) + ": " + breach.what + " (" + m.str() + ")");
@@ -147,7 +157,10 @@ TEST_F(WindowBytesFixture, EveryBreachIsNamedAndCommentsAndStringsAreNot) {
         "  state.image.ClearImage();\n"
         "  image.WriteBandLimits();\n"
         "  const auto x = state.image.Bytes()[7];\n"
+        "  if (window.Table().CellText(3, 1).empty()) {}\n"
         "}\n");
+  Write("desktop/CellEditors.cpp", "bool Empty(int row) { return Item(row, 1)->text().isEmpty(); }\n");
+  Write("desktop/BroadcastRadioDialog.cpp", "auto t = grid_->item(r, 1)->text();  // its own grid\n");
   Write("desktop/Quiet.cpp",
         "// Writes image[addr::BandCode] through the core; SetBit( is the core's.\n"
         "/* state.image.ClearImage(); */\n"
@@ -158,6 +171,7 @@ TEST_F(WindowBytesFixture, EveryBreachIsNamedAndCommentsAndStringsAreNot) {
   Write("core/settings/General.cpp", "void C(RadioImage& image) { image[addr::StepIndex] = 0; }\n");
   const auto problems = CheckWindowsLeaveBytes(root_);
   const std::vector<std::string> expected = {
+      "desktop/CellEditors.cpp:1: reads a channel table cell back (ask the image) (Item(row, 1)->text()",
       "desktop/Window.cpp:2: indexes the image (image[)",
       "desktop/Window.cpp:2: names an image address (addr::)",
       "desktop/Window.cpp:3: sets a bitmap bit (SetBit()",
@@ -167,6 +181,7 @@ TEST_F(WindowBytesFixture, EveryBreachIsNamedAndCommentsAndStringsAreNot) {
       "(ClearImage()",
       "desktop/Window.cpp:7: writes the band limits' bytes (WriteBandLimits()",
       "desktop/Window.cpp:8: indexes the image's bytes (Bytes()[)",
+      "desktop/Window.cpp:9: reads a channel table cell back (ask the image) (.CellText()",
   };
   EXPECT_EQ(problems, expected) << Lines(problems);
 }

@@ -1,11 +1,21 @@
 #include "core/program/ProgramState.h"
 
+#include "core/image/Channel.h"
+
 namespace qx70 {
 
 void StartBlankImage(ProgramState& state) {
   state.image.ClearImage();
   state.image.TakeSnapshot();
   state.currentFileName = kUntitled;
+}
+
+void OpenImage(ProgramState& state, const ImageBytes& bytes, const std::string& path) {
+  state.image.Assign(bytes);
+  state.image.ReadBandLimits();
+  EraseOutOfBandFields(state.image);
+  state.image.TakeSnapshot();
+  state.currentFileName = path;
 }
 
 std::string BuildMainTitle(const ProgramState& state) {

@@ -30,6 +30,11 @@ struct ProgramState {
 // The windows then only redraw.
 void StartBlankImage(ProgramState& state);
 
+// The bytes of an opened data file as the image, under that file's name: its
+// band limits read, what lies outside the band erased (EraseOutOfBandFields),
+// then the snapshot. The windows then only redraw.
+void OpenImage(ProgramState& state, const ImageBytes& bytes, const std::string& path);
+
 // "QX70[136 - 174 MHz] [File Name: bank1.dat]"
 std::string BuildMainTitle(const ProgramState& state);
 
