@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "cli/Cli.h"
+#include "core/settings/GeneralSettings.h"
 #include "core/program/Product.h"
 
 namespace qx70::cli {
@@ -47,11 +48,7 @@ int RunNew(const Args& args) {
     if (!parsed) return UsageFailure(NewVerb(), "the band must be LOWER-UPPER in whole MHz within 50-520");
     limits = *parsed;
   }
-  RadioImage image;
-  image[addr::BandCode] = kFirstRunBandCode;
-  image[addr::ModelByte] = 0;
-  image.SetBandLimits(limits);
-  image.ClearImage();
+  const RadioImage image = FirstRunBlankImage(limits);
   return WriteDataFile(*out, image.Bytes()) ? kExitOk : kExitFailure;
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "cli/ConsoleClone.h"
+#include "core/settings/GeneralSettings.h"
 #include "core/editor/ChannelRows.h"
 #include "core/files/FileIo.h"
 #include "core/program/Product.h"
@@ -55,9 +56,7 @@ int RunRead(const Args& args) {
     if (!bytes) return kExitFailure;
     image = OpenedImage(*bytes, Language::English);
   } else {
-    image[addr::BandCode] = kFirstRunBandCode;
-    image[addr::ModelByte] = 0;
-    image.ClearImage();
+    image = FirstRunBlankImage();
   }
 
   int argc = 1;

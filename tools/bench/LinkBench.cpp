@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "core/settings/GeneralSettings.h"
 #include "core/program/Product.h"
 #include "core/text/TextTable.h"
 #include "desktop/CloneWindow.h"
@@ -49,9 +50,7 @@ class CancellingMessages : public MessageBoxes {
 };
 
 Run Clone(CloneDirection direction, const std::string& device) {
-  RadioImage image;
-  image[addr::BandCode] = kFirstRunBandCode;
-  image.ClearImage();
+  RadioImage image = FirstRunBlankImage();
   QtSerialPort port(QString::fromStdString(device));
   CancellingMessages messages;
   const auto start = std::chrono::steady_clock::now();

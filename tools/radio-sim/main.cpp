@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "SimulatedRadio.h"
+#include "core/settings/GeneralSettings.h"
 #include "core/files/FileIo.h"
 #include "core/image/RadioImage.h"
 #include "core/program/Product.h"
@@ -94,10 +95,7 @@ bool ParseIdent(const std::string& text, std::array<std::uint8_t, 8>& ident) {
 
 // A blank radio holds what the programming tool's blank image holds.
 sim::Memory BlankMemory() {
-  RadioImage image;
-  image[addr::BandCode] = kFirstRunBandCode;
-  image[addr::ModelByte] = 0;
-  image.ClearImage();
+  const RadioImage image = FirstRunBlankImage();
   sim::Memory memory;
   std::copy(image.Bytes().begin(), image.Bytes().end(), memory.begin());
   return memory;

@@ -1,5 +1,7 @@
 #include "core/settings/GeneralSettings.h"
 
+#include "core/program/Product.h"
+
 namespace qx70 {
 
 const std::array<const char*, kStepCount>& StepTexts() {
@@ -16,6 +18,14 @@ void PickModel(RadioImage& image) { image[addr::ModelByte] = 0; }
 void SetBandCodeAndModel(RadioImage& image, std::uint8_t bandCode) {
   image[addr::BandCode] = bandCode;
   image[addr::ModelByte] = 0;
+}
+
+RadioImage FirstRunBlankImage(BandLimits limits) {
+  RadioImage image;
+  SetBandCodeAndModel(image, kFirstRunBandCode);
+  image.SetBandLimits(limits);
+  image.ClearImage();
+  return image;
 }
 
 std::uint8_t BandCodeOf(const RadioImage& image) { return image[addr::BandCode]; }

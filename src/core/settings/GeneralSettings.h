@@ -34,6 +34,10 @@ void PickModel(RadioImage& image);
 // before the image is blanked (which keeps them).
 void SetBandCodeAndModel(RadioImage& image, std::uint8_t bandCode);
 
+// The blank image a first run of the program starts with (the first-run band
+// code, model 0) in the given band: what `new` writes and a blank radio holds.
+RadioImage FirstRunBlankImage(BandLimits limits = {});
+
 // The band code the image holds, which the exit remembers.
 std::uint8_t BandCodeOf(const RadioImage& image);
 
