@@ -2,8 +2,8 @@
 #include <charconv>
 
 #include "cli/Cli.h"
-#include "core/settings/GeneralSettings.h"
 #include "core/program/Product.h"
+#include "core/settings/GeneralSettings.h"
 
 namespace qx70::cli {
 

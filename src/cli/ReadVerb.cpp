@@ -5,10 +5,10 @@
 
 #include "cli/Cli.h"
 #include "cli/ConsoleClone.h"
-#include "core/settings/GeneralSettings.h"
 #include "core/editor/ChannelRows.h"
 #include "core/files/FileIo.h"
 #include "core/program/Product.h"
+#include "core/settings/GeneralSettings.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::cli {

@@ -72,7 +72,8 @@ struct Breach {
 };
 
 // The channel table's own files: a row's cells are read nowhere in them.
-const std::regex kChannelTableFiles(R"(desktop/(ChannelTable\w*|ChannelGrid|CellEditors|RangeSelection|ClipboardBridge)\.(h|cpp))");
+const std::regex kChannelTableFiles(
+    R"(desktop/(ChannelTable\w*|ChannelGrid|CellEditors|RangeSelection|ClipboardBridge)\.(h|cpp))");
 
 // Every place under root/desktop where a window touches the image's bytes
 // itself, as "desktop/File.cpp:12: <what> (<code>)".

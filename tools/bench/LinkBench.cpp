@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "SimProcess.h"
-#include "core/settings/GeneralSettings.h"
 #include "core/program/Product.h"
+#include "core/settings/GeneralSettings.h"
 #include "core/text/TextTable.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/MessageBoxes.h"

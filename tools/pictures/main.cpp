@@ -44,6 +44,7 @@
 // drawn in DrawDialogs below.
 #include "desktop/AboutDialog.h"
 #include "desktop/BatchDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
 #include "desktop/CustomRangeDialog.h"
@@ -53,7 +54,6 @@
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
-#include "desktop/BroadcastRadioDialog.h"
 
 namespace qx70 {
 namespace {

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "SimulatedRadio.h"
-#include "core/settings/GeneralSettings.h"
 #include "core/files/FileIo.h"
 #include "core/image/RadioImage.h"
 #include "core/program/Product.h"
 #include "core/program/Version.h"
+#include "core/settings/GeneralSettings.h"
 
 using namespace qx70;
 using Clock = std::chrono::steady_clock;

@@ -44,7 +44,8 @@ char FilterTypedCharacter(int column, char typed) {
   return NameCode(typed) != kNoCharacter ? typed : 0;
 }
 
-bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original, std::string_view text) {
+bool CommitTextCell(RadioImage& image, int channelNumber, int column, std::string_view original,
+                    std::string_view text) {
   if (text == original) return false;
   const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
   switch (column) {
@@ -160,8 +161,9 @@ bool ChoosePower(RadioImage& image, ChannelIndex index, Power power) {
 
 bool ChooseListEntry(RadioImage& image, int channelNumber, int column, int entry) {
   const ChannelIndex index = ChannelIndex::FromNumber(channelNumber);
-  const int entries = column == kColDecode || column == kColEncode ? kSignalCount
-                                                                    : static_cast<int>(ChoiceEntries(column, Language::English).size());
+  const int entries = column == kColDecode || column == kColEncode
+                          ? kSignalCount
+                          : static_cast<int>(ChoiceEntries(column, Language::English).size());
   if (entry < 0 || entry >= entries) return false;
   switch (column) {
     case kColDecode: return ChooseSignal(image, index, SignalField::Receive, SignalCode::AtListPosition(entry));

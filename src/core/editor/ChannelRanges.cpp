@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/image/ChannelRecordView.h"
 #include "core/image/Channel.h"
+#include "core/image/ChannelRecordView.h"
 
 namespace qx70 {
 

@@ -24,7 +24,8 @@ std::uint8_t WithLockout(std::uint8_t flags, Lockout lockout) {
 }
 
 std::uint8_t WithScan(std::uint8_t flags, Scan scan) {
-  return scan == Scan::Add ? static_cast<std::uint8_t>(flags | kScanFlag) : static_cast<std::uint8_t>(flags & ~kScanFlag);
+  return scan == Scan::Add ? static_cast<std::uint8_t>(flags | kScanFlag)
+                           : static_cast<std::uint8_t>(flags & ~kScanFlag);
 }
 
 std::uint8_t WithPower(std::uint8_t flags, Power power) {

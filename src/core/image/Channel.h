@@ -30,10 +30,10 @@ std::uint8_t WithScan(std::uint8_t flags, Scan scan);
 std::uint8_t WithPower(std::uint8_t flags, Power power);
 
 struct Channel {
-  std::int64_t receive = 0;             // 10 Hz units, in the band
+  std::int64_t receive = 0;              // 10 Hz units, in the band
   std::optional<std::int64_t> transmit;  // 10 Hz units in the band; none: receive only
-  SignalCode decode;                    // receive signalling
-  SignalCode encode;                    // transmit signalling; none while there is no transmit frequency
+  SignalCode decode;                     // receive signalling
+  SignalCode encode;                     // transmit signalling; none while there is no transmit frequency
   Lockout lockout = Lockout::Off;
   Scan scan = Scan::Add;
   Power power = Power::High;

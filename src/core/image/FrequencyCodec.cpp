@@ -99,8 +99,7 @@ std::string RoundFrequency(std::string_view text) { return FormatUnits(RoundFreq
 
 CheckedUnits CheckFrequencyUnits(std::string_view text, BandLimits limits) {
   const DecimalText v = ReadDecimal(text);  // compared before rounding
-  if (v.whole > limits.upper || (v.whole == limits.upper && v.FractionNonZero()))
-    return {WholeMHz(limits.upper), true};
+  if (v.whole > limits.upper || (v.whole == limits.upper && v.FractionNonZero())) return {WholeMHz(limits.upper), true};
   if (v.whole >= limits.lower) return {RoundFrequency(FrequencyUnits(text)), false};
   return {WholeMHz(limits.lower), true};
 }

@@ -58,8 +58,7 @@ std::optional<int> ToneIndexOfTenths(std::int64_t tenths) {
 std::string_view DcsDigits(int codeIndex) { return kCodes[std::clamp(codeIndex, 0, kDcsCodeCount - 1)]; }
 
 std::optional<int> DcsIndexOfDigits(std::string_view digits) {
-  const auto* it =
-      std::find_if(std::begin(kCodes), std::end(kCodes), [&](const char* code) { return digits == code; });
+  const auto* it = std::find_if(std::begin(kCodes), std::end(kCodes), [&](const char* code) { return digits == code; });
   if (it == std::end(kCodes)) return std::nullopt;
   return static_cast<int>(it - std::begin(kCodes));
 }

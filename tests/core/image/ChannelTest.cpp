@@ -64,9 +64,15 @@ TEST(DecimalText, OneReaderForEveryNumber) {
     std::size_t length;
   };
   const Case cases[] = {
-      {"146.52", 5, 14652000, 6},     {"146,52", 5, 14600000, 3},  {"146.520005", 5, 14652000, 10},
-      {"146.520015", 5, 14652002, 10}, {"146.5200051", 5, 14652001, 11}, {".5", 1, 5, 2},
-      {"", 5, 0, 0},                  {"1e3", 2, 100, 1},          {"88.5", 1, 885, 4},
+      {"146.52", 5, 14652000, 6},
+      {"146,52", 5, 14600000, 3},
+      {"146.520005", 5, 14652000, 10},
+      {"146.520015", 5, 14652002, 10},
+      {"146.5200051", 5, 14652001, 11},
+      {".5", 1, 5, 2},
+      {"", 5, 0, 0},
+      {"1e3", 2, 100, 1},
+      {"88.5", 1, 885, 4},
   };
   for (const Case& k : cases) {
     const DecimalText d = ReadDecimal(k.text);
@@ -123,7 +129,8 @@ TEST(Channel, ReadAndTyped) {
 // would come back on the next redraw.
 TEST(Channel, AnErasedFieldIsNoFrequencyInAnyBand) {
   RadioImage image = Blank({0, 10});
-  for (int row = 1; row <= kChannelCount; ++row) EXPECT_EQ(RenderChannelRow(image, row, Language::English), ChannelRowTexts{});
+  for (int row = 1; row <= kChannelCount; ++row)
+    EXPECT_EQ(RenderChannelRow(image, row, Language::English), ChannelRowTexts{});
   CommitTextCell(image, 3, kColRxFreq, "", "5");
   EXPECT_EQ(ReadChannel(image, ChannelIndex(2))->transmit, std::nullopt);
   CommitTextCell(image, 3, kColTxFreq, "", "6");
