@@ -11,6 +11,8 @@
 // longer cycle), and no two files do (a file and its header count as one).
 #include <gtest/gtest.h>
 
+#include "architecture/SourceTreeFixture.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@ namespace qx70 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Lines;
 
 // System headers the core may use besides the C++ standard library's: the
 // POSIX and Windows ones of the safe file writes, and csv.h of libcsv, the
@@ -185,12 +188,6 @@ std::set<std::string> WidgetHeaders() {
   return names;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += "  " + l + "\n";
-  return text;
-}
-
 TEST(IncludeRules, TheSourceTreeKeepsItsLayers) {
   const auto widgets = WidgetHeaders();
   ASSERT_TRUE(widgets.count("QWidget") && widgets.count("QPrinter")) << "Qt Widgets headers not found";
@@ -199,25 +196,13 @@ TEST(IncludeRules, TheSourceTreeKeepsItsLayers) {
 }
 
 // A small tree with one breach of each kind: the check must name every one.
-class IncludeRulesFixture : public ::testing::Test {
+class IncludeRulesFixture : public test::SourceTreeFixture {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qx70-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  void Write(const std::string& path, const std::string& text) {
-    fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path) << text;
-  }
   std::vector<std::string> Check() { return CheckLayers(root_, {"QWidget", "QPrinter"}); }
   static bool Mentions(const std::vector<std::string>& problems, const std::string& what) {
     return std::any_of(problems.begin(), problems.end(),
                        [&](const std::string& p) { return p.find(what) != std::string::npos; });
   }
-  fs::path root_;
 };
 
 TEST_F(IncludeRulesFixture, ACleanTreePasses) {

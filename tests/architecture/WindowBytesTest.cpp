@@ -5,6 +5,8 @@
 // comment may still name an address.
 #include <gtest/gtest.h>
 
+#include "architecture/SourceTreeFixture.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -18,6 +20,7 @@ namespace qx70 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Lines;
 
 // The code of a source file with its comments and the contents of its string
 // and character literals blanked; line breaks stay, so line numbers hold.
@@ -119,32 +122,12 @@ std::vector<std::string> CheckWindowsLeaveBytes(const fs::path& root) {
   return problems;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += "  " + l + "\n";
-  return text;
-}
-
 TEST(WindowBytes, TheDesktopLeavesEveryByteToTheCore) {
   const auto problems = CheckWindowsLeaveBytes(QX70_SOURCE_DIR);
   EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
-class WindowBytesFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qx70-window-bytes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  void Write(const std::string& path, const std::string& text) {
-    fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path) << text;
-  }
-  fs::path root_;
-};
+class WindowBytesFixture : public test::SourceTreeFixture {};
 
 // Each kind of breach is named with its file and line; comments, strings and
 // the core's own files are no breach.

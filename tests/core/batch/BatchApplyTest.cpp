@@ -1,6 +1,8 @@
 // The batch fill and the rules of the batch dialog's boxes.
 #include <gtest/gtest.h>
 
+#include "support/BlankImage.h"
+
 #include <functional>
 #include <set>
 
@@ -14,12 +16,7 @@
 namespace qx70 {
 namespace {
 
-RadioImage Blank(BandLimits band = {136, 174}) {
-  RadioImage image;
-  image.SetBandLimits(band);
-  image.ClearImage();
-  return image;
-}
+RadioImage Blank(BandLimits band = {136, 174}) { return test::BlankImage(band); }
 
 std::string Rx(const RadioImage& image, int channel) {
   return DecodeFrequency(image, ChannelIndex::FromNumber(channel), FrequencyField::Receive);

@@ -1,6 +1,8 @@
 // The typed channel value against the byte forms it reads and writes.
 #include <gtest/gtest.h>
 
+#include "support/BlankImage.h"
+
 #include "core/editor/ChannelEdits.h"
 #include "core/editor/ChannelRows.h"
 #include "core/image/Channel.h"
@@ -11,12 +13,7 @@
 namespace qx70 {
 namespace {
 
-RadioImage Blank(BandLimits band = {136, 174}) {
-  RadioImage image;
-  image.SetBandLimits(band);
-  image.ClearImage();
-  return image;
-}
+RadioImage Blank(BandLimits band = {136, 174}) { return test::BlankImage(band); }
 
 // Every entry of the list: its code writes the bytes its text writes, and
 // those bytes read back as the same code and the same text.
