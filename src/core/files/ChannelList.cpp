@@ -237,6 +237,7 @@ class RowReader {
   void Change(TextId id, std::initializer_list<std::string> args) { changes.push_back(Fill(id, language_, args)); }
 
   std::vector<std::string> changes;
+  bool nameCut = false;  // the name was longer than the radio's five characters
 
  private:
   SignalCode Signal(const char* kind, const char* column, int side);
@@ -295,13 +296,11 @@ std::optional<std::string> RowReader::Read(Channel& values) {
   else if (!bcl.empty() && bcl != "Off")
     Change(TextId::BclUnknown, {std::string(bcl)});
 
-  // Capitals, the radio's alphabet, five characters.
   const std::string_view raw = RawField("Name");
-  for (char ch : raw) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (NameCode(ch) != kNoCharacter && values.name.size() < static_cast<std::size_t>(kNameLength)) values.name += ch;
-  }
-  if (values.name != raw) Change(TextId::NameChanged, {std::string(raw), values.name});
+  const FittedName fitted = FitChannelName(raw);
+  values.name = fitted.name;
+  nameCut = fitted.how != TextId::NameChanged;
+  if (values.name != raw) Change(fitted.how, {std::string(raw), values.name});
   return std::nullopt;
 }
 
@@ -477,6 +476,32 @@ std::size_t FirstNonUtf8(std::string_view text) {
 
 }  // namespace
 
+FittedName FitChannelName(std::string_view raw) {
+  constexpr std::size_t kLength = kNameLength;
+  std::string shown;
+  for (char ch : raw) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (NameCode(ch) != kNoCharacter) shown += ch;
+  }
+  // A name the radio can hold is kept as it is, spaces and all, so a list
+  // exported from the radio comes back the same.
+  if (shown.size() <= kLength) return {shown, TextId::NameChanged};
+  const std::size_t first = shown.find_first_not_of(' ');
+  shown = shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+  if (shown.size() <= kLength) return {shown, TextId::NameChanged};
+  std::string joined;
+  for (char ch : shown)
+    if (ch != ' ' && ch != '-' && ch != '/') joined += ch;
+  if (joined.size() <= kLength) return {joined, TextId::NameSeparatorsLeftOut};
+  std::size_t digits = 0;
+  while (digits < joined.size() && joined[joined.size() - 1 - digits] >= '0' &&
+         joined[joined.size() - 1 - digits] <= '9')
+    ++digits;
+  if (digits >= 1 && digits <= 4)
+    return {joined.substr(0, kLength - digits) + joined.substr(joined.size() - digits), TextId::NameNumberKept};
+  return {joined.substr(0, kLength), TextId::NameCut};
+}
+
 std::vector<std::vector<std::string>> ChannelListRows(const RadioImage& image) {
   std::vector<std::vector<std::string>> rows;
   rows.emplace_back(kColumns.begin(), kColumns.end());
@@ -507,6 +532,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     std::string skipped;
     std::vector<std::string> changes;
     Channel values;
+    bool nameCut = false;
   };
   std::vector<Outcome> outcomes;
   std::map<int, std::size_t> rowOfChannel;  // the row a channel takes its values from
@@ -535,6 +561,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     if (outcome.skipped.empty()) {
       outcome.channel = *channel;
       outcome.changes = std::move(reader.changes);
+      outcome.nameCut = reader.nameCut;
       // Two rows for one channel: the later one wins.
       if (auto it = rowOfChannel.find(*channel); it != rowOfChannel.end()) {
         Outcome& earlier = outcomes[it->second];
@@ -565,6 +592,31 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     }
     if (!reason.empty()) import.report.push_back(Fill(TextId::ReportLine, language, {std::to_string(o.line), reason}));
   }
+  // Names that repeat where a name had to be cut to fit, in the order they
+  // first come, each with its lines: channels the user can no longer tell apart.
+  struct Named {
+    std::string name;
+    std::vector<int> lines;
+    bool cut = false;
+  };
+  std::vector<Named> names;
+  std::map<std::string, std::size_t> nameAt;
+  for (const Outcome& o : outcomes) {
+    if (o.channel == 0 || o.values.name.empty()) continue;
+    const auto [it, added] = nameAt.emplace(o.values.name, names.size());
+    if (added) names.push_back({o.values.name, {}, false});
+    Named& named = names[it->second];
+    named.lines.push_back(o.line);
+    named.cut = named.cut || o.nameCut;
+  }
+  std::string repeats;
+  for (const auto& [name, lines, cut] : names) {
+    if (lines.size() < 2 || !cut) continue;
+    std::string numbers;
+    for (int line : lines) numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+    repeats += (repeats.empty() ? "" : ", ") + Fill(TextId::NameRepeatLines, language, {name, numbers});
+  }
+  if (!repeats.empty()) import.report.push_back(Fill(TextId::NamesRepeat, language, {repeats}));
   import.report.push_back(
       Fill(TextId::ImportSummary, language,
            {std::to_string(import.imported), std::to_string(import.skipped), std::to_string(import.changed)}));

@@ -49,6 +49,23 @@ struct ChannelListImport {
   int changed = 0;
 };
 
+// A name from a list made to fit the radio's five characters so that the
+// names of a numbered series stay apart ("TAC-10" .. "TAC-19" become
+// "TAC10" .. "TAC19", not ten times "TAC-1"):
+//  1. lower case as capitals, characters the radio cannot show dropped, the
+//     ends trimmed; a name of five characters or fewer is kept;
+//  2. else without the separators (space, "-", "/"), if that fits;
+//  3. else a final run of 1 to 4 digits is kept with the first characters
+//     before it ("CADY11" -> "CAD11"); without one the first five ("MAGNOLIA"
+//     -> "MAGNO").
+// `how` is the report text that says which step made it fit (NameChanged when
+// only characters were changed).
+struct FittedName {
+  std::string name;
+  TextId how = TextId::NameChanged;
+};
+FittedName FitChannelName(std::string_view raw);
+
 // A channel list file (UTF-8, with or without a byte-order mark) into the
 // image. The band and the radio-wide settings stay as they are. The image
 // changes in one step, and only when the file is a channel list.

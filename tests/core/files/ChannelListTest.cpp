@@ -195,12 +195,13 @@ std::vector<ImportCase> ImportCases() {
       {"names: capitals, the alphabet, five characters",
        "Location,Frequency,Name\n1,150,ab-1\n2,150,Long Name\n3,150,A\xC3\xA9\n4,150,A B\n5,150,\n6,150,\"X,Y\"\n",
        {{1, Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "AB-1")},
-        {2, Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "LONG ")},
+        {2, Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "LONGN")},
         {3, Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "A")},
         {4, Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "A B")},
         {5, Row("150.00000", "150.00000", "None", "None")},
         {6, Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "XY")}},
-       {"line 2: name \"ab-1\" taken as \"AB-1\"", "line 3: name \"Long Name\" taken as \"LONG \"",
+       {"line 2: name \"ab-1\" taken as \"AB-1\"",
+        "line 3: name \"Long Name\" taken as \"LONGN\": cut to five characters",
         "line 4: name \"A\xC3\xA9\" taken as \"A\"", "line 7: name \"X,Y\" taken as \"XY\"",
         "imported 6 channels, skipped 0, changed 4"}},
       {"receive frequencies snapped to the grid, compared exactly",
@@ -451,6 +452,48 @@ TEST(ChannelListRoundTrip, RandomImagesComeBackAsTheTableShowsThem) {
     ASSERT_TRUE(ImportChannelList(chinese, list, {0, true}, Language::Chinese).accepted);
     EXPECT_EQ(chinese.Bytes(), back.Bytes()) << "seed " << seed;
   }
+}
+
+// A longer name is made to fit so that the names of a numbered series stay apart.
+TEST(ChannelListNames, LongerNamesFitAndStayApart) {
+  struct Case {
+    const char* raw;
+    const char* name;
+    TextId how;
+  };
+  const Case cases[] = {
+      {"SEA 01", "SEA01", TextId::NameSeparatorsLeftOut},
+      {"TAC-10", "TAC10", TextId::NameSeparatorsLeftOut},
+      {"CADY11", "CAD11", TextId::NameNumberKept},
+      {"LYMAN1", "LYMA1", TextId::NameNumberKept},
+      {"MAGNOLIA", "MAGNO", TextId::NameCut},
+      {"112024", "11202", TextId::NameCut},
+      {"sea_01", "SEA01", TextId::NameChanged},
+      {" A B ", " A B ", TextId::NameChanged},
+      {"  Rptr 7  ", "RPTR7", TextId::NameSeparatorsLeftOut},
+      {"W1AW/R 146", "W1146", TextId::NameNumberKept},
+      {"", "", TextId::NameChanged},
+  };
+  for (const Case& k : cases) {
+    const FittedName fitted = FitChannelName(k.raw);
+    EXPECT_EQ(fitted.name, k.name) << k.raw;
+    EXPECT_EQ(fitted.how, k.how) << k.raw;
+  }
+
+  // Ten channels of a marine list keep ten names; names that still meet after
+  // the cut are listed at the end of the report.
+  std::string list = "Location,Frequency,Name\n";
+  for (int n = 1; n <= 10; ++n)
+    list += std::to_string(n) + ",156,SEA " + (n < 10 ? "0" : "") + std::to_string(n) + "\n";
+  list += "11,156,LOOKOUT41\n12,156,LOOP 41\n13,156,SIMPLEX\n14,156,SIMPLEX\n";
+  RadioImage image = Blank();
+  const ChannelListImport import = ImportChannelList(image, list, {}, en);
+  ASSERT_TRUE(import.accepted);
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(RenderChannelRow(image, n, en)[kColName - 1],
+              std::string("SEA") + (n < 10 ? "0" : "") + std::to_string(n));
+  ASSERT_GE(import.report.size(), 2u);
+  EXPECT_EQ(import.report[import.report.size() - 2], "names that repeat: LOO41 (lines 12, 13), SIMPL (lines 14, 15)");
 }
 
 }  // namespace
