@@ -38,8 +38,12 @@ std::vector<ListedPort> OrderPorts(std::vector<ListedPort> ports) {
 
 std::vector<ListedPort> ListedSerialPorts() {
   std::vector<ListedPort> ports;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    ports.push_back({info.portName(), info.systemLocation(), info.description()});
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    ports.push_back({info.portName(), info.systemLocation(), info.description(),
+                     info.hasVendorIdentifier() ? info.vendorIdentifier() : quint16{0},
+                     info.hasProductIdentifier() ? info.productIdentifier() : quint16{0}, info.manufacturer(),
+                     info.serialNumber()});
+  }
   return OrderPorts(std::move(ports));
 }
 

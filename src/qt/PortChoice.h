@@ -19,6 +19,12 @@ struct ListedPort {
   QString name;         // "ttyUSB0", "COM3"
   QString location;     // what QSerialPort opens: "/dev/ttyUSB0", "\\.\COM3"
   QString description;  // the adapter's own name, when the system knows it
+  // What the system knows of a USB adapter: its vendor and product numbers
+  // (0 when unknown), its maker and serial number.
+  quint16 vendor = 0;
+  quint16 product = 0;
+  QString manufacturer = {};
+  QString serialNumber = {};
 };
 
 // USB adapters first, then the rest; within each, by name with numbers in
