@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/program/Product.h"
 #include "core/program/Version.h"
@@ -65,6 +67,21 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   return line;
 }
 
+// Why the window could not be shown, when it plainly could not: on X11 and
+// Wayland systems with neither display named and no platform chosen.
+const char* MissingDisplay(int argc, char** argv) {
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+  if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return nullptr;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0) return nullptr;
+  return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#else
+  (void)argc;
+  (void)argv;
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +93,13 @@ int main(int argc, char** argv) {
     case CommandLine::Early::Help: std::fputs(kHelp, stdout); return 0;
     case CommandLine::Early::Version: std::printf("%s\n", qx70::VersionLine("qx70").c_str()); return 0;
     case CommandLine::Early::None: break;
+  }
+
+  if (const char* missing = MissingDisplay(argc, argv)) {
+    // Qt would abort here with a core dump; say what is wrong instead.
+    std::fprintf(stderr, "qx70: no display to show the window on (%s); qx70-cli does the same jobs without one\n",
+                 missing);
+    return 1;
   }
 
   QApplication app(argc, argv);

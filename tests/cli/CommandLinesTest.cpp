@@ -76,6 +76,13 @@ TEST(CommandLines, VersionAndHelpNeedNoDisplay) {
     EXPECT_NE(help.out.find("usage: " + std::string(program.name)), std::string::npos) << help.out;
     EXPECT_TRUE(OptionsIn(help.out).count("--version")) << help.out;
   }
+  // Without a display the window program says so in one line instead of aborting.
+  const CliRun noDisplay = RunWithoutDisplay(kPrograms[0], "bank.dat");
+  EXPECT_EQ(noDisplay.status, 1) << noDisplay.err;
+  EXPECT_EQ(
+      noDisplay.err,
+      "qx70: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); qx70-cli does the same "
+      "jobs without one\n");
   // The device after --port is a value, not an option of its own.
   const CliRun afterPort = RunWithoutDisplay(kPrograms[0], "--port /dev/ttyUSB0 --version");
   EXPECT_EQ(afterPort.status, 0) << afterPort.err;
