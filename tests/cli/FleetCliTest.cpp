@@ -4,6 +4,8 @@
 
 #include <locale.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,23 +208,68 @@ TEST_F(FleetCliTest, TheSummaryReadsTheSameInEveryLocale) {
   EXPECT_EQ(outputs["de_DE.UTF-8"], outputs["C.UTF-8"]);
 }
 
-// Ctrl+C stops every radio: each hears "E", and the tool exits 130.
+// Ctrl+C, or SIGHUP when the terminal or SSH session closes, stops every
+// radio: each hears "E", and the tool exits 128 + the signal.
 TEST_F(FleetCliTest, InterruptEndsEverySession) {
   const std::string bank = SaveFile(test::RadioMemory());
-  for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n), {"--wire-timing", "--timing-report"});
-  test::CliProcess cli("write" + Ports() + " " + bank);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  cli.Signal(SIGINT);
-  EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 130) << cli.Err();
-  for (std::size_t n = 0; n < 2; ++n) {
-    std::string heard;
-    for (int i = 0; i < 100 && heard.find("clone of") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::ifstream in(Path("sim-" + std::to_string(n) + ".log"));
-      heard.assign(std::istreambuf_iterator<char>(in), {});
+  for (const int signal : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    radios_.clear();
+    memories_.clear();
+    for (int n = 0; n < 2; ++n) fs::remove(Path("sim-" + std::to_string(n) + ".log"));  // the last round's
+    for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n), {"--wire-timing", "--timing-report"});
+    test::CliProcess cli("write" + Ports() + " " + bank);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    cli.Signal(signal);
+    EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 128 + signal) << cli.Err();
+    for (std::size_t n = 0; n < 2; ++n) {
+      std::string heard;
+      for (int i = 0; i < 100 && heard.find("clone of") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(Path("sim-" + std::to_string(n) + ".log"));
+        heard.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      EXPECT_NE(heard.find("clone of"), std::string::npos) << "no \"E\" reached radio " << n;
     }
-    EXPECT_NE(heard.find("clone of"), std::string::npos) << "no \"E\" reached radio " << n;
   }
+}
+
+// A reader that goes away (`write ... 2>&1 | grep -m1 failed`) ends no
+// session: the writes to the closed pipe fail, every radio runs to its end and
+// the exit status says what happened.
+TEST_F(FleetCliTest, AClosedOutputPipeEndsNoSession) {
+  const ImageBytes file = test::RadioMemory();
+  const std::string bank = SaveFile(file);
+  Radio(OtherMemory(1), {"--ident", "0102030405060708"});  // done at once, its line written
+  Radio(OtherMemory(2), {"--wire-timing"});                // still writing then
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  ::close(pipeFds[0]);  // nobody reads
+  std::vector<std::string> words{QX70_CLI, "write", "--port", radios_[0]->Device(), "--port", radios_[1]->Device(),
+                                 bank};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::dup2(pipeFds[1], STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  int status = 0;
+  for (int i = 0; i < 3000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the tool did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(MemoryOf(0), OtherMemory(1));
+  EXPECT_EQ(MemoryOf(1), Written(file, OtherMemory(2)));
 }
 
 TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
