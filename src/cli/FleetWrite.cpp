@@ -15,12 +15,18 @@
 #define isatty _isatty
 #define STDERR_FILENO 2
 #else
+#include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "cli/Cli.h"
 #include "cli/InterruptNotifier.h"
 #include "core/editor/ChannelRows.h"
+#include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "core/text/TextTable.h"
 #include "qt/HeadlessClone.h"
@@ -57,6 +63,29 @@ std::string Seconds(qint64 ms) {
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
+}
+
+// Whether a backup of each radio fits into the folder: a file can be made
+// there (tried, which also holds for root and a read-only file system) and
+// the disk has room for one data file per radio. Empty when it will do.
+std::string BackupFolderProblem(const std::string& folder, std::size_t radios) {
+#ifndef _WIN32
+  const std::string probe = (std::filesystem::path(folder) / FileReplacement::RandomTemporaryName(0)).string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("no backup can be saved there (") + std::strerror(errno) + ")";
+  ::close(fd);
+  ::unlink(probe.c_str());
+  struct statvfs space {};
+  if (::statvfs(folder.c_str(), &space) == 0) {
+    const unsigned long long free = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    if (free < radios * kMaxDataFileBytes)
+      return "no room for " + std::to_string(radios) + " backups (" + std::to_string(free) + " bytes free)";
+  }
+#else
+  (void)folder;
+  (void)radios;
+#endif
+  return {};
 }
 
 }  // namespace
@@ -118,8 +147,14 @@ int FleetWrite::Run() {
     std::error_code error;
     std::filesystem::create_directories(*options_.backupFolder, error);
     if (!std::filesystem::is_directory(*options_.backupFolder)) {
-      std::fprintf(stderr, "%s: the backup folder cannot be made (%s)\n", options_.backupFolder->c_str(),
-                   error.message().c_str());
+      std::fprintf(stderr, "%s: the backup folder cannot be made (%s)\n",
+                   cli::Printable(*options_.backupFolder).c_str(), error.message().c_str());
+      return 1;
+    }
+    // Before any radio is read: a backup that cannot be saved would only be
+    // found out after the whole read.
+    if (const std::string problem = BackupFolderProblem(*options_.backupFolder, radios_.size()); !problem.empty()) {
+      std::fprintf(stderr, "%s: %s\n", cli::Printable(*options_.backupFolder).c_str(), problem.c_str());
       return 1;
     }
     backupStamp_ = UtcStamp();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/editor/ChannelEdits.h"
@@ -72,6 +73,10 @@ constexpr std::array<const char*, 22> kColumns = {
     "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
     "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power",
     "Comment",  "URCALL",       "RPT1CALL",   "RPT2CALL",  "DVCODE", "BCL"};
+
+// Written for other programs, never read.
+constexpr std::array<std::string_view, 6> kIgnoredColumns = {"TStep",    "URCALL", "RPT1CALL",
+                                                             "RPT2CALL", "DVCODE", "Comment"};
 
 constexpr const char* kDefaultTone = "88.5";
 constexpr const char* kDefaultCode = "023";
@@ -511,7 +516,22 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   if (first == rows.size()) return Refused(rows.empty() ? 1 : rows.back().line, TextId::NoChannelListHeader, language);
   const CsvRow& header = rows[first];
   std::map<std::string, std::size_t> columns;
-  for (std::size_t i = 0; i < header.fields.size(); ++i) columns.emplace(header.fields[i], i);
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    // A column the import reads, named twice: which one holds the value is
+    // anybody's guess, so the list is refused. (Columns it ignores, empty
+    // header cells among them, may repeat.)
+    const bool read =
+        std::find_if(kColumns.begin(), kColumns.end(), [&](const char* c) { return header.fields[i] == c; }) !=
+            kColumns.end() &&
+        std::find(kIgnoredColumns.begin(), kIgnoredColumns.end(), header.fields[i]) == kIgnoredColumns.end();
+    if (!columns.emplace(header.fields[i], i).second && read) {
+      ChannelListImport result;
+      result.refusal =
+          Fill(TextId::NotAChannelList, language,
+               {std::to_string(header.line), FillQuoted(TextId::ColumnTwice, language, {header.fields[i]})});
+      return result;
+    }
+  }
   if (!columns.count("Location") || !columns.count("Frequency"))
     return Refused(header.line, TextId::NoChannelListHeader, language);
   if (rows.size() - first - 1 > kMaxChannelListRows)
