@@ -16,6 +16,7 @@
 #define STDERR_FILENO 2
 #else
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -58,6 +59,27 @@ std::string Seconds(qint64 ms) {
   const auto end =
       std::to_chars(text, text + sizeof text, static_cast<double>(ms) / 1000.0, std::chars_format::fixed, 1);
   return std::string(text, end.ptr) + " s";
+}
+
+// The terminal's width in columns (80 when it does not say).
+std::size_t TerminalColumns() {
+#ifndef _WIN32
+  struct winsize size {};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
+  return 80;
+}
+
+// A line of the in-place display cut to fit the terminal: one that wraps
+// takes two lines, and the redraw, which goes back one line per port, would
+// leave stale lines behind. Cut between characters, never inside one.
+std::string FittedLine(const std::string& text, std::size_t columns) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (++characters == columns) return text.substr(0, i);
+  }
+  return text;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -107,10 +129,18 @@ std::string PortFileName(const std::string& device) {
 }
 
 std::optional<std::string> RepeatedPort(const std::vector<std::string>& ports) {
-  // The same device under two names (a link, "/dev/../dev/ttyUSB0") is the same port.
+  // The same device under two names (a link, "/dev/../dev/ttyUSB0", or
+  // "pts/3", which the serial port opens as /dev/pts/3) is the same port.
+  const auto device = [](const std::string& port) {
+#ifdef _WIN32
+    return port;
+#else
+    return port.empty() || port.front() == '/' ? port : "/dev/" + port;
+#endif
+  };
   for (std::size_t i = 0; i < ports.size(); ++i) {
     for (std::size_t j = i + 1; j < ports.size(); ++j) {
-      if (ports[i] == ports[j] || SameFile(ports[i], ports[j])) return ports[j];
+      if (device(ports[i]) == device(ports[j]) || SameFile(device(ports[i]), device(ports[j]))) return ports[j];
     }
   }
   return std::nullopt;
@@ -322,12 +352,15 @@ void FleetWrite::Finish(Radio& radio, std::string result, bool written) {
 void FleetWrite::Draw() {
   std::size_t width = 4;
   for (const auto& radio : radios_) width = std::max(width, radio->device.size());
+  const std::size_t columns = TerminalColumns();
   std::string text;
   if (drawn_) text += "\x1b[" + std::to_string(radios_.size()) + "A";  // back to the first line
   for (const auto& radio : radios_) {
     char percent[8];
     std::snprintf(percent, sizeof percent, "%3d%%", radio->percent);
-    text += "\r" + Padded(radio->device, width) + "  " + percent + "  " + radio->state + "\x1b[K\n";
+    // The last column stays free: a line that fills it wraps on some terminals.
+    text +=
+        "\r" + FittedLine(Padded(radio->device, width) + "  " + percent + "  " + radio->state, columns) + "\x1b[K\n";
   }
   drawn_ = true;
   std::fputs(text.c_str(), stderr);

@@ -2,8 +2,11 @@
 // pseudo-terminal, and diff against a radio.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -286,6 +289,52 @@ TEST_F(FleetCliTest, AClosedOutputPipeEndsNoSession) {
   EXPECT_EQ(MemoryOf(1), Written(file, OtherMemory(2)));
 }
 
+// On a terminal the per-port lines are redrawn in place. A line wider than
+// the terminal (a failure's reason) would wrap and leave stale lines behind
+// at every redraw, so each is cut to the terminal's width.
+TEST_F(FleetCliTest, TheInPlaceDisplayFitsTheTerminal) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  Radio(OtherMemory(1), {"--silent-from", "3"});  // fails, with a long reason
+  Radio(OtherMemory(2));
+  int master = -1;
+  int slave = -1;
+  struct winsize size {};
+  size.ws_col = 40;
+  size.ws_row = 24;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  std::vector<std::string> words{QX70_CLI, "write", "--port", radios_[0]->Device(), "--port", radios_[1]->Device(),
+                                 bank};
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(slave, STDERR_FILENO);
+    ::close(master);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(null);
+  ::close(slave);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  // Each drawn line: from its last "\r" to the "\x1b[K" that clears the rest.
+  int lines = 0;
+  for (std::size_t end = 0; (end = shown.find("\x1b[K", end)) != std::string::npos; end += 3, ++lines) {
+    const std::size_t start = shown.rfind('\r', end) + 1;
+    EXPECT_LE(end - start, 39u) << shown.substr(start, end - start);
+  }
+  EXPECT_GT(lines, 0) << shown;
+  EXPECT_NE(shown.find("  failed: "), std::string::npos) << shown;
+}
+
 TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
   const ImageBytes memory = test::RadioMemory();
   auto& radio = Radio(memory);
@@ -308,10 +357,10 @@ TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
 
 TEST_F(FleetCliTest, WrongUsageExits2) {
   const std::string bank = SaveFile(test::RadioMemory());
-  for (const std::string& args : std::vector<std::string>{"write --port /dev/null --port /dev/null " + bank,
-                                                          "write --port /dev/null --port /dev/../dev/null " + bank,
-                                                          "write --port /dev/null " + bank + " --backup",
-                                                          "read --port /dev/null --port /dev/zero -o " + Path("x.dat")})
+  for (const std::string& args : std::vector<std::string>{
+           "write --port /dev/null --port /dev/null " + bank, "write --port /dev/null --port /dev/../dev/null " + bank,
+           "write --port /dev/null --port null " + bank, "write --port /dev/null " + bank + " --backup",
+           "read --port /dev/null --port /dev/zero -o " + Path("x.dat")})
     EXPECT_EQ(test::RunCli(args).status, 2) << args;
 }
 

@@ -566,12 +566,14 @@ TEST_F(Files, RecentFilesSurviveARestartAndDropMissingFiles) {
 }
 
 // File dialogs start in the current file's folder, else the last folder
-// used, else the documents folder — never the working directory.
+// used, else the documents folder where there is one, else the home folder —
+// never the working directory.
 TEST_F(Files, FileDialogsStartInTheFolderOfTheWork) {
   const QString here = QString::fromStdString(folder.Root().string());
   const QString other = QString::fromStdString(Path("other"));
   std::filesystem::create_directories(Path("other"));
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QDir(documents).exists()) documents.clear();
   const struct {
     std::string current;
     QString last;
@@ -587,6 +589,18 @@ TEST_F(Files, FileDialogsStartInTheFolderOfTheWork) {
     SCOPED_TRACE(c.current + " / " + c.last.toStdString());
     EXPECT_EQ(StartFolder(c.current, c.last), c.expected);
   }
+
+  // A home without a documents folder: the home folder, not its missing
+  // "Documents" (which the dialog would put into its name box).
+  const QByteArray home = qgetenv("HOME");
+  std::filesystem::create_directories(Path("home"));
+  qputenv("HOME", QByteArray::fromStdString(Path("home")));
+  EXPECT_EQ(StartFolder("", ""), QString::fromStdString(Path("home")));
+  const QString made = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);  // home/Documents
+  ASSERT_TRUE(made.startsWith(QString::fromStdString(Path("home/")))) << made.toStdString();
+  std::filesystem::create_directories(made.toStdString());
+  EXPECT_EQ(StartFolder("", ""), made);
+  qputenv("HOME", home);
 }
 
 }  // namespace
