@@ -4,11 +4,15 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "core/editor/ChannelRows.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
+#include "core/text/PrintableText.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::cli {
@@ -109,14 +113,40 @@ std::vector<Verb>& Verbs() {
   return verbs;
 }
 
+int FinishStandardOutput(int status, int troubleStatus) {
+  errno = 0;
+  std::cout.flush();  // into stdio's stdout, which it flushes too
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  // A status from troubleStatus up has been explained already.
+  if ((flushed && !std::ferror(stdout) && std::cout) || status >= troubleStatus) return status;
+  // An error of an earlier write, when stdio flushed a full buffer, has left
+  // no errno behind.
+  std::cerr << "standard output: " << (error ? std::strerror(error) : "the output could not be written") << "\n";
+  return troubleStatus;
+}
+
+// A message for the terminal: a file name or a value from the command line
+// may hold control characters, which are shown escaped (\x1b), line by line.
+std::string Printable(const std::string& message) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = message.find('\n', at);
+    out += EscapeControls(std::string_view(message).substr(at, end == std::string::npos ? end : end - at));
+    if (end == std::string::npos) return out;
+    out += '\n';
+    at = end + 1;
+  }
+}
+
 int UsageFailure(const Verb& verb, const std::string& problem) {
-  if (!problem.empty()) std::cerr << "qx70-cli " << verb.name << ": " << problem << "\n";
+  if (!problem.empty()) std::cerr << "qx70-cli " << verb.name << ": " << Printable(problem) << "\n";
   std::cerr << "usage: qx70-cli " << verb.usage << "\n";
   return kExitUsage;
 }
 
 int Failure(const std::string& message) {
-  std::cerr << message << "\n";
+  std::cerr << Printable(message) << "\n";
   return kExitFailure;
 }
 

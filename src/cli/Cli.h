@@ -67,7 +67,16 @@ struct Verb {
   std::string summary;  // one line for the tool's help
   std::vector<VerbOption> options;
   std::function<int(const Args&)> run;
+  // The exit status when its output cannot be written (diff's is 2).
+  int troubleStatus = kExitFailure;
 };
+
+// The end of every verb: standard output is flushed and checked, so that a
+// full disk or a closed pipe is an error ("standard output: No space left on
+// device") and not a success. Returns status, or troubleStatus on such an
+// error when status was below it (a result, not a failure the verb has
+// explained already).
+int FinishStandardOutput(int status, int troubleStatus);
 
 std::vector<Verb>& Verbs();
 
@@ -81,7 +90,9 @@ struct VerbRegistrar {
 
 // Prints "usage: qx70-cli <usage>" to stderr and returns kExitUsage.
 int UsageFailure(const Verb& verb, const std::string& problem);
-// Prints a message to stderr and returns kExitFailure.
+// A message with its control characters shown escaped, line ends kept.
+std::string Printable(const std::string& message);
+// Prints a message to stderr (control characters escaped) and returns kExitFailure.
 int Failure(const std::string& message);
 // --lang en|zh (default en); nullopt on a bad value.
 std::optional<Language> TakeLanguage(const Args& args);

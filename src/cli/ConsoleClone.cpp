@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "cli/Cli.h"
 #include "cli/InterruptNotifier.h"
 #include "core/text/TextTable.h"
 #include "qt/HeadlessClone.h"
@@ -40,6 +41,9 @@ void DrawProgress(float value, float maximum, const std::string& label) {
 }
 
 std::string SignalName(int signal) {
+#ifdef SIGHUP
+  if (signal == SIGHUP) return "SIGHUP";
+#endif
   return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal " + std::to_string(signal);
 }
 
@@ -74,7 +78,7 @@ std::string FailureStatement(const CloneFailure& failure, const std::string& dev
 }  // namespace
 
 int CloneFailureStatus(const ConsoleCloneResult& result) {
-  std::fprintf(stderr, "%s\n", result.message.c_str());
+  std::fprintf(stderr, "%s\n", cli::Printable(result.message).c_str());
   return result.signal ? 128 + result.signal : 1;
 }
 
@@ -116,7 +120,7 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
     return false;
   };
   HeadlessClone clone(direction, image, port, kLanguage, std::move(decisions));
-  // Ctrl+C or a SIGTERM arrives on the event loop and stops the clone there.
+  // Ctrl+C, a SIGTERM or a SIGHUP arrives on the event loop and stops the clone there.
   InterruptNotifier interrupts([&](int) { clone.Interrupt(); });
   const CloneOutcome outcome = clone.Run();
   if (terminal) std::fputc('\n', stderr);

@@ -18,7 +18,7 @@ struct ConsoleCloneResult {
   // failure: "Cannot Open Communication Port. (/dev/ttyUSB0: ...)", "Model
   // type is wrong.", "No reply from the radio: no reply to ...".
   std::string message;
-  // SIGINT or SIGTERM stopped the run (outcome Interrupted, or a clone that
+  // SIGINT, SIGTERM or SIGHUP stopped the run (outcome Interrupted, or a clone that
   // completed just before); 0 otherwise.
   int signal = 0;
 };
@@ -27,13 +27,13 @@ struct ConsoleCloneResult {
 std::optional<int> ParseRetryCount(const std::optional<std::string>& text);
 
 // Needs a QCoreApplication. retries: how often a failed clone starts again
-// from the handshake before it gives up. SIGINT and SIGTERM while it runs stop
+// from the handshake before it gives up. SIGINT, SIGTERM and SIGHUP while it runs stop
 // the clone: "E" goes out (given up on after a second) and the result says
 // what was interrupted.
 ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device, int retries);
 
 // The exit status of a clone that did not complete, its message printed:
-// 128 + the signal when interrupted (130 for SIGINT, 143 for SIGTERM), else 1.
+// 128 + the signal when interrupted (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP), else 1.
 int CloneFailureStatus(const ConsoleCloneResult& result);
 
 }  // namespace qx70

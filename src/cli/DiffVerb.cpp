@@ -29,7 +29,8 @@ const Verb& DiffVerb() {
       "With --port, that side is read from the radio first (its ident must match the file's; nothing is written). "
       "Exit status 0 when the images are identical, 1 when they differ, 2 on trouble.",
       {kLanguageOption, {"--port", "DEVICE"}, kRetriesOption},
-      RunDiff};
+      RunDiff,
+      kExitTrouble};
   return verb;
 }
 

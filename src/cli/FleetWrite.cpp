@@ -15,12 +15,19 @@
 #define isatty _isatty
 #define STDERR_FILENO 2
 #else
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "cli/Cli.h"
 #include "cli/InterruptNotifier.h"
 #include "core/editor/ChannelRows.h"
+#include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "core/text/TextTable.h"
 #include "qt/HeadlessClone.h"
@@ -54,9 +61,53 @@ std::string Seconds(qint64 ms) {
   return std::string(text, end.ptr) + " s";
 }
 
+// The terminal's width in columns (80 when it does not say).
+std::size_t TerminalColumns() {
+#ifndef _WIN32
+  struct winsize size {};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
+  return 80;
+}
+
+// A line of the in-place display cut to fit the terminal: one that wraps
+// takes two lines, and the redraw, which goes back one line per port, would
+// leave stale lines behind. Cut between characters, never inside one.
+std::string FittedLine(const std::string& text, std::size_t columns) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (++characters == columns) return text.substr(0, i);
+  }
+  return text;
+}
+
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
+}
+
+// Whether a backup of each radio fits into the folder: a file can be made
+// there (tried, which also holds for root and a read-only file system) and
+// the disk has room for one data file per radio. Empty when it will do.
+std::string BackupFolderProblem(const std::string& folder, std::size_t radios) {
+#ifndef _WIN32
+  const std::string probe = (std::filesystem::path(folder) / FileReplacement::RandomTemporaryName(0)).string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("no backup can be saved there (") + std::strerror(errno) + ")";
+  ::close(fd);
+  ::unlink(probe.c_str());
+  struct statvfs space {};
+  if (::statvfs(folder.c_str(), &space) == 0) {
+    const unsigned long long free = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    if (free < radios * kMaxDataFileBytes)
+      return "no room for " + std::to_string(radios) + " backups (" + std::to_string(free) + " bytes free)";
+  }
+#else
+  (void)folder;
+  (void)radios;
+#endif
+  return {};
 }
 
 }  // namespace
@@ -78,10 +129,18 @@ std::string PortFileName(const std::string& device) {
 }
 
 std::optional<std::string> RepeatedPort(const std::vector<std::string>& ports) {
-  // The same device under two names (a link, "/dev/../dev/ttyUSB0") is the same port.
+  // The same device under two names (a link, "/dev/../dev/ttyUSB0", or
+  // "pts/3", which the serial port opens as /dev/pts/3) is the same port.
+  const auto device = [](const std::string& port) {
+#ifdef _WIN32
+    return port;
+#else
+    return port.empty() || port.front() == '/' ? port : "/dev/" + port;
+#endif
+  };
   for (std::size_t i = 0; i < ports.size(); ++i) {
     for (std::size_t j = i + 1; j < ports.size(); ++j) {
-      if (ports[i] == ports[j] || SameFile(ports[i], ports[j])) return ports[j];
+      if (device(ports[i]) == device(ports[j]) || SameFile(device(ports[i]), device(ports[j]))) return ports[j];
     }
   }
   return std::nullopt;
@@ -118,8 +177,14 @@ int FleetWrite::Run() {
     std::error_code error;
     std::filesystem::create_directories(*options_.backupFolder, error);
     if (!std::filesystem::is_directory(*options_.backupFolder)) {
-      std::fprintf(stderr, "%s: the backup folder cannot be made (%s)\n", options_.backupFolder->c_str(),
-                   error.message().c_str());
+      std::fprintf(stderr, "%s: the backup folder cannot be made (%s)\n",
+                   cli::Printable(*options_.backupFolder).c_str(), error.message().c_str());
+      return 1;
+    }
+    // Before any radio is read: a backup that cannot be saved would only be
+    // found out after the whole read.
+    if (const std::string problem = BackupFolderProblem(*options_.backupFolder, radios_.size()); !problem.empty()) {
+      std::fprintf(stderr, "%s: %s\n", cli::Printable(*options_.backupFolder).c_str(), problem.c_str());
       return 1;
     }
     backupStamp_ = UtcStamp();
@@ -287,12 +352,15 @@ void FleetWrite::Finish(Radio& radio, std::string result, bool written) {
 void FleetWrite::Draw() {
   std::size_t width = 4;
   for (const auto& radio : radios_) width = std::max(width, radio->device.size());
+  const std::size_t columns = TerminalColumns();
   std::string text;
   if (drawn_) text += "\x1b[" + std::to_string(radios_.size()) + "A";  // back to the first line
   for (const auto& radio : radios_) {
     char percent[8];
     std::snprintf(percent, sizeof percent, "%3d%%", radio->percent);
-    text += "\r" + Padded(radio->device, width) + "  " + percent + "  " + radio->state + "\x1b[K\n";
+    // The last column stays free: a line that fills it wraps on some terminals.
+    text +=
+        "\r" + FittedLine(Padded(radio->device, width) + "  " + percent + "  " + radio->state, columns) + "\x1b[K\n";
   }
   drawn_ = true;
   std::fputs(text.c_str(), stderr);

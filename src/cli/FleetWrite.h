@@ -42,7 +42,7 @@ class FleetWrite {
   int Run();
 
   // Ends every session at once: each running clone sends "E" and stops, no
-  // radio starts its next step. signal: what asked for it (SIGINT, SIGTERM).
+  // radio starts its next step. signal: what asked for it (SIGINT, SIGTERM, SIGHUP).
   void CancelAll(int signal);
 
  private:
@@ -63,7 +63,7 @@ class FleetWrite {
   std::string backupStamp_;
 };
 
-// Runs a FleetWrite with SIGINT and SIGTERM ending every session (CancelAll).
+// Runs a FleetWrite with SIGINT, SIGTERM and SIGHUP ending every session (CancelAll).
 int RunFleetWrite(const RadioImage& image, FleetOptions options);
 
 }  // namespace qx70

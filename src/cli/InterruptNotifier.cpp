@@ -13,6 +13,7 @@ namespace {
 int signalPipe[2] = {-1, -1};
 struct sigaction previousInt {};
 struct sigaction previousTerm {};
+struct sigaction previousHup {};
 
 void OnSignal(int signal) {
   const int saved = errno;
@@ -37,12 +38,16 @@ InterruptNotifier::InterruptNotifier(std::function<void(int signal)> onSignal) :
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, &previousInt);
   ::sigaction(SIGTERM, &action, &previousTerm);
+  // A closed terminal or SSH session is a stop like any other: the radios
+  // still hear "E".
+  ::sigaction(SIGHUP, &action, &previousHup);
 }
 
 InterruptNotifier::~InterruptNotifier() {
   if (!notifier_) return;
   ::sigaction(SIGINT, &previousInt, nullptr);
   ::sigaction(SIGTERM, &previousTerm, nullptr);
+  ::sigaction(SIGHUP, &previousHup, nullptr);
   notifier_.reset();
   for (int& fd : signalPipe) {
     ::close(fd);

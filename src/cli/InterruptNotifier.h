@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM while a clone runs, delivered as an event of the Qt
+// SIGINT, SIGTERM and SIGHUP while a clone runs, delivered as an event of the Qt
 // event loop: the signal handler only writes the signal's number into a pipe
 // (all it may safely do), and a QSocketNotifier on the pipe's other end calls
 // the owner's function on the loop, where the clone can be stopped properly.

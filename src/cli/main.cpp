@@ -1,4 +1,6 @@
 // qx70-cli: the radio programming tool for scripts.
+#include <signal.h>
+
 #include <algorithm>
 #include <iostream>
 
@@ -21,6 +23,10 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a pipe into "grep -m1", a closed terminal) makes
+  // a write to standard output or error fail, and never ends the program: a
+  // clone under way runs to its end and the radio leaves programming mode.
+  ::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) {
     PrintHelp(std::cerr);
@@ -31,20 +37,20 @@ int main(int argc, char** argv) {
   const Args tool({{"--version"}}, {arguments[0]});
   if (tool.Ok() && (tool.HelpAsked() || arguments[0] == "help")) {
     PrintHelp(std::cout);
-    return kExitOk;
+    return FinishStandardOutput(kExitOk, kExitFailure);
   }
   if (tool.Ok() && tool.Flag("--version")) {
     std::cout << qx70::VersionLine("qx70-cli") << "\n";
-    return kExitOk;
+    return FinishStandardOutput(kExitOk, kExitFailure);
   }
   for (const Verb& verb : Verbs()) {
     if (verb.name != arguments[0]) continue;
     const Args verbArgs(verb.options, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     if (verbArgs.HelpAsked()) {
       std::cout << "usage: qx70-cli " << verb.usage << "\n" << verb.summary << "\n";
-      return kExitOk;
+      return FinishStandardOutput(kExitOk, verb.troubleStatus);
     }
-    return verb.run(verbArgs);
+    return FinishStandardOutput(verb.run(verbArgs), verb.troubleStatus);
   }
   std::cerr << "qx70-cli: unknown verb '" << arguments[0] << "'\n";
   PrintHelp(std::cerr);

@@ -1,7 +1,6 @@
 #include "desktop/ChannelListCommands.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/files/ChannelList.h"
@@ -36,14 +35,15 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
   ProgramState& state = context.state;
   context.table.CommitCellEdit();
   const QString name = QString::fromStdString(path);
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowFileProblem(context, name, file.errorString());
+  // Past the limit is enough to tell a file that is too large; a FIFO or a
+  // device is refused unopened.
+  const FileForOpening file = ReadFileForOpening(path, kMaxChannelListBytes);
+  if (!file.ok) {
+    ShowFileProblem(context, name,
+                    file.notRegularFile ? QString::fromStdString(state.Text(TextId::NotARegularFile)) : file.problem);
     return;
   }
-  // One byte past the limit is enough to tell a file that is too large.
-  const QByteArray content = file.read(static_cast<qint64>(kMaxChannelListBytes) + 1);
-  file.close();
+  const QByteArray& content = file.bytes;
 
   ChannelListPlacement placement;
   if (askPlacement) {

@@ -1,7 +1,6 @@
 #include "desktop/FileCommands.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "core/files/DataFile.h"
 #include "desktop/AtomicFile.h"
@@ -76,26 +75,36 @@ void FileCommands::OpenPath(const std::string& path) {
   if (!MayReplaceImage()) return;
   // A file the user named without a dialog may not be there at all: say so
   // rather than open nothing in silence.
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
+  const FileForOpening file = ReadFileForOpening(path, kMaxDataFileBytes);
+  if (!file.ok) {
+    if (file.notRegularFile) return ReportNotRegularFile(path);
     context_.messages.Show(
-        {state.Text(TextId::FileCannotBeOpened) + "\n" + path + " (" + file.errorString().toStdString() + ")",
-         kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
+        {state.Text(TextId::FileCannotBeOpened) + "\n" + path + " (" + file.problem.toStdString() + ")", kProductName,
+         MessageIcon::Exclamation, MessageButtons::Ok});
     return;
   }
-  file.close();
-  ReadDataFile(path);
+  OpenDataFile(path, file.bytes);
+}
+
+void FileCommands::ReportNotRegularFile(const std::string& path) {
+  context_.messages.Show({context_.state.Text(TextId::NotARegularFile) + "\n" + path, kProductName,
+                          MessageIcon::Exclamation, MessageButtons::Ok});
 }
 
 void FileCommands::ReadDataFile(const std::string& path) {
-  ProgramState& state = context_.state;
+  // An unreadable or empty file ends the open silently; a FIFO or a device
+  // is refused unopened, with a message. Anything larger than a data file can
+  // be is refused after reading no further than that.
+  const FileForOpening file = ReadFileForOpening(path, kMaxDataFileBytes);
+  if (!file.ok) {
+    if (file.notRegularFile) ReportNotRegularFile(path);
+    return;
+  }
+  OpenDataFile(path, file.bytes);
+}
 
-  // An unreadable or empty file ends the open silently. Anything larger than
-  // a data file can be is refused unread.
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray content = file.read(static_cast<qint64>(kMaxDataFileBytes) + 1);
-  file.close();
+void FileCommands::OpenDataFile(const std::string& path, const QByteArray& content) {
+  ProgramState& state = context_.state;
   if (content.isEmpty()) return;
   const auto image = DecodeDataFile(
       std::span(reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size())));

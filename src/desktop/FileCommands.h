@@ -4,6 +4,7 @@
 // these commands ask the user, move whole images and keep the window, the
 // snapshot and the file name in step.
 
+#include <QByteArray>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,10 @@ class FileCommands {
   // The save question of a modified image; false when the open must stop.
   bool MayReplaceImage();
   void ReadDataFile(const std::string& path);
+  void ReportNotRegularFile(const std::string& path);
+  // Decodes the content of a data file and, when it is one of this radio's,
+  // puts it in place of the image.
+  void OpenDataFile(const std::string& path, const QByteArray& content);
   FileCommandContext context_;
 };
 

@@ -23,8 +23,10 @@ QString StartFolder(const std::string& currentFile, const QString& lastFolder) {
     if (file.isAbsolute() && file.absoluteDir().exists()) return file.absolutePath();
   }
   if (!lastFolder.isEmpty() && QDir(lastFolder).exists()) return lastFolder;
+  // A documents folder that does not exist would end up as the name in the
+  // dialog's name box: the home folder then.
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : documents;
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 namespace {

@@ -149,6 +149,53 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
   EXPECT_EQ(RunCli("export " + Path("missing.dat") + " -o -").status, 1);
 }
 
+// No byte of a file reaches the terminal as it is: control characters in a
+// channel list's fields or in a file's name are escaped in the import report,
+// in diff's and show's messages and in every error, and a value quoted in a
+// report is cut at 64 characters.
+TEST_F(ChannelListCli, WhatAFileHoldsReachesTheTerminalEscapedAndCut) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  const std::string hostile = "\x1b]0;pwned\x07\x1b[2J";
+  const std::string shown = "\\x1b]0;pwned\\x07\\x1b[2J";
+  const std::string strange = Path("odd" + hostile + ".dat");  // a file name with the sequences in it
+  Write("notes.txt", "hello");
+  fs::copy_file(Path("notes.txt"), strange);
+  Write("list.csv", "Location,Frequency,Name,Mode,Skip\n1,146.52,AB" + hostile + ",FM\n2,146.52,,AM" + hostile +
+                        "\n3,146.52,,,\"" + std::string(1 << 19, 'Q') + std::string("\0", 1) + "\"\n");
+  const std::string quotedPath = "'" + strange + "'";
+  const std::string printedPath = Path("odd" + shown + ".dat");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string said;  // on stderr
+  };
+  const Case cases[] = {
+      {"import " + Path("radio.dat") + " " + Path("list.csv") + " -o " + Path("out.dat"), 0,
+       "line 2: name \"AB" + shown +
+           "\" taken as \"AB]0P\"\n"
+           "line 3: skipped: mode \"AM" +
+           shown +
+           "\" cannot be used by this radio\n"
+           "line 4: Skip \"" +
+           std::string(64, 'Q') + "…\" is not known: taken as Add\n"},
+      {"import " + Path("radio.dat") + " " + quotedPath + " -o " + Path("out.dat"), 1,
+       printedPath + ": not a channel list: line 1: no header with Location and Frequency\n"},
+      {"show " + quotedPath, 1, printedPath + ": Incorrect File Type.\n"},
+      {"diff " + Path("radio.dat") + " " + quotedPath, 2, printedPath + ": Incorrect File Type.\n"},
+      {"unpack " + quotedPath + "x -o " + Path("x.bin"), 1, printedPath + "x: No such file or directory\n"},
+      {"write --port " + quotedPath + " " + Path("radio.dat"), 1, "Cannot Open Communication Port. (" + printedPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.substr(0, 40));
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    for (const char ch : run.err + run.out)
+      ASSERT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n' || ch == '\t') << run.err;
+    EXPECT_LT(run.err.size(), 1000u);
+  }
+}
+
 // Export then import with --replace into a file of the same band gives the
 // same show output as the image itself, for random images holding every kind
 // of signalling pair.

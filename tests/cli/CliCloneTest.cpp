@@ -155,7 +155,7 @@ TEST_F(CliCloneTest, APortThatKeepsTalkingFailsTheHandshakeAfter2Seconds) {
   }
 }
 
-// Ctrl+C or SIGTERM mid-clone: "E" reaches the radio, nothing is written, the
+// Ctrl+C, SIGTERM or SIGHUP mid-clone: "E" reaches the radio, nothing is written, the
 // tool says what it stopped and exits 128 + the signal.
 TEST_F(CliCloneTest, AnInterruptedCloneEndsTheRadiosProgrammingModeAndWritesNothing) {
   struct Case {
@@ -167,7 +167,10 @@ TEST_F(CliCloneTest, AnInterruptedCloneEndsTheRadiosProgrammingModeAndWritesNoth
   for (const Case& c :
        {Case{SIGINT, "read -o " + Path("out.dat") + " --image " + Path("out.bin"),
              "Interrupted by SIGINT: the read from the radio stopped after "},
-        Case{SIGTERM, "write " + Path("bank.dat"), "Interrupted by SIGTERM: the write to the radio stopped after "}}) {
+        Case{SIGTERM, "write " + Path("bank.dat"), "Interrupted by SIGTERM: the write to the radio stopped after "},
+        // The terminal or SSH session closed.
+        Case{SIGHUP, "read -o " + Path("out.dat"), "Interrupted by SIGHUP: the read from the radio stopped after "},
+        Case{SIGHUP, "write " + Path("bank.dat"), "Interrupted by SIGHUP: the write to the radio stopped after "}}) {
     SCOPED_TRACE(c.said);
     const std::string log = Path("sim.log");
     // At the cable's speed a clone takes 5 to 7 s; it is stopped after one.

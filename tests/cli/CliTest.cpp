@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
 #include "support/CliRunner.h"
+#include "support/FifoWatch.h"
 #include "support/TempFolder.h"
 
 namespace qx70 {
@@ -184,6 +186,67 @@ TEST_F(CliTest, EveryOutputIsWrittenSafely) {
   // unpack's image goes down a pipe as it would into a file.
   const CliRun piped = Cli("unpack " + Path("in.dat") + " -o -");
   EXPECT_EQ(piped.out, std::string(reinterpret_cast<const char*>(RadioImage().Bytes().data()), kImageSize));
+}
+
+// An input that is no regular file is refused unopened (a FIFO would keep
+// the tool waiting for a writer, a device might never end).
+TEST_F(CliTest, InputsThatAreNoRegularFileAreRefusedUnopened) {
+  ASSERT_EQ(Cli("new -o " + Path("a.dat")).status, 0);
+  test::FifoWatch fifo(Path("fifo"));
+  ASSERT_TRUE(fifo.Made());
+  const std::string said = Path("fifo") + ": is not a regular file (a FIFO)\n";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"show " + Path("fifo"), 1, said},
+      {"unpack " + Path("fifo") + " -o " + Path("x.bin"), 1, said},
+      {"pack " + Path("fifo") + " -o " + Path("x.dat"), 1, said},
+      {"import " + Path("a.dat") + " " + Path("fifo") + " -o " + Path("x.dat"), 1, said},
+      {"diff " + Path("a.dat") + " " + Path("fifo"), 2, said},
+      {"write --port /dev/null " + Path("fifo"), 1, said},
+      {"read --port /dev/null --from " + Path("fifo") + " -o " + Path("x.dat"), 1, said},
+      {"show /dev/zero", 1, "/dev/zero: is not a regular file (a character device)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = Cli(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.said);
+  }
+  EXPECT_FALSE(fifo.Opened());
+  EXPECT_FALSE(fs::exists(Path("x.bin")));
+  EXPECT_FALSE(fs::exists(Path("x.dat")));
+}
+
+// What a verb prints must arrive: a full disk or a closed pipe on standard
+// output is an error (1, diff's 2), never a success.
+TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError) {
+  ASSERT_EQ(Cli("new -o " + Path("a.dat")).status, 0);
+  ASSERT_EQ(Cli("batch " + Path("a.dat") + " -o " + Path("b.dat") + " --from 1 --to 3").status, 0);
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"show " + Path("b.dat"), 1},
+      {"show " + Path("b.dat") + " --features", 1},
+      {"diff " + Path("a.dat") + " " + Path("b.dat"), 2},
+      {"export " + Path("b.dat") + " -o -", 1},
+      {"unpack " + Path("b.dat") + " -o -", 1},
+      {"--version", 1},
+      {"show --help", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = Cli(c.arguments + " >/dev/full");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.rfind("standard output: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(Cli("show " + Path("b.dat") + " >/dev/full").err, "standard output: No space left on device\n");
 }
 
 TEST_F(CliTest, UsageAndHelp) {

@@ -2,8 +2,13 @@
 // pseudo-terminal, and diff against a radio.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -184,6 +189,20 @@ TEST_F(FleetCliTest, BackupsHoldEachRadioAsItWasBeforeTheWrite) {
 // The C library's locale follows the environment once Qt has started (a
 // German one has a decimal comma), but what the tool prints must read the
 // same everywhere: the times have a point.
+// A backup folder that cannot take the backups is found out before any radio
+// is read, not after the read (7 s at the cable's speed).
+TEST_F(FleetCliTest, ABackupFolderThatTakesNoFileStopsBeforeAnyRead) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  Radio(OtherMemory(1), {"--timing-report"});
+  const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --backup /proc");  // a folder, but no file goes in
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("/proc: no backup can be saved there (", 0), 0u) << run.err;
+  EXPECT_EQ(MemoryOf(0), OtherMemory(1));
+  std::ifstream in(Path("sim-0.log"));
+  const std::string heard(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(heard.find("clone of"), std::string::npos) << "the radio was read: " << heard;
+}
+
 TEST_F(FleetCliTest, TheSummaryReadsTheSameInEveryLocale) {
   locale_t german = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
   ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
@@ -206,23 +225,114 @@ TEST_F(FleetCliTest, TheSummaryReadsTheSameInEveryLocale) {
   EXPECT_EQ(outputs["de_DE.UTF-8"], outputs["C.UTF-8"]);
 }
 
-// Ctrl+C stops every radio: each hears "E", and the tool exits 130.
+// Ctrl+C, or SIGHUP when the terminal or SSH session closes, stops every
+// radio: each hears "E", and the tool exits 128 + the signal.
 TEST_F(FleetCliTest, InterruptEndsEverySession) {
   const std::string bank = SaveFile(test::RadioMemory());
-  for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n), {"--wire-timing", "--timing-report"});
-  test::CliProcess cli("write" + Ports() + " " + bank);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  cli.Signal(SIGINT);
-  EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 130) << cli.Err();
-  for (std::size_t n = 0; n < 2; ++n) {
-    std::string heard;
-    for (int i = 0; i < 100 && heard.find("clone of") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::ifstream in(Path("sim-" + std::to_string(n) + ".log"));
-      heard.assign(std::istreambuf_iterator<char>(in), {});
+  for (const int signal : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    radios_.clear();
+    memories_.clear();
+    for (int n = 0; n < 2; ++n) fs::remove(Path("sim-" + std::to_string(n) + ".log"));  // the last round's
+    for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n), {"--wire-timing", "--timing-report"});
+    test::CliProcess cli("write" + Ports() + " " + bank);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    cli.Signal(signal);
+    EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 128 + signal) << cli.Err();
+    for (std::size_t n = 0; n < 2; ++n) {
+      std::string heard;
+      for (int i = 0; i < 100 && heard.find("clone of") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(Path("sim-" + std::to_string(n) + ".log"));
+        heard.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      EXPECT_NE(heard.find("clone of"), std::string::npos) << "no \"E\" reached radio " << n;
     }
-    EXPECT_NE(heard.find("clone of"), std::string::npos) << "no \"E\" reached radio " << n;
   }
+}
+
+// A reader that goes away (`write ... 2>&1 | grep -m1 failed`) ends no
+// session: the writes to the closed pipe fail, every radio runs to its end and
+// the exit status says what happened.
+TEST_F(FleetCliTest, AClosedOutputPipeEndsNoSession) {
+  const ImageBytes file = test::RadioMemory();
+  const std::string bank = SaveFile(file);
+  Radio(OtherMemory(1), {"--ident", "0102030405060708"});  // done at once, its line written
+  Radio(OtherMemory(2), {"--wire-timing"});                // still writing then
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  ::close(pipeFds[0]);  // nobody reads
+  std::vector<std::string> words{QX70_CLI, "write", "--port", radios_[0]->Device(), "--port", radios_[1]->Device(),
+                                 bank};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::dup2(pipeFds[1], STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  int status = 0;
+  for (int i = 0; i < 3000 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the tool did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(MemoryOf(0), OtherMemory(1));
+  EXPECT_EQ(MemoryOf(1), Written(file, OtherMemory(2)));
+}
+
+// On a terminal the per-port lines are redrawn in place. A line wider than
+// the terminal (a failure's reason) would wrap and leave stale lines behind
+// at every redraw, so each is cut to the terminal's width.
+TEST_F(FleetCliTest, TheInPlaceDisplayFitsTheTerminal) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  Radio(OtherMemory(1), {"--silent-from", "3"});  // fails, with a long reason
+  Radio(OtherMemory(2));
+  int master = -1;
+  int slave = -1;
+  struct winsize size {};
+  size.ws_col = 40;
+  size.ws_row = 24;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  std::vector<std::string> words{QX70_CLI, "write", "--port", radios_[0]->Device(), "--port", radios_[1]->Device(),
+                                 bank};
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(slave, STDERR_FILENO);
+    ::close(master);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(null);
+  ::close(slave);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  // Each drawn line: from its last "\r" to the "\x1b[K" that clears the rest.
+  int lines = 0;
+  for (std::size_t end = 0; (end = shown.find("\x1b[K", end)) != std::string::npos; end += 3, ++lines) {
+    const std::size_t start = shown.rfind('\r', end) + 1;
+    EXPECT_LE(end - start, 39u) << shown.substr(start, end - start);
+  }
+  EXPECT_GT(lines, 0) << shown;
+  EXPECT_NE(shown.find("  failed: "), std::string::npos) << shown;
 }
 
 TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
@@ -247,10 +357,10 @@ TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
 
 TEST_F(FleetCliTest, WrongUsageExits2) {
   const std::string bank = SaveFile(test::RadioMemory());
-  for (const std::string& args : std::vector<std::string>{"write --port /dev/null --port /dev/null " + bank,
-                                                          "write --port /dev/null --port /dev/../dev/null " + bank,
-                                                          "write --port /dev/null " + bank + " --backup",
-                                                          "read --port /dev/null --port /dev/zero -o " + Path("x.dat")})
+  for (const std::string& args : std::vector<std::string>{
+           "write --port /dev/null --port /dev/null " + bank, "write --port /dev/null --port /dev/../dev/null " + bank,
+           "write --port /dev/null --port null " + bank, "write --port /dev/null " + bank + " --backup",
+           "read --port /dev/null --port /dev/zero -o " + Path("x.dat")})
     EXPECT_EQ(test::RunCli(args).status, 2) << args;
 }
 

@@ -1,14 +1,22 @@
 // New, Open, Save and Save As through the menus, with scripted answers.
 
+#include "support/FifoWatch.h"
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <chrono>
+#include <thread>
 
 #include "desktop/QtFileDialogs.h"
 
@@ -426,6 +434,98 @@ TEST_F(Files, AGivenOrDroppedFileOpensAsOpenDoes) {
   EXPECT_TRUE(program.Image().IsImageModified());
 }
 
+// A FIFO opened for reading waits for a writer, in the window's thread and
+// for ever, with the unsaved edits in it. Whatever is not a regular file is
+// refused before it is opened, naming it: given as `qx70 FILE`, picked in
+// File > Open or Import Channels, or dropped.
+TEST_F(Files, AFifoOrADeviceIsRefusedUnopened) {
+  test::FifoWatch data(Path("fifo.dat"));
+  test::FifoWatch list(Path("fifo.csv"));
+  ASSERT_TRUE(data.Made() && list.Made());
+  Program program;
+  program.ProgramChannel(2, "145.00000");
+  const ImageBytes before = program.Image().Bytes();
+  struct Case {
+    const char* how;
+    std::string path;
+    std::function<void()> open;
+  };
+  const auto drop = [&](const std::string& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(program.window.get(), &enter);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(program.window.get(), &event);
+    QTest::qWait(50);  // the open runs once the drop has ended
+  };
+  const auto pick = [&](const std::string& path, const char* menu) {
+    program.files.openReplies = {path};
+    program.Trigger(menu);
+  };
+  const Case cases[] = {
+      {"qx70 FILE", data.Path(), [&] { program.window->OpenGivenFile(data.Path()); }},
+      {"qx70 LIST", list.Path(), [&] { program.window->OpenGivenFile(list.Path()); }},
+      {"File > Open", data.Path(), [&] { pick(data.Path(), "mnuFile_Open"); }},
+      {"Import Channels", list.Path(), [&] { pick(list.Path(), "mnuFile_ImportChannels"); }},
+      {"a drop", data.Path(), [&] { drop(data.Path()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    program.messages.shown.clear();
+    program.messages.replies = {MessageResult::No};  // the edits are not saved first
+    c.open();
+    ASSERT_FALSE(program.messages.shown.empty());
+    const MessageRequest& refusal = program.messages.shown.back();
+    EXPECT_NE(refusal.text.find(c.path), std::string::npos) << refusal.text;
+    EXPECT_NE(refusal.text.find("This is not a regular file"), std::string::npos) << refusal.text;
+    EXPECT_EQ(program.Image().Bytes(), before);
+    EXPECT_TRUE(program.Image().IsImageModified());
+  }
+  EXPECT_FALSE(data.Opened());
+  EXPECT_FALSE(list.Opened());
+}
+
+// The program itself started on a FIFO, as a file manager would start it:
+// it never opens it, so it does not freeze (the refusal's message box waits).
+TEST_F(Files, TheProgramStartedOnAFifoDoesNotOpenIt) {
+  test::FifoWatch fifo(Path("given.dat"));
+  ASSERT_TRUE(fifo.Made());
+  const std::string home = Path("home");
+  std::filesystem::create_directories(home);
+  // Its environment made before the fork: the child only calls exec.
+  std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen", "HOME=" + home, "XDG_CONFIG_HOME=" + home};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("HOME=", 0) != 0 &&
+        entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+      environment.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string program = QX70_DESKTOP, file = fifo.Path();
+  char* argv[] = {program.data(), file.data(), nullptr};
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(null, STDERR_FILENO);  // the home folder is new: Qt's notes about it
+    ::execve(argv[0], argv, envp.data());
+    ::_exit(127);
+  }
+  ::close(null);
+  // The program has 5 s to reach the file; one that opens it is seen at once.
+  for (int i = 0; i < 500 && !fifo.Opened(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  int status = 0;
+  const bool exited = ::waitpid(pid, &status, WNOHANG) == pid;
+  if (!exited) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  EXPECT_FALSE(exited) << "the program ended by itself, status " << status;
+  EXPECT_FALSE(fifo.Opened());
+}
+
 // File > Recent Files: opened and saved data files, most recent first, kept
 // across a restart; an entry whose file is gone is taken off with a message.
 TEST_F(Files, RecentFilesSurviveARestartAndDropMissingFiles) {
@@ -466,12 +566,14 @@ TEST_F(Files, RecentFilesSurviveARestartAndDropMissingFiles) {
 }
 
 // File dialogs start in the current file's folder, else the last folder
-// used, else the documents folder — never the working directory.
+// used, else the documents folder where there is one, else the home folder —
+// never the working directory.
 TEST_F(Files, FileDialogsStartInTheFolderOfTheWork) {
   const QString here = QString::fromStdString(folder.Root().string());
   const QString other = QString::fromStdString(Path("other"));
   std::filesystem::create_directories(Path("other"));
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QDir(documents).exists()) documents.clear();
   const struct {
     std::string current;
     QString last;
@@ -487,6 +589,18 @@ TEST_F(Files, FileDialogsStartInTheFolderOfTheWork) {
     SCOPED_TRACE(c.current + " / " + c.last.toStdString());
     EXPECT_EQ(StartFolder(c.current, c.last), c.expected);
   }
+
+  // A home without a documents folder: the home folder, not its missing
+  // "Documents" (which the dialog would put into its name box).
+  const QByteArray home = qgetenv("HOME");
+  std::filesystem::create_directories(Path("home"));
+  qputenv("HOME", QByteArray::fromStdString(Path("home")));
+  EXPECT_EQ(StartFolder("", ""), QString::fromStdString(Path("home")));
+  const QString made = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);  // home/Documents
+  ASSERT_TRUE(made.startsWith(QString::fromStdString(Path("home/")))) << made.toStdString();
+  std::filesystem::create_directories(made.toStdString());
+  EXPECT_EQ(StartFolder("", ""), made);
+  qputenv("HOME", home);
 }
 
 }  // namespace

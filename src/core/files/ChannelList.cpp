@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/editor/ChannelEdits.h"
 #include "core/editor/ChannelRows.h"
@@ -13,6 +15,7 @@
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
 #include "core/text/DecimalText.h"
+#include "core/text/PrintableText.h"
 
 namespace qx70 {
 
@@ -21,19 +24,31 @@ namespace {
 // --- Texts -------------------------------------------------------------------
 
 // A text with %1, %2, ... replaced by the arguments.
-std::string Fill(TextId id, Language language, std::initializer_list<std::string> args) {
-  const std::string text = LoadText(id, language);
+std::string FillIn(const std::string& text, const std::vector<std::string>& args) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
       const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) out += *(args.begin() + n);
+      if (n < args.size()) out += args[n];
       ++i;
     } else {
       out += text[i];
     }
   }
   return out;
+}
+
+std::string Fill(TextId id, Language language, std::initializer_list<std::string> args) {
+  return FillIn(LoadText(id, language), std::vector<std::string>(args));
+}
+
+// The same with values from the file as arguments: each is quoted with its
+// control characters escaped and cut to a readable length, so that no byte of
+// the file reaches a terminal or the report as it is.
+std::string FillQuoted(TextId id, Language language, std::initializer_list<std::string> args) {
+  std::vector<std::string> quoted;
+  for (const std::string& arg : args) quoted.push_back(QuotedValue(arg));
+  return FillIn(LoadText(id, language), quoted);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -58,6 +73,10 @@ constexpr std::array<const char*, 22> kColumns = {
     "Location", "Name",         "Frequency",  "Duplex",    "Offset", "Tone",  "rToneFreq", "cToneFreq",
     "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",   "TStep", "Skip",      "Power",
     "Comment",  "URCALL",       "RPT1CALL",   "RPT2CALL",  "DVCODE", "BCL"};
+
+// Written for other programs, never read.
+constexpr std::array<std::string_view, 6> kIgnoredColumns = {"TStep",    "URCALL", "RPT1CALL",
+                                                             "RPT2CALL", "DVCODE", "Comment"};
 
 constexpr const char* kDefaultTone = "88.5";
 constexpr const char* kDefaultCode = "023";
@@ -234,7 +253,9 @@ class RowReader {
   // and the row's changes.
   std::optional<std::string> Read(Channel& values);
 
-  void Change(TextId id, std::initializer_list<std::string> args) { changes.push_back(Fill(id, language_, args)); }
+  void Change(TextId id, std::initializer_list<std::string> args) {
+    changes.push_back(FillQuoted(id, language_, args));
+  }
 
   std::vector<std::string> changes;
   bool nameCut = false;  // the name was longer than the radio's five characters
@@ -256,11 +277,12 @@ class RowReader {
 std::optional<std::string> RowReader::Read(Channel& values) {
   const std::string_view frequency = Field("Frequency");
   const auto rx = ParseExact(frequency);
-  if (!rx) return Fill(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
+  if (!rx) return FillQuoted(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
   if (!ExactInBand(*rx, band_))
-    return Fill(TextId::SkippedOutOfBand, language_, {std::string(frequency), BandText(band_)});
+    return FillQuoted(TextId::SkippedOutOfBand, language_, {std::string(frequency), BandText(band_)});
   const std::string_view mode = Field("Mode");
-  if (!mode.empty() && mode != "FM" && mode != "NFM") return Fill(TextId::SkippedMode, language_, {std::string(mode)});
+  if (!mode.empty() && mode != "FM" && mode != "NFM")
+    return FillQuoted(TextId::SkippedMode, language_, {std::string(mode)});
 
   const Snapped snapped = Snap(*rx);
   values.receive = snapped.units;
@@ -519,7 +541,22 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   if (first == rows.size()) return Refused(rows.empty() ? 1 : rows.back().line, TextId::NoChannelListHeader, language);
   const CsvRow& header = rows[first];
   std::map<std::string, std::size_t> columns;
-  for (std::size_t i = 0; i < header.fields.size(); ++i) columns.emplace(header.fields[i], i);
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    // A column the import reads, named twice: which one holds the value is
+    // anybody's guess, so the list is refused. (Columns it ignores, empty
+    // header cells among them, may repeat.)
+    const bool read =
+        std::find_if(kColumns.begin(), kColumns.end(), [&](const char* c) { return header.fields[i] == c; }) !=
+            kColumns.end() &&
+        std::find(kIgnoredColumns.begin(), kIgnoredColumns.end(), header.fields[i]) == kIgnoredColumns.end();
+    if (!columns.emplace(header.fields[i], i).second && read) {
+      ChannelListImport result;
+      result.refusal =
+          Fill(TextId::NotAChannelList, language,
+               {std::to_string(header.line), FillQuoted(TextId::ColumnTwice, language, {header.fields[i]})});
+      return result;
+    }
+  }
   if (!columns.count("Location") || !columns.count("Frequency"))
     return Refused(header.line, TextId::NoChannelListHeader, language);
   if (rows.size() - first - 1 > kMaxChannelListRows)
@@ -547,7 +584,8 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     std::optional<int> channel;
     if (placement.at == 0) {
       channel = ChannelNumber(reader.Field("Location"));
-      if (!channel) outcome.skipped = Fill(TextId::SkippedLocation, language, {std::string(reader.Field("Location"))});
+      if (!channel)
+        outcome.skipped = FillQuoted(TextId::SkippedLocation, language, {std::string(reader.Field("Location"))});
     }
     if (outcome.skipped.empty()) {
       if (auto why = reader.Read(outcome.values)) outcome.skipped = *why;

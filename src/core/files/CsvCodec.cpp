@@ -65,11 +65,17 @@ CsvRead ReadCsv(std::string_view text, std::size_t maxRows) {
     return result;
   }
   // Fed one line at a time, so that each row knows the line it starts on and
-  // a fault the line it lies on.
+  // a fault the line it lies on. A line ends in LF, CRLF or a CR alone (the
+  // line end of old Macintosh spreadsheets).
   std::size_t at = 0;
   while (at < text.size() && reading.rows.size() < maxRows) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+      end = text.size();
+    else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      end += 2;
+    else
+      ++end;
     const std::string_view line = text.substr(at, end - at);
     ++reading.line;
     if (!reading.rowOpen && line.find_first_not_of("\r\n") != std::string_view::npos) {

@@ -32,25 +32,6 @@ FileResult FileReplacement::Fail(const std::string& reason) {
   return {false, path_ + ": " + reason};
 }
 
-FileResult ReadWholeFile(const std::string& path, ByteString& bytes, std::size_t limit) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return Failure(path, EISDIR);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Failure(path, errno);
-  bytes.clear();
-  std::uint8_t buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > limit) break;  // the caller refuses it anyway
-  }
-  const bool failed = std::ferror(f);
-  const int error = errno;
-  std::fclose(f);
-  if (failed) return Failure(path, error);
-  return {true, {}};
-}
-
 FileResult WriteFileAtomically(const std::string& path, const ByteString& bytes) {
   FileReplacement file;
   const FileResult prepared = file.Prepare(path, bytes);

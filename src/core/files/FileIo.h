@@ -8,7 +8,10 @@
 // is given the target's mode (0666 less the umask for a new file), flushed to
 // the disk and renamed over the target; then the folder itself is synced.
 //  - A symbolic link is written through: the file it points to is replaced,
-//    the link stays a link.
+//    the link stays a link. As the kernel's protected-symlinks rule has it, a
+//    link in a sticky folder that everyone may write to (/tmp) is followed
+//    only when it belongs to us or to the folder's owner; otherwise the write
+//    is refused, naming the link.
 //  - A target that exists but is not a regular file (a folder, a FIFO, a
 //    device, a socket) is refused, as is a read-only file.
 //  - SIGINT, SIGTERM, SIGHUP and SIGXFSZ that arrive while a write is under
@@ -27,9 +30,13 @@ namespace qx70 {
 
 struct FileResult {
   bool ok = false;
-  std::string error;  // the system's message with the path, when !ok
+  std::string error;            // the system's message with the path, when !ok
+  bool notRegularFile = false;  // the path names a FIFO, a device or a socket
 };
 
+// Reads a regular file whole (a little past limit at most). A FIFO, a device
+// or a socket is refused without waiting on it: "PATH: is not a regular file
+// (a FIFO)", notRegularFile set.
 FileResult ReadWholeFile(const std::string& path, ByteString& bytes, std::size_t limit = SIZE_MAX);
 
 // The new content of one file, complete and synced in a temporary file beside

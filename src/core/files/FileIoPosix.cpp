@@ -95,7 +95,21 @@ struct Target {
   std::string path;  // the file a write replaces, links followed
   bool exists = false;
   struct stat status {};
+  std::string refusedLink;  // a link FollowLinks would not follow
 };
+
+// The kernel's rule for links in shared folders (protected_symlinks): in a
+// sticky folder that everyone may write to (/tmp), a link is followed only
+// when it belongs to us or to the folder's owner. Anybody can plant a link
+// there, so following another user's link would write wherever they chose.
+bool MayFollowLink(const std::string& link, const struct stat& linkStatus) {
+  const std::size_t slash = link.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
+  struct stat folderStatus {};
+  if (::stat(folder.c_str(), &folderStatus) != 0) return false;
+  const bool shared = (folderStatus.st_mode & S_ISVTX) && (folderStatus.st_mode & S_IWOTH);
+  return !shared || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folderStatus.st_uid;
+}
 
 // Follows symbolic links from path to the file they end in, also when that
 // file does not exist yet (a write creates it, as the shell's > does).
@@ -116,6 +130,11 @@ bool FollowLinks(const std::string& path, Target& target, int& error) {
     }
     if (hops == kMaxLinkHops) {
       error = ELOOP;
+      return false;
+    }
+    if (!MayFollowLink(target.path, target.status)) {
+      target.refusedLink = target.path;
+      error = EACCES;
       return false;
     }
     std::string link(static_cast<std::size_t>(target.status.st_size > 0 ? target.status.st_size : 256) + 1, '\0');
@@ -156,7 +175,49 @@ std::string FileKind(mode_t mode) {
 
 constexpr int kTemporaryAttempts = 100;
 
+FileResult NotRegular(const std::string& path, mode_t mode) {
+  FileResult result{false, path + ": is not a regular file (" + FileKind(mode) + ")"};
+  result.notRegularFile = true;
+  return result;
+}
+
 }  // namespace
+
+FileResult ReadWholeFile(const std::string& path, ByteString& bytes, std::size_t limit) {
+  // Only a regular file is read: opening a FIFO waits for a writer and a
+  // device may never end. The kind is checked before the open, and once more
+  // on what was opened (without waiting, and never as our terminal), in case
+  // the name was swapped in between.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return Failure(path, errno);
+  if (S_ISDIR(status.st_mode)) return Failure(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) return NotRegular(path, status.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Failure(path, errno);
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    if (S_ISDIR(status.st_mode)) return Failure(path, EISDIR);
+    return S_ISREG(status.st_mode) ? Failure(path, error) : NotRegular(path, status.st_mode);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bytes.clear();
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Failure(path, error);
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > limit) break;  // the caller refuses it anyway
+  }
+  ::close(fd);
+  return {true, {}};
+}
 
 void FileReplacement::Discard() {
   if (temporaryFd_ >= 0) ::close(temporaryFd_);
@@ -178,7 +239,13 @@ FileResult FileReplacement::Prepare(const std::string& path, std::span<const std
   Target target;
   int error = 0;
   if (path.empty()) return Fail(ENOENT);
-  if (!FollowLinks(path, target, error)) return Fail(error);
+  if (!FollowLinks(path, target, error)) {
+    if (!target.refusedLink.empty())
+      return Fail("the link " + target.refusedLink +
+                  " is not followed: it lies in a sticky folder everyone may write to and belongs neither to you "
+                  "nor to the folder's owner");
+    return Fail(error);
+  }
   if (target.exists) {
     if (!S_ISREG(target.status.st_mode)) return Fail("is " + FileKind(target.status.st_mode) + ", not a regular file");
     if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0 || (target.status.st_mode & 0222) == 0)

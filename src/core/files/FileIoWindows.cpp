@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -20,7 +21,28 @@ namespace fs = std::filesystem;
 
 constexpr int kTemporaryAttempts = 100;
 
+FileResult Failure(const std::string& path, int error) { return {false, path + ": " + std::strerror(error)}; }
+
 }  // namespace
+
+FileResult ReadWholeFile(const std::string& path, ByteString& bytes, std::size_t limit) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Failure(path, EISDIR);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return Failure(path, errno);
+  bytes.clear();
+  std::uint8_t buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > limit) break;  // the caller refuses it anyway
+  }
+  const bool failed = std::ferror(f);
+  const int error = errno;
+  std::fclose(f);
+  if (failed) return Failure(path, error);
+  return {true, {}};
+}
 
 void FileReplacement::Discard() {
   if (temporaryFd_ >= 0) ::_close(temporaryFd_);

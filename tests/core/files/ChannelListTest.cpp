@@ -293,6 +293,11 @@ std::vector<ImportCase> ImportCases() {
        {{1, Row("150.00000", "150.00000", "None", "None")}, {2, ""}},
        {"line 8: skipped: receive frequency 100 MHz is outside the band 136 - 174 MHz",
         "imported 1 channels, skipped 1, changed 0"}},
+      {"a CR alone ends a line too; columns the import ignores may repeat",
+       "Location,Comment,Frequency,Comment,,\r1,a,150,b,,\r\r2,,100,,,\r",
+       {{1, Row("150.00000", "150.00000", "None", "None")}, {2, ""}},
+       {"line 4: skipped: receive frequency 100 MHz is outside the band 136 - 174 MHz",
+        "imported 1 channels, skipped 1, changed 0"}},
   };
 }
 
@@ -403,6 +408,9 @@ TEST(ChannelListImport, RefusesWhatIsNotAChannelListAndChangesNothing) {
       {"Location,Frequency,Name\n1,146.52,\xC0\xAF\n", "not a channel list: line 2: the text is not UTF-8"},
       {"Location,Frequency,Name\n1,146.52,\xED\xA0\x80\n", "not a channel list: line 2: the text is not UTF-8"},
       {"Location,Frequency,Name\n1,146.52,\xE4\xB8\n", "not a channel list: line 2: the text is not UTF-8"},
+      {"Location,Frequency\r1,146.52\r2,146\"52\r", "not a channel list: line 3: a quote is out of place"},
+      {"\nLocation,Frequency,Name,Location\n1,146.52,A,2\n", "not a channel list: line 2: Location appears twice"},
+      {"Location,Frequency,Frequency\n1,146.52,147\n", "not a channel list: line 1: Frequency appears twice"},
       {big, "not a channel list: line 174761: the file is over 1 MiB"},
       {many, "not a channel list: line 10002: the file has over 10,000 rows"},
   };

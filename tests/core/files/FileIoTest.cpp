@@ -16,6 +16,7 @@
 #include <set>
 
 #include "core/files/FileIo.h"
+#include "support/FifoWatch.h"
 
 namespace qx70 {
 namespace {
@@ -148,6 +149,76 @@ TEST_F(FileIoTest, TargetsThatAreNoRegularWritableFileAreRefused) {
     fs::permissions(dir_, fs::perms(0555));
     EXPECT_FALSE(WriteFileAtomically(Path("new.dat"), kNew).ok);
     fs::permissions(dir_, fs::perms(0755));
+  }
+}
+
+// A read opens nothing but a regular file: a FIFO would wait for a writer
+// for ever, a device might never end.
+TEST_F(FileIoTest, ReadsRefuseWhatIsNoRegularFileWithoutWaitingOnIt) {
+  test::FifoWatch fifo(Path("fifo.dat"));
+  ASSERT_TRUE(fifo.Made());
+  fs::create_symlink("fifo.dat", dir_ / "to-fifo.dat");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  for (const Case& c : {Case{Path("fifo.dat"), Path("fifo.dat") + ": is not a regular file (a FIFO)"},
+                        Case{Path("to-fifo.dat"), Path("to-fifo.dat") + ": is not a regular file (a FIFO)"},
+                        Case{Path("socket"), Path("socket") + ": is not a regular file (a socket)"},
+                        Case{"/dev/zero", "/dev/zero: is not a regular file (a character device)"}}) {
+    SCOPED_TRACE(c.path);
+    ByteString bytes;
+    const FileResult read = ReadWholeFile(c.path, bytes);
+    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.notRegularFile);
+    EXPECT_EQ(read.error, c.message);
+  }
+  ::close(sock);
+  EXPECT_FALSE(fifo.Opened());
+  Plant("plain.dat", kOld);
+  EXPECT_EQ(Read("plain.dat"), kOld);
+}
+
+// In a sticky folder everyone may write to (/tmp), anybody can plant a link;
+// one is followed only where the kernel's protected-symlinks rule would: the
+// link is ours or the folder owner's, or the folder is not shared.
+TEST_F(FileIoTest, ALinkPlantedInASharedFolderByAnotherUserIsNotWrittenThrough) {
+  const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+  Plant("victim", kOld);
+  fs::create_directories(dir_ / "shared");
+  fs::create_directories(dir_ / "private");
+  fs::permissions(dir_ / "shared", fs::perms(01777));
+  fs::permissions(dir_ / "private", fs::perms(0755));
+  const auto link = [&](const std::string& name, uid_t owner) {
+    fs::create_symlink(dir_ / "victim", dir_ / name);
+    return ::lchown(Path(name).c_str(), owner, static_cast<gid_t>(-1)) == 0;
+  };
+  if (!link("shared/planted", other) || !link("private/theirs", other))
+    GTEST_SKIP() << "only root can give a link to another user";
+  ASSERT_TRUE(link("shared/mine", ::geteuid()));
+
+  const FileResult planted = WriteFileAtomically(Path("shared/planted"), kNew);
+  EXPECT_FALSE(planted.ok);
+  EXPECT_EQ(planted.error, Path("shared/planted") + ": the link " + Path("shared/planted") +
+                               " is not followed: it lies in a sticky folder everyone may write to and belongs "
+                               "neither to you nor to the folder's owner");
+  EXPECT_EQ(Read("victim"), kOld);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "shared/planted"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), fs::directory_iterator()), 2);
+
+  for (const char* followed : {"shared/mine", "private/theirs"}) {
+    SCOPED_TRACE(followed);
+    Plant("victim", kOld);
+    EXPECT_TRUE(WriteFileAtomically(Path(followed), kNew).ok);
+    EXPECT_EQ(Read("victim"), kNew);
+    EXPECT_TRUE(fs::is_symlink(dir_ / followed));
   }
 }
 
