@@ -172,7 +172,7 @@ TEST_F(ChannelListCli, WhatAFileHoldsReachesTheTerminalEscapedAndCut) {
   const Case cases[] = {
       {"import " + Path("radio.dat") + " " + Path("list.csv") + " -o " + Path("out.dat"), 0,
        "line 2: name \"AB" + shown +
-           "\" taken as \"AB]0P\"\n"
+           "\" taken as \"AB]0P\": cut to five characters\n"
            "line 3: skipped: mode \"AM" +
            shown +
            "\" cannot be used by this radio\n"
