@@ -1,0 +1,47 @@
+// The core's WebAssembly module as the page sees it (src/web/Bindings.cpp).
+export interface Program {
+  setLanguage(chinese: number): void;
+  isChinese(): number;
+  text(id: number): string;
+  title(): string;
+  fileName(): string;
+  setFileName(name: string): void;
+  bandIndex(): number;
+  bandLower(): number;
+  bandUpper(): number;
+  bandTexts(): string[];
+  pickBand(index: number): void;
+  correctCustom(min: number, max: number, leavingMax: boolean): { min: number; max: number };
+  pickCustomBand(lower: number, upper: number): void;
+  newImage(): void;
+  isModified(): boolean;
+  openData(file: Uint8Array, name: string): boolean;
+  saveData(): Uint8Array | null;
+  markSaved(name: string): void;
+  exportCsv(): string;
+  importCsv(file: Uint8Array, at: number, replace: boolean): { accepted: boolean; refusal: string; report: string[] };
+  imageBytes(): Uint8Array;
+  restoreImage(bytes: Uint8Array, bandIndex: number, lower: number, upper: number): void;
+  row(channel: number): string[];
+  headers(): string[];
+  isProgrammed(channel: number): boolean;
+  hasTransmit(channel: number): boolean;
+  eraseOutOfBand(): void;
+  commitText(channel: number, column: number, original: string, text: string): boolean;
+  listEntries(column: number): string[];
+  entryOf(channel: number, column: number): number;
+  choose(channel: number, column: number, entry: number): boolean;
+  delete(): void;
+}
+
+export interface Core {
+  Program: { new (): Program };
+  isTextColumn(column: number): boolean;
+  textCap(column: number): number;
+  listOfColumn(column: number): number;
+  filterTyped(column: number, code: number): number;
+}
+
+declare global {
+  function createQx70Core(options?: object): Promise<Core>;
+}

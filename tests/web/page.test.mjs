@@ -1,0 +1,181 @@
+// The browser page as a user meets it: open files and see the desktop's rows,
+// type into cells, undo, import and export channel lists, save, change the
+// language; every file it gives is byte for byte what qx70-cli makes.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  dialogAnswer,
+  downloadOf,
+  launch,
+  openPage,
+  root,
+  rowTexts,
+  runCli,
+  shownRows,
+  startServer,
+  tempDir,
+} from './harness.mjs';
+
+const dir = tempDir();
+const list = join(root, 'tests/fuzz/corpus/channellist/small.csv');
+const blank = join(dir, 'blank.dat');
+const small = join(dir, 'small.dat');
+let server;
+let browser;
+
+before(async () => {
+  runCli('new', '-o', blank);
+  runCli('import', blank, list, '-o', small);
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// What `qx70-cli show` prints of a file: the table's rows below its header.
+function cliRows(file, lang = 'en') {
+  return runCli('show', file, '--lang', lang).toString('utf8').trimEnd().split('\n').slice(2);
+}
+
+describe('the page', () => {
+  test('shows 199 empty rows with the desktop columns, then a file opened with its rows', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    assert.equal(await page.locator('#channels tbody tr[data-channel]').count(), 199);
+    const header = runCli('show', blank, '--lang', 'en').toString('utf8').split('\n')[1].split('\t');
+    assert.deepEqual(await page.$$eval('#channels thead th', (th) => th.map((t) => t.textContent)), header);
+    assert.deepEqual(await rowTexts(page, 1), ['1', '', '', '', '', '', '', '', '']);
+    await page.setInputFiles('#open-file', small);
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.match(await page.textContent('#title'), /small\.dat/);
+    // Not a data file: the message, and the image as it was.
+    const junk = join(dir, 'junk.dat');
+    writeFileSync(junk, 'not a data file');
+    await page.setInputFiles('#open-file', junk);
+    await page.waitForSelector('dialog[open]');
+    assert.match(await page.textContent('dialog[open]'), /Incorrect File Type/);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('typed cells take what the desktop takes, Enter moves on, undo and redo are whole steps', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    // An erased row begins with its receive frequency whatever cell is clicked.
+    await page.click('#channels tr[data-channel="5"] td[data-column="8"]');
+    const input = page.locator('#channels tr[data-channel="5"] td[data-column="1"] input');
+    await input.waitFor();
+    await page.keyboard.type('1x4a6.5-2');
+    assert.equal(await input.inputValue(), '146.52');
+    await page.keyboard.press('Enter');
+    // A new channel is receive-only, as on the desktop.
+    assert.deepEqual((await rowTexts(page, 5)).slice(1), ['146.52000', '', 'None', '', 'Off', 'Add', 'High', '']);
+    // The name takes five name characters, capitals.
+    await page.click('#channels tr[data-channel="5"] td[data-column="8"]');
+    await page.keyboard.type('ab?c-de9');
+    assert.equal(await page.locator('#channels tr[data-channel="5"] td[data-column="8"] input').inputValue(), 'ABC-D');
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 5))[8], 'ABC-D');
+    // A list cell chooses by its position.
+    await page.click('#channels tr[data-channel="5"] td[data-column="7"]');
+    await page.selectOption('#channels tr[data-channel="5"] td[data-column="7"] select', { label: 'Low' });
+    assert.equal((await rowTexts(page, 5))[7], 'Low');
+    // Out of the band: the desktop's warning.
+    await page.click('#channels tr[data-channel="6"] td[data-column="1"]');
+    await page.keyboard.type('999');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('dialog[open]');
+    assert.match(await page.textContent('dialog[open]'), /out of range/);
+    await dialogAnswer(page, 'ok');
+    const clamped = (await rowTexts(page, 6))[1];
+    assert.notEqual(clamped, '');
+    await page.click('#undo');
+    assert.equal((await rowTexts(page, 6))[1], '');
+    await page.click('#undo');
+    assert.equal((await rowTexts(page, 5))[7], 'High');
+    await page.click('#undo');
+    await page.click('#undo');
+    assert.deepEqual((await rowTexts(page, 5)).slice(1), ['', '', '', '', '', '', '', '']);
+    assert.equal(await page.locator('#undo').isDisabled(), true);
+    await page.click('#redo');
+    assert.equal((await rowTexts(page, 5))[1], '146.52000');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('import and export of channel lists and Save give the bytes qx70-cli gives', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', blank);
+    await page.setInputFiles('#import-file', list);
+    await page.waitForSelector('#import-report[open]');
+    assert.match(await page.textContent('#import-report'), /line 4: name "X,Y" taken as "XY"/);
+    assert.match(await page.textContent('#import-report'), /imported 3 channels, skipped 0, changed 1/);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    const csv = await downloadOf(page, () => page.click('#export-csv'));
+    assert.equal(csv.name, 'blank.csv');
+    assert.deepEqual(csv.bytes, runCli('export', small, '-o', '-'));
+    const saved = await downloadOf(page, () => page.click('#save'));
+    assert.equal(saved.name, 'blank.dat');
+    // The same edits through qx70-cli: the import into the same file.
+    assert.deepEqual(saved.bytes, readFileSync(small));
+    assert.doesNotMatch(await page.textContent('#title'), /\*/);
+    // A list with a quote left open is refused as qx70-cli refuses it.
+    const open = join(dir, 'open.csv');
+    writeFileSync(open, 'Location,Frequency\n1,146.52\n\n2,"147\n');
+    let refusal = '';
+    try {
+      runCli('import', blank, open, '-o', join(dir, 'never.dat'));
+    } catch (e) {
+      refusal = e.stderr.toString('utf8');
+    }
+    await page.setInputFiles('#import-file', open);
+    await page.waitForSelector('dialog[open]');
+    const shown = await page.textContent('dialog[open] .message');
+    assert.match(shown, /not a channel list: line 4: a quote is left open/);
+    assert.ok(refusal.includes(shown), `${refusal} / ${shown}`);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('Chinese from the same text table, remembered in the browser', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.selectOption('#language', 'zh');
+    const lines = runCli('show', small, '--lang', 'zh').toString('utf8').trimEnd().split('\n');
+    assert.deepEqual(await page.$$eval('#channels thead th', (th) => th.map((t) => t.textContent)), lines[1].split('\t'));
+    assert.deepEqual(await shownRows(page), lines.slice(2));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.inputValue('#language'), 'zh');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a band change blanks the image, New asks before a modified image goes', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.selectOption('#band', '4');
+    await dialogAnswer(page, 'ok');
+    assert.match(await page.textContent('#title'), /400 - 470 MHz/);
+    await page.click('#channels tr[data-channel="1"] td[data-column="1"]');
+    await page.keyboard.type('446.00625');
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 1))[1], '446.00625');
+    await page.click('#new');
+    await page.waitForSelector('dialog[open]');
+    await dialogAnswer(page, 'cancel');
+    assert.equal((await rowTexts(page, 1))[1], '446.00625');
+    await page.click('#new');
+    await dialogAnswer(page, 'no');
+    assert.equal((await rowTexts(page, 1))[1], '');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
