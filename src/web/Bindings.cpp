@@ -14,6 +14,8 @@
 #include "core/files/DataFile.h"
 #include "core/image/Channel.h"
 #include "core/image/SignalCodec.h"
+#include "core/link/CloneSession.h"
+#include "core/program/Product.h"
 #include "core/program/ProgramState.h"
 #include "core/settings/GeneralSettings.h"
 #include "core/text/TextTable.h"
@@ -150,6 +152,11 @@ class Program {
   bool CommitText(int channel, int column, const std::string& original, const std::string& text) {
     return CommitTextCell(state_.image, channel, column, original, text);
   }
+  void StoreFirstProgrammed() { StoreFirstProgrammedChannel(state_.image); }
+  void TakeSnapshot() { state_.image.TakeSnapshot(); }
+  RadioImage& Image() { return state_.image; }
+  Language CurrentLanguage() const { return state_.language; }
+
   val ListEntries(int column) const {
     if (ListOfColumn(column) == 0) return Strings(BuildSignalTable(state_.language));
     if (ListOfColumn(column) == 1) return Strings(ChoiceEntries(column, state_.language));
@@ -160,6 +167,188 @@ class Program {
 
  private:
   ProgramState state_;
+};
+
+// The serial port of a clone over Web Serial. The page opens the port
+// (navigator.serial, 9600 8N1) before the clone starts, writes what Send
+// hands it and feeds every byte that comes in through Received; here the
+// bytes wait until the session's threshold is reached, as QSerialPort's
+// readyRead does for the desktop.
+class WebPort final : public SerialPort {
+ public:
+  explicit WebPort(val link) : link_(std::move(link)) {}
+  bool Open() override { return open_; }
+  void Close() override {
+    if (!open_) return;
+    open_ = false;
+    link_.call<void>("close");
+  }
+  bool IsOpen() const override { return open_; }
+  std::string ErrorString() const override { return error_; }
+  void DiscardInput() override { waiting_.clear(); }
+  void DiscardOutput() override {}
+  void Send(std::span<const std::uint8_t> bytes) override {
+    if (open_) link_.call<void>("send", Bytes(bytes.data(), bytes.size()));
+  }
+  void SetReceiveThreshold(int n) override {
+    threshold_ = n;
+    Deliver();
+  }
+  int BytesWaiting() const override { return static_cast<int>(waiting_.size()); }
+  void SetReceiveHandler(ReceiveHandler handler) override { handler_ = std::move(handler); }
+
+  void Received(const std::string& bytes) {
+    if (!open_) return;
+    waiting_.insert(waiting_.end(), bytes.begin(), bytes.end());
+    Deliver();
+  }
+  // The device went away (a cable pulled out): the port closes itself.
+  void Lost(const std::string& error) {
+    open_ = false;
+    error_ = error;
+  }
+  void Hold(bool held) {
+    held_ = held;
+    if (!held_) Deliver();
+  }
+
+ private:
+  void Deliver() {
+    while (!held_ && handler_ && threshold_ > 0 && waiting_.size() >= static_cast<std::size_t>(threshold_)) {
+      const std::vector<std::uint8_t> bytes(waiting_.begin(), waiting_.begin() + threshold_);
+      waiting_.erase(waiting_.begin(), waiting_.begin() + threshold_);
+      handler_(bytes);
+    }
+  }
+
+  val link_;
+  bool open_ = true;
+  bool held_ = false;
+  std::string error_;
+  std::vector<std::uint8_t> waiting_;
+  int threshold_ = 0;
+  ReceiveHandler handler_;
+};
+
+// A timer of the clone done with the browser's setInterval, through the page.
+class WebTimer final : public Timer {
+ public:
+  WebTimer(val link, int id) : link_(std::move(link)), id_(id) {}
+  void Start(int periodMs) override {
+    active_ = true;
+    period_ = periodMs;
+    if (!held_) link_.call<void>("timerStart", id_, periodMs);
+  }
+  void Stop() override {
+    active_ = false;
+    link_.call<void>("timerStop", id_);
+  }
+  bool IsActive() const override { return active_; }
+  void SetHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+  void Fire() {
+    if (active_ && !held_ && handler_) handler_();
+  }
+  // While the user decides after a failure, nothing ticks; a timer started
+  // meanwhile starts once the answer is in.
+  void Hold(bool held) {
+    held_ = held;
+    if (!held_ && active_) link_.call<void>("timerStart", id_, period_);
+  }
+
+ private:
+  val link_;
+  int id_;
+  bool active_ = false;
+  bool held_ = false;
+  int period_ = 0;
+  std::function<void()> handler_;
+};
+
+// The short pause before closing the port: the page's close waits until
+// every byte written has left, so nothing needs to block here.
+class WebPause final : public Pause {
+ public:
+  void Wait(int) override {}
+};
+
+// One clone with a radio over Web Serial: the core's CloneSession with the
+// page as its host. The desktop asks Retry or Cancel in a modal box while the
+// session waits; the page's dialog answers later, so the session holds its
+// port and timers meanwhile, and a Cancel interrupts it (its "E" goes out).
+class WebClone final : public CloneHost {
+ public:
+  WebClone(Program& program, int write, val link, val host)
+      : host_(std::move(host)),
+        port_(link),
+        sendTick_(link, 0),
+        timeoutTick_(link, 1),
+        handshakeLimit_(link, 2),
+        session_(write ? CloneDirection::Write : CloneDirection::Read, program.Image(),
+                 CloneLink{port_, sendTick_, timeoutTick_, handshakeLimit_, pause_}, *this, program.CurrentLanguage()),
+        language_(program.CurrentLanguage()) {
+    ShowProgress(0, session_.ProgressMaximum(), InitialProgressLabel(language_));
+  }
+
+  bool Start() { return session_.Start(); }
+  void Received(const std::string& bytes) { port_.Received(bytes); }
+  void Lost(const std::string& error) { port_.Lost(error); }
+  void Tick(int id) {
+    if (id == 0) sendTick_.Fire();
+    if (id == 1) timeoutTick_.Fire();
+    if (id == 2) handshakeLimit_.Fire();
+  }
+  void Answer(bool retry) {
+    Hold(false);
+    if (!retry) session_.Interrupt();
+  }
+  void Interrupt() { session_.Interrupt(); }
+  int Outcome() const { return static_cast<int>(session_.Outcome()); }
+
+  void ShowProgress(float value, float maximum, const std::string& label) override {
+    host_.call<void>("progress", value, maximum, label);
+  }
+  void ShowReadImage() override { host_.call<void>("readImage"); }
+  void HideCloneWindow() override { host_.call<void>("hide"); }
+  void CloseCloneWindow() override { host_.call<void>("closed"); }
+  void ReportPortNotOpened(const std::string& error) override {
+    host_.call<void>("message", LoadText(TextId::CannotOpenPort, language_) + (error.empty() ? "" : "\n" + error),
+                     std::string(kProductName));
+  }
+  void ReportCompleted(CloneDirection direction) override {
+    host_.call<void>(
+        "message",
+        LoadText(direction == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, language_),
+        std::string(kProductName));
+  }
+  void ReportWrongModel() override {
+    host_.call<void>("message", LoadText(TextId::ModelTypeWrong, language_), LoadText(TextId::Error, language_));
+  }
+  bool RetryAfterFailure(const CloneFailure& failure) override {
+    std::string text = LoadText(TextId::CheckConnectionRetry, language_);
+    if (failure.kind == FailureKind::StrayData) text = LoadText(TextId::PortSendsOtherData, language_) + "\r\n" + text;
+    const std::string detail = failure.kind != FailureKind::None ? DescribeFailure(failure) : std::string();
+    Hold(true);
+    host_.call<void>("askRetry", text, detail, LoadText(TextId::Error, language_));
+    return true;
+  }
+
+ private:
+  void Hold(bool held) {
+    port_.Hold(held);
+    if (held) port_.DiscardInput();
+    sendTick_.Hold(held);
+    timeoutTick_.Hold(held);
+    handshakeLimit_.Hold(held);
+  }
+
+  val host_;
+  WebPort port_;
+  WebTimer sendTick_;
+  WebTimer timeoutTick_;
+  WebTimer handshakeLimit_;
+  WebPause pause_;
+  CloneSession session_;
+  Language language_;
 };
 
 int Filter(int column, int typed) {
@@ -208,5 +397,16 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("commitText", &Program::CommitText)
       .function("listEntries", &Program::ListEntries)
       .function("entryOf", &Program::EntryOf)
-      .function("choose", &Program::Choose);
+      .function("choose", &Program::Choose)
+      .function("storeFirstProgrammed", &Program::StoreFirstProgrammed)
+      .function("takeSnapshot", &Program::TakeSnapshot);
+  emscripten::class_<WebClone>("Clone")
+      .constructor<Program&, int, emscripten::val, emscripten::val>()
+      .function("start", &WebClone::Start)
+      .function("received", &WebClone::Received)
+      .function("lost", &WebClone::Lost)
+      .function("tick", &WebClone::Tick)
+      .function("answer", &WebClone::Answer)
+      .function("interrupt", &WebClone::Interrupt)
+      .function("outcome", &WebClone::Outcome);
 }

@@ -31,6 +31,8 @@ export interface Program {
   listEntries(column: number): string[];
   entryOf(channel: number, column: number): number;
   choose(channel: number, column: number, entry: number): boolean;
+  storeFirstProgrammed(): void;
+  takeSnapshot(): void;
   delete(): void;
 }
 

@@ -19,7 +19,7 @@ const $ = <E extends HTMLElement>(id: string) => document.getElementById(id) as 
 
 class App {
   readonly history: History;
-  private radio: RadioCommands;
+  readonly radio: RadioCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
 
