@@ -15,6 +15,8 @@
 #include "core/image/Channel.h"
 #include "core/image/SignalCodec.h"
 #include "core/link/CloneSession.h"
+#include "core/print/PrintRange.h"
+#include "core/print/ReportLayout.h"
 #include "core/program/Product.h"
 #include "core/program/ProgramState.h"
 #include "core/settings/GeneralSettings.h"
@@ -40,6 +42,45 @@ ImageBytes ImageOf(const std::string& bytes) {
   for (std::size_t i = 0; i < image.size() && i < bytes.size(); ++i) image[i] = static_cast<std::uint8_t>(bytes[i]);
   return image;
 }
+
+// The printed report's page for the browser: A4 in tenths of a millimetre,
+// the whole sheet printable (the page prints with no margins of its own).
+// Texts are measured by the page (a canvas in the report's font) and kept as
+// positioned texts, which the page lays out as one element per sheet for the
+// browser's print dialog, so "Save as PDF" gives the report's pages.
+class WebReportSurface final : public ReportSurface {
+ public:
+  explicit WebReportSurface(val page) : page_(std::move(page)) {}
+  int PrintableWidth() override { return 2100; }
+  int PrintableHeight() override { return 2970; }
+  bool SetFontSize(int points) override {
+    points_ = points;
+    return true;
+  }
+  bool SetFontBold(bool bold) override {
+    bold_ = bold;
+    return true;
+  }
+  std::optional<int> TextWidth(const std::string& text) override {
+    return static_cast<int>(page_.call<double>("textWidth", text, points_, bold_) + 0.5);
+  }
+  bool PrintText(int x, int y, const std::string& text) override {
+    page_.call<void>("text", pageNumber_, x, y, text, points_, bold_);
+    return true;
+  }
+  int PageNumber() override { return pageNumber_; }
+  bool NewPage() override {
+    ++pageNumber_;
+    return true;
+  }
+  bool EndDocument() override { return true; }
+
+ private:
+  val page_;
+  int points_ = 10;
+  bool bold_ = false;
+  int pageNumber_ = 1;
+};
 
 class Program {
  public:
@@ -152,6 +193,25 @@ class Program {
   bool CommitText(int channel, int column, const std::string& original, const std::string& text) {
     return CommitTextCell(state_.image, channel, column, original, text);
   }
+  // The report of channels from..to (and the features page) drawn on `page`.
+  bool Print(val page, bool channels, const std::string& from, const std::string& to, bool features,
+             const std::string& date, const std::string& time) const {
+    ReportRequest request;
+    request.channels = channels;
+    request.from = RangeValue(from);
+    request.to = RangeValue(to);
+    request.features = features;
+    request.language = state_.language;
+    request.bandText = state_.image.BandText();
+    request.fileName = state_.currentFileName;
+    request.date = date;
+    request.time = time;
+    WebReportSurface surface(std::move(page));
+    return PrintReport(surface, state_.image, request);
+  }
+  std::string CorrectFrom(const std::string& from, const std::string& to) const { return CorrectRangeFrom(from, to); }
+  std::string CorrectTo(const std::string& to, const std::string& from) const { return CorrectRangeTo(to, from); }
+
   void StoreFirstProgrammed() { StoreFirstProgrammedChannel(state_.image); }
   void TakeSnapshot() { state_.image.TakeSnapshot(); }
   RadioImage& Image() { return state_.image; }
@@ -399,7 +459,10 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("entryOf", &Program::EntryOf)
       .function("choose", &Program::Choose)
       .function("storeFirstProgrammed", &Program::StoreFirstProgrammed)
-      .function("takeSnapshot", &Program::TakeSnapshot);
+      .function("takeSnapshot", &Program::TakeSnapshot)
+      .function("print", &Program::Print)
+      .function("correctFrom", &Program::CorrectFrom)
+      .function("correctTo", &Program::CorrectTo);
   emscripten::class_<WebClone>("Clone")
       .constructor<Program&, int, emscripten::val, emscripten::val>()
       .function("start", &WebClone::Start)

@@ -179,3 +179,25 @@ describe('the page', () => {
     await context.close();
   });
 });
+
+describe('the printed report', () => {
+  test('the preview shows the core\'s report pages: the channels From..To, then the features page', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#print');
+    await page.waitForSelector('#print-dialog[open]');
+    await page.fill('#print-to', '2');
+    await page.locator('#print-dialog input[type="checkbox"]').nth(1).check();
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('#print-pages .sheet');
+    const sheets = await page.$$eval('#print-pages .sheet', (s) => s.map((p) => Array.from(p.children, (c) => c.textContent)));
+    assert.equal(sheets.length, 2);
+    for (const text of ['146.52000', 'CH1', '147.00000', 'RPT']) assert.ok(sheets[0].includes(text), text);
+    assert.ok(!sheets[0].includes('145.50000'));
+    assert.ok(sheets[1].includes('Optional Features'));
+    await page.click('#print-close');
+    assert.equal(await page.locator('#print-pages').count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

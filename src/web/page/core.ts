@@ -33,6 +33,9 @@ export interface Program {
   choose(channel: number, column: number, entry: number): boolean;
   storeFirstProgrammed(): void;
   takeSnapshot(): void;
+  print(page: object, channels: boolean, from: string, to: string, features: boolean, date: string, time: string): boolean;
+  correctFrom(from: string, to: string): string;
+  correctTo(to: string, from: string): string;
   delete(): void;
 }
 

@@ -6,6 +6,7 @@ import type { Core, Program } from './core';
 import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
 import { History } from './history';
+import { PrintCommands } from './print';
 import { RadioCommands } from './radio';
 
 (globalThis as unknown as { qx70Csv: object }).qx70Csv = { read: readCsv, write: writeCsv };
@@ -29,6 +30,7 @@ class App {
   ) {
     this.history = new History(program);
     this.radio = new RadioCommands(this);
+    new PrintCommands(this);
     const stored = localStorage.getItem(kLanguageKey);
     const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
     program.setLanguage(chinese ? 1 : 0);
@@ -59,6 +61,7 @@ class App {
       ['save', T.SaveButton],
       ['save-as', T.FileSaveAs],
       ['export-csv', T.FileExportChannels],
+      ['print', T.PrintButton],
       ['undo', T.EditUndo],
       ['redo', T.EditRedo],
       ['read-radio', T.ReadButton],
