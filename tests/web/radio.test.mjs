@@ -98,6 +98,36 @@ describe('radios over Web Serial', () => {
     await context.close();
   });
 
+  test('three radios at once, one of them silent: each its own result and a summary', async () => {
+    const radios = [{ memory: imageOf(blank) }, { memory: imageOf(blank) }, { silent: true }];
+    const { page, context, errors } = await openPage(browser, server.url, withRadios(radios));
+    await page.setInputFiles('#open-file', small);
+    await page.click('#write-radios');
+    for (let i = 0; i < 3; ++i) await page.click('#add-port');
+    await page.waitForFunction(() => document.querySelectorAll('#fleet-ports li').length === 3);
+    await dialogAnswer(page, 'ok');
+    await dialogAnswer(page, 'ok'); // Write data to radio. Do you wish to continue?
+    await page.waitForSelector('#fleet .fleet-row[data-radio="3"] progress');
+    await page.waitForSelector('#fleet-summary[open]', { timeout: 20000 });
+    const summary = await page.textContent('#fleet-summary .message');
+    assert.match(summary, /^2 of 3 radios written\./);
+    assert.match(summary, /Radio 1: Writing completed!/);
+    assert.match(summary, /Radio 2: Writing completed!/);
+    assert.match(summary, /Radio 3: no reply to the handshake/);
+    await dialogAnswer(page, 'ok');
+    const state = await page.evaluate(() =>
+      window.fakeSerial.ports.map((p) => ({ memory: Array.from(p.radio.memory), closed: p.closed, writes: p.radio.completedWrites })),
+    );
+    const written = imageOf(small);
+    for (const radio of state.slice(0, 2)) {
+      assert.deepEqual(radio.memory.slice(0, 237 * 16), written.slice(0, 237 * 16));
+      assert.equal(radio.writes, 1);
+    }
+    assert.deepEqual(state.map((r) => r.closed), [1, 1, 1]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('without Web Serial the radio buttons say so and files still open', async () => {
     const { page, context, errors } = await openPage(browser, server.url, {
       init,

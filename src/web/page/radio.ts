@@ -43,13 +43,119 @@ export class RadioCommands {
   constructor(private app: App) {
     document.getElementById('read-radio')!.addEventListener('click', () => void this.run(false));
     document.getElementById('write-radio')!.addEventListener('click', () => void this.run(true));
+    document.getElementById('write-radios')!.addEventListener('click', () => void this.writeSeveral());
+  }
+
+  // The same image into several radios at once: the ports are chosen one by
+  // one with the browser's picker (or from those granted before), every radio
+  // gets its own row of progress, and a summary gives each radio's result.
+  private async writeSeveral(): Promise<void> {
+    if (this.busy) return;
+    const app = this.app;
+    app.commitEdit();
+    const s = serial();
+    if (!s) {
+      await app.message(app.text(T.WebNoSerial));
+      return;
+    }
+    const chosen: SerialPortLike[] = [];
+    const list = document.createElement('ol');
+    list.id = 'fleet-ports';
+    const show = () => {
+      list.replaceChildren(
+        ...chosen.map((p, i) => {
+          const li = document.createElement('li');
+          const info = p.getInfo?.() ?? {};
+          li.textContent =
+            app.text(T.WebRadioNumber).replace('%1', String(i + 1)) +
+            (info.usbVendorId !== undefined
+              ? ` (USB ${info.usbVendorId.toString(16).padStart(4, '0')}:${(info.usbProductId ?? 0).toString(16).padStart(4, '0')})`
+              : '');
+          return li;
+        }),
+      );
+    };
+    const body = document.createElement('div');
+    const add = document.createElement('button');
+    add.type = 'button';
+    add.id = 'add-port';
+    add.textContent = app.text(T.WebAddPort);
+    add.addEventListener('click', async () => {
+      try {
+        const port = await s.requestPort({ filters: kUsbSerialFilters });
+        if (!chosen.includes(port)) chosen.push(port);
+        show();
+      } catch {
+        // no port chosen
+      }
+    });
+    body.append(list, add);
+    const answer = await openDialog({
+      id: 'fleet-choice',
+      title: app.text(T.WebWriteSeveral),
+      text: app.text(T.WebPickPorts),
+      body,
+      answers: [
+        { answer: 'ok', label: app.text(T.Ok) },
+        { answer: 'cancel', label: app.text(T.Cancel) },
+      ],
+    }).answer;
+    if (answer !== 'ok') return;
+    if (!chosen.length) {
+      await app.message(app.text(T.WebNoPortChosen));
+      return;
+    }
+    if ((await app.message(app.text(T.WriteDataToRadio) + '\n' + app.text(T.DoYouWishToContinue), 'QX70', ['ok', 'cancel'])) !== 'ok')
+      return;
+    this.busy = true;
+    try {
+      app.program.storeFirstProgrammed();
+      const rows = document.createElement('div');
+      rows.id = 'fleet-progress';
+      const window = openDialog({ id: 'fleet', title: app.text(T.WriteWindowTitle), text: '', body: rows, answers: [] });
+      const results = await Promise.all(
+        chosen.map(async (port, i) => {
+          const row = document.createElement('div');
+          row.className = 'fleet-row';
+          row.dataset.radio = String(i + 1);
+          const name = document.createElement('div');
+          name.textContent = app.text(T.WebRadioNumber).replace('%1', String(i + 1));
+          row.append(name);
+          rows.append(row);
+          const results: string[] = [];
+          let outcome = 0;
+          try {
+            await port.open({ baudRate: 9600, dataBits: 8, stopBits: 1, parity: 'none', flowControl: 'none' });
+            outcome = await runClone(app, port, true, { box: row, results });
+          } catch (e) {
+            results.push(app.text(T.CannotOpenPort) + ' ' + String((e as Error).message ?? e));
+          }
+          return { ok: outcome === kOutcomeCompleted, text: results.join(' ') };
+        }),
+      );
+      window.close('ok');
+      const written = results.filter((r) => r.ok).length;
+      const lines = results.map((r, i) => `${app.text(T.WebRadioNumber).replace('%1', String(i + 1))}: ${r.text}`);
+      await openDialog({
+        id: 'fleet-summary',
+        title: app.text(T.WebWriteSeveral),
+        text:
+          app.text(T.WebSeveralSummary).replace('%1', String(written)).replace('%2', String(results.length)) +
+          '\n\n' +
+          lines.join('\n'),
+        answers: [{ answer: 'ok', label: app.text(T.Ok) }],
+      }).answer;
+    } finally {
+      this.busy = false;
+    }
   }
 
   refreshFace(): void {
     const note = document.getElementById('serial-note')!;
     note.hidden = !!serial();
     note.textContent = this.app.text(T.WebNoSerial);
-    for (const id of ['read-radio', 'write-radio']) {
+    document.getElementById('write-radios')!.textContent = this.app.text(T.WebWriteSeveral);
+    for (const id of ['read-radio', 'write-radio', 'write-radios']) {
       const button = document.getElementById(id)!;
       button.title = serial() ? '' : this.app.text(T.WebNoSerial);
     }
@@ -109,7 +215,15 @@ export class RadioCommands {
 
 // One clone over an opened port; resolves with the session's outcome once
 // the port is closed and every message has been answered.
-export async function runClone(app: App, port: SerialPortLike, write: boolean, progressBox?: HTMLElement): Promise<number> {
+// With a `fleet` box (several radios at once) the clone draws its progress
+// there, asks nothing, and leaves each message and failure as its result.
+export async function runClone(
+  app: App,
+  port: SerialPortLike,
+  write: boolean,
+  fleet?: { box: HTMLElement; results: string[] },
+): Promise<number> {
+  const progressBox = fleet?.box;
   const core = app.core as unknown as { Clone: new (p: unknown, w: number, link: object, host: object) => CloneObject };
   const writer = port.writable!.getWriter();
   const reader = port.readable!.getReader();
@@ -181,8 +295,16 @@ export async function runClone(app: App, port: SerialPortLike, write: boolean, p
       window?.close('ok');
       link.close();
     },
-    message: (text: string, title: string) => messages.push({ text, title }),
+    message: (text: string, title: string) => {
+      if (fleet) fleet.results.push(text);
+      else messages.push({ text, title });
+    },
     askRetry: (text: string, detail: string, title: string) => {
+      if (fleet) {
+        fleet.results.push(detail || text);
+        setTimeout(() => clone?.answer(false), 0);
+        return;
+      }
       void app.message(detail ? `${text}\n\n${detail}` : text, title, ['retry', 'cancel']).then((a) => {
         clone?.answer(a === 'retry');
       });
