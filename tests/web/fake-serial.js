@@ -12,6 +12,28 @@ function installFakeSerial(config) {
   const byteMs = 10000 / 9600;
   const frameLength = (b) => ({ 0x02: 7, 0x4d: 2, 0x06: 1, 0x52: 4, 0x57: 20, 0x45: 1 })[b] ?? 0;
 
+  // A timer as precise as the wire: the browser holds nested timeouts to 4 ms
+  // at least, so the last few milliseconds are waited for on a message channel.
+  const channel = new MessageChannel();
+  const due = [];
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    for (let i = 0; i < due.length; ) {
+      if (due[i].at <= now) due.splice(i, 1)[0].run();
+      else ++i;
+    }
+    if (due.length) channel.port2.postMessage(0);
+  };
+  const at = (time, run) => {
+    const wait = time - performance.now();
+    if (wait > 6) {
+      setTimeout(() => at(time, run), wait - 5);
+      return;
+    }
+    due.push({ at: time, run });
+    if (due.length === 1) channel.port2.postMessage(0);
+  };
+
   class Radio {
     constructor(spec) {
       this.memory = Uint8Array.from(spec.memory ?? new Array(4096).fill(0xff));
@@ -117,13 +139,13 @@ function installFakeSerial(config) {
       const now = performance.now();
       const start = Math.max(now, this.upFree);
       this.upFree = start + bytes.length * byteMs;
-      setTimeout(() => {
+      at(this.upFree, () => {
         const reply = this.radio.receive(bytes);
         if (!reply.length) return;
         const from = Math.max(performance.now(), this.downFree);
         this.downFree = from + reply.length * byteMs;
-        setTimeout(() => this.toHost(reply), this.downFree - performance.now());
-      }, this.upFree - now);
+        at(this.downFree, () => this.toHost(reply));
+      });
     }
     toHost(bytes) {
       try {

@@ -311,13 +311,23 @@ export async function runClone(
     },
   };
   clone = new core.Clone(app.program, write ? 1 : 0, link, host);
+  // The send tick after a reply has come: the browser holds a repeating timer
+  // to 4 ms at least, where the desktop's ticks every millisecond; the next
+  // frame goes out as soon as the reply is handled instead of waiting for it.
+  const kick = new MessageChannel();
+  kick.port1.onmessage = () => {
+    if (timers.has(0)) clone?.tick(0);
+  };
   // Every byte that comes is handed to the session.
   const pump = (async () => {
     try {
       for (;;) {
         const { value, done: ended } = await reader.read();
         if (ended) break;
-        if (value && value.length) clone?.received(value);
+        if (value && value.length) {
+          clone?.received(value);
+          kick.port2.postMessage(0);
+        }
       }
     } catch (e) {
       if (!closed) clone?.lost(String((e as Error).message ?? e));
@@ -329,6 +339,7 @@ export async function runClone(
   const outcome = clone.outcome();
   clone.delete();
   clone = null;
+  kick.port1.close();
   window?.close('ok');
   body.remove();
   for (const m of messages) await app.message(m.text, m.title);
