@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/editor/ChannelEdits.h"
+#include "core/editor/ChannelRanges.h"
 #include "core/editor/ChannelRows.h"
 #include "core/files/ChannelList.h"
 #include "core/files/DataFile.h"
@@ -212,6 +213,40 @@ class Program {
   std::string CorrectFrom(const std::string& from, const std::string& to) const { return CorrectRangeFrom(from, to); }
   std::string CorrectTo(const std::string& to, const std::string& from) const { return CorrectRangeTo(to, from); }
 
+  // --- whole channels: one (range false) or the rows first..last
+  // Copy: false when there was nothing to copy (an erased channel alone).
+  bool Copy(int first, int last, bool range) {
+    if (range) {
+      rangeCopy_ = CopyChannelRange(state_.image, first, last);
+      return true;
+    }
+    if (!CopyChannel(state_.image, first, clipboard_)) return false;
+    rangeCopy_.clear();
+    return true;
+  }
+  // 0: nothing to paste, 1: pasted, 2: the copied range does not fit below the row.
+  int Paste(int row) {
+    if (!rangeCopy_.empty()) return PasteChannelRange(state_.image, row, rangeCopy_) ? 1 : 2;
+    if (!ClipboardInBand(state_.image, clipboard_)) return 0;
+    PasteChannel(state_.image, row, clipboard_);
+    return 1;
+  }
+  int CopiedCount() const { return rangeCopy_.empty() ? 1 : static_cast<int>(rangeCopy_.size()); }
+  bool Insert(int first, int last, bool range) {
+    if (range) return InsertChannelRange(state_.image, first, last - first + 1);
+    return InsertChannel(state_.image, first);
+  }
+  void Remove(int first, int last, bool range) {
+    if (range)
+      DeleteChannelRange(state_.image, first, last);
+    else
+      DeleteChannel(state_.image, first);
+  }
+  void Sort(int first, int last, bool byName) {
+    SortChannelRange(state_.image, first, last,
+                     byName ? ChannelSortKey::NameThenFrequency : ChannelSortKey::ReceiveFrequency);
+  }
+
   void StoreFirstProgrammed() { StoreFirstProgrammedChannel(state_.image); }
   void TakeSnapshot() { state_.image.TakeSnapshot(); }
   RadioImage& Image() { return state_.image; }
@@ -227,6 +262,8 @@ class Program {
 
  private:
   ProgramState state_;
+  ChannelClipboard clipboard_{};
+  std::vector<ChannelClipboard> rangeCopy_;
 };
 
 // The serial port of a clone over Web Serial. The page opens the port
@@ -462,7 +499,13 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("takeSnapshot", &Program::TakeSnapshot)
       .function("print", &Program::Print)
       .function("correctFrom", &Program::CorrectFrom)
-      .function("correctTo", &Program::CorrectTo);
+      .function("correctTo", &Program::CorrectTo)
+      .function("copy", &Program::Copy)
+      .function("paste", &Program::Paste)
+      .function("copiedCount", &Program::CopiedCount)
+      .function("insert", &Program::Insert)
+      .function("remove", &Program::Remove)
+      .function("sort", &Program::Sort);
   emscripten::class_<WebClone>("Clone")
       .constructor<Program&, int, emscripten::val, emscripten::val>()
       .function("start", &WebClone::Start)

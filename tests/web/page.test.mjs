@@ -37,7 +37,7 @@ after(async () => {
 });
 
 // What `qx70-cli show` prints of a file: the table's rows below its header.
-function cliRows(file, lang = 'en') {
+function cliRows(file, lang = "en") {
   return runCli('show', file, '--lang', lang).toString('utf8').trimEnd().split('\n').slice(2);
 }
 
@@ -197,6 +197,41 @@ describe('the printed report', () => {
     assert.ok(sheets[1].includes('Optional Features'));
     await page.click('#print-close');
     assert.equal(await page.locator('#print-pages').count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('whole channels', () => {
+  test('a range picked by row numbers and Shift copies, pastes, inserts, deletes and sorts as one step each', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    const rows = cliRows(small).map((r) => r.split('\t').slice(1));
+    const cells = async (n) => (await rowTexts(page, n)).slice(1);
+    const number = (n) => page.click(`#channels tr[data-channel="${n}"] td[data-column="0"]`);
+    await number(1);
+    await page.click('#channels tr[data-channel="2"] td[data-column="0"]', { modifiers: ['Shift'] });
+    assert.equal(await page.locator('#channels tr.selected').count(), 2);
+    await page.keyboard.press('Control+c');
+    await number(10);
+    await page.click('#paste');
+    assert.deepEqual([await cells(10), await cells(11)], [rows[0], rows[1]]);
+    // Insert two channels at the range 1..2, then delete them again.
+    await number(1);
+    await page.click('#channels tr[data-channel="2"] td[data-column="0"]', { modifiers: ['Shift'] });
+    await page.click('#insert');
+    assert.deepEqual(await cells(3), rows[0]);
+    assert.deepEqual(await cells(1), ['', '', '', '', '', '', '', '']);
+    await page.click('#delete');
+    assert.deepEqual(await cells(1), rows[0]);
+    // Sort every channel by receive frequency: 145.5, 146.52, 146.52, 147, 147.
+    await number(1);
+    await page.click('#sort-frequency');
+    const sorted = [];
+    for (let n = 1; n <= 5; ++n) sorted.push((await cells(n))[0]);
+    assert.deepEqual(sorted, ['145.50000', '146.52000', '146.52000', '147.00000', '147.00000']);
+    await page.click('#undo');
+    assert.deepEqual(await cells(3), rows[2]);
     assert.deepEqual(errors, []);
     await context.close();
   });

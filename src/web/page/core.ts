@@ -35,6 +35,12 @@ export interface Program {
   takeSnapshot(): void;
   print(page: object, channels: boolean, from: string, to: string, features: boolean, date: string, time: string): boolean;
   correctFrom(from: string, to: string): string;
+  copy(first: number, last: number, range: boolean): boolean;
+  paste(row: number): number;
+  copiedCount(): number;
+  insert(first: number, last: number, range: boolean): boolean;
+  remove(first: number, last: number, range: boolean): void;
+  sort(first: number, last: number, byName: boolean): void;
   correctTo(to: string, from: string): string;
   delete(): void;
 }

@@ -7,6 +7,7 @@ import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
 import { History } from './history';
 import { PrintCommands } from './print';
+import { RangeCommands } from './ranges';
 import { RadioCommands } from './radio';
 
 (globalThis as unknown as { qx70Csv: object }).qx70Csv = { read: readCsv, write: writeCsv };
@@ -21,6 +22,7 @@ const $ = <E extends HTMLElement>(id: string) => document.getElementById(id) as 
 class App {
   readonly history: History;
   readonly radio: RadioCommands;
+  readonly ranges: RangeCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
 
@@ -31,6 +33,7 @@ class App {
     this.history = new History(program);
     this.radio = new RadioCommands(this);
     new PrintCommands(this);
+    this.ranges = new RangeCommands(this);
     const stored = localStorage.getItem(kLanguageKey);
     const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
     program.setLanguage(chinese ? 1 : 0);
@@ -93,6 +96,7 @@ class App {
       }),
     );
     this.radio.refreshFace();
+    this.ranges.refreshFace();
     this.refreshHistoryButtons();
   }
 
