@@ -21,6 +21,7 @@
 #include "core/program/Product.h"
 #include "core/program/ProgramState.h"
 #include "core/settings/GeneralSettings.h"
+#include "core/settings/OptionalFeatures.h"
 #include "core/text/TextTable.h"
 
 namespace qx70 {
@@ -247,6 +248,53 @@ class Program {
                      byName ? ChannelSortKey::NameThenFrequency : ChannelSortKey::ReceiveFrequency);
   }
 
+  // --- the optional features: each list with its label, items and stored
+  // index (in FeatureList order), the check boxes, the power-on message.
+  val Features() const {
+    const OptionalFeatures f = LoadOptionalFeatures(state_.image);
+    const int values[kFeatureListCount] = {f.timeOutTimer, f.squelchLevel, f.beep,     f.keyLock,
+                                           f.workMode,     f.scanMode,     f.lamp,     f.channelTeam,
+                                           f.voicePrompt,  f.voxGain,      f.voxDelay, f.powerOnDisplay};
+    val lists = val::array();
+    for (int i = 0; i < kFeatureListCount; ++i) {
+      const auto list = static_cast<FeatureList>(i);
+      val entry = val::object();
+      entry.set("label", LoadText(FeatureListLabelText(list), state_.language));
+      entry.set("items", Strings(FeatureListItems(list, state_.language)));
+      entry.set("value", values[i]);
+      lists.call<void>("push", entry);
+    }
+    val checks = val::array();
+    const std::pair<TextId, bool> boxes[] = {{kShowChannelNameText, f.showChannelName},
+                                             {kBatterySaveText, f.batterySave},
+                                             {kInverseFrequencyText, f.inverseFrequency},
+                                             {kVoxFunctionText, f.vox}};
+    for (const auto& [text, on] : boxes) {
+      val box = val::object();
+      box.set("label", LoadText(text, state_.language));
+      box.set("value", on);
+      checks.call<void>("push", box);
+    }
+    val out = val::object();
+    out.set("title", LoadText(TextId::OptionalFeatures, state_.language));
+    out.set("lists", lists);
+    out.set("checks", checks);
+    out.set("message", f.powerOnMessage);
+    out.set("messageIndex", kPowerOnDisplayMessage);
+    return out;
+  }
+  void StoreFeatures(val lists, val checks, const std::string& message) {
+    OptionalFeatures f;
+    int* values[kFeatureListCount] = {&f.timeOutTimer, &f.squelchLevel, &f.beep,     &f.keyLock,
+                                      &f.workMode,     &f.scanMode,     &f.lamp,     &f.channelTeam,
+                                      &f.voicePrompt,  &f.voxGain,      &f.voxDelay, &f.powerOnDisplay};
+    for (int i = 0; i < kFeatureListCount; ++i) *values[i] = lists[i].as<int>();
+    bool* flags[] = {&f.showChannelName, &f.batterySave, &f.inverseFrequency, &f.vox};
+    for (int i = 0; i < 4; ++i) *flags[i] = checks[i].as<bool>();
+    f.powerOnMessage = message;
+    StoreOptionalFeatures(f, state_.image);
+  }
+
   void StoreFirstProgrammed() { StoreFirstProgrammedChannel(state_.image); }
   void TakeSnapshot() { state_.image.TakeSnapshot(); }
   RadioImage& Image() { return state_.image; }
@@ -448,6 +496,11 @@ class WebClone final : public CloneHost {
   Language language_;
 };
 
+int FilterPowerOn(int typed) {
+  if (typed <= 0 || typed > 127) return 0;
+  return static_cast<unsigned char>(FilterPowerOnKey(static_cast<char>(typed)));
+}
+
 int Filter(int column, int typed) {
   if (typed <= 0 || typed > 127) return 0;
   return static_cast<unsigned char>(FilterTypedCharacter(column, static_cast<char>(typed)));
@@ -462,6 +515,7 @@ EMSCRIPTEN_BINDINGS(qx70core) {
   emscripten::function("textCap", &TextCap);
   emscripten::function("listOfColumn", &ListOfColumn);
   emscripten::function("filterTyped", &Filter);
+  emscripten::function("filterPowerOn", &FilterPowerOn);
   emscripten::class_<Program>("Program")
       .constructor<>()
       .function("setLanguage", &Program::SetLanguage)
@@ -505,7 +559,9 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("copiedCount", &Program::CopiedCount)
       .function("insert", &Program::Insert)
       .function("remove", &Program::Remove)
-      .function("sort", &Program::Sort);
+      .function("sort", &Program::Sort)
+      .function("features", &Program::Features)
+      .function("storeFeatures", &Program::StoreFeatures);
   emscripten::class_<WebClone>("Clone")
       .constructor<Program&, int, emscripten::val, emscripten::val>()
       .function("start", &WebClone::Start)

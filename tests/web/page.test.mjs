@@ -236,3 +236,31 @@ describe('whole channels', () => {
     await context.close();
   });
 });
+
+describe('optional features', () => {
+  test('the dialog stores its lists, boxes and message; the saved file shows them in qx70-cli', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#features');
+    await page.waitForSelector('#optional-features[open]');
+    await page.selectOption('#optional-features select[data-list="1"]', '7'); // squelch level
+    assert.equal(await page.isDisabled('#power-on-message'), true);
+    await page.selectOption('#optional-features select[data-list="11"]', '2'); // the power-on message
+    await page.check('#optional-features input[data-check="3"]'); // VOX
+    await page.click('#power-on-message');
+    await page.keyboard.type('hi-7!x');
+    assert.equal(await page.inputValue('#power-on-message'), 'HI-7X');
+    await dialogAnswer(page, 'ok');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const file = join(dir, 'features.dat');
+    writeFileSync(file, saved.bytes);
+    const lines = runCli('show', file, '--features', '--lang', 'en').toString('utf8');
+    for (const line of ['Squelch Level\t7', 'VOX Function\tEnable', 'PowerOn Msg\tHI-7X']) assert.ok(lines.includes(line), lines);
+    await page.click('#undo');
+    await page.click('#features');
+    assert.equal(await page.inputValue('#optional-features select[data-list="1"]'), '3');
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

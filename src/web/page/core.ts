@@ -41,6 +41,14 @@ export interface Program {
   insert(first: number, last: number, range: boolean): boolean;
   remove(first: number, last: number, range: boolean): void;
   sort(first: number, last: number, byName: boolean): void;
+  features(): {
+    title: string;
+    lists: { label: string; items: string[]; value: number }[];
+    checks: { label: string; value: boolean }[];
+    message: string;
+    messageIndex: number;
+  };
+  storeFeatures(lists: number[], checks: boolean[], message: string): void;
   correctTo(to: string, from: string): string;
   delete(): void;
 }
@@ -51,6 +59,7 @@ export interface Core {
   textCap(column: number): number;
   listOfColumn(column: number): number;
   filterTyped(column: number, code: number): number;
+  filterPowerOn(code: number): number;
 }
 
 declare global {

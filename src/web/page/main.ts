@@ -6,6 +6,7 @@ import type { Core, Program } from './core';
 import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
 import { History } from './history';
+import { FeatureCommands } from './features';
 import { PrintCommands } from './print';
 import { RangeCommands } from './ranges';
 import { RadioCommands } from './radio';
@@ -23,6 +24,7 @@ class App {
   readonly history: History;
   readonly radio: RadioCommands;
   readonly ranges: RangeCommands;
+  readonly features: FeatureCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
 
@@ -34,6 +36,7 @@ class App {
     this.radio = new RadioCommands(this);
     new PrintCommands(this);
     this.ranges = new RangeCommands(this);
+    this.features = new FeatureCommands(this);
     const stored = localStorage.getItem(kLanguageKey);
     const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
     program.setLanguage(chinese ? 1 : 0);
@@ -97,6 +100,7 @@ class App {
     );
     this.radio.refreshFace();
     this.ranges.refreshFace();
+    this.features.refreshFace();
     this.refreshHistoryButtons();
   }
 
