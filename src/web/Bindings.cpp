@@ -5,9 +5,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/batch/BatchApply.h"
 #include "core/editor/ChannelEdits.h"
 #include "core/editor/ChannelRanges.h"
 #include "core/editor/ChannelRows.h"
@@ -295,6 +297,53 @@ class Program {
     StoreOptionalFeatures(f, state_.image);
   }
 
+  // --- batch edit: the dialog's boxes as texts (and list positions), read
+  // by the boxes' own rules (BatchApply.h) as the dialog reads them. Returns
+  // "" when applied without a note, else the message to show: a start
+  // frequency outside the band (nothing written), or the range warning.
+  std::string Batch(val b) {
+    auto str = [&](const char* key) { return b[key].as<std::string>(); };
+    auto num = [&](const char* key) { return b[key].as<int>(); };
+    const BandLimits limits = state_.image.Limits();
+    BatchRules rules = DefaultBatchRules(limits);
+    std::string from = ChannelBoxText(str("from"));
+    std::string to = ChannelBoxText(str("to"));
+    ValidateRangeBoxes(from, to, true);
+    rules.fromChannel = BoxWholeNumber(from);
+    rules.toChannel = BoxWholeNumber(to);
+    for (const auto& [key, target] :
+         {std::pair<const char*, std::string*>{"rxStart", &rules.receiveStart}, {"txStart", &rules.transmitStart}}) {
+      const CheckedText checked = CheckFrequency(str(key), limits);
+      if (checked.warn) return LoadText(TextId::FrequencyOutOfRange, state_.language);
+      *target = checked.text;
+    }
+    rules.receiveStep = StepMHz(StepBoxText(str("rxStep")));
+    rules.transmitStep = StepMHz(StepBoxText(str("txStep")));
+    rules.receiveDirection = num("rxDir") == 0 ? +1 : -1;
+    rules.transmitDirection = num("txDir") == 0 ? +1 : -1;
+    rules.transmitMode = static_cast<TransmitMode>(std::clamp(num("txMode"), 0, 2));
+    const CheckedText offset = CheckOffset(str("offset"), state_.image.BandSpan());
+    if (offset.warn) return LoadText(TextId::FrequencyOutOfRange, state_.language);
+    rules.offset = FrequencyValue(offset.text);
+    rules.offsetSign = num("offsetSign") == 0 ? +1 : -1;
+    rules.receiveSignal = std::clamp(num("decode"), 0, kLastSignalPosition);
+    rules.receiveRandom = b["decodeRandom"].as<bool>();
+    rules.receiveInterval = BoxWholeNumber(IntervalBoxText(str("decodeInterval")));
+    rules.receiveSignalDirection = num("decodeDir") == 0 ? +1 : -1;
+    rules.transmitSignalOwn = b["encodeOwn"].as<bool>();
+    rules.transmitSignal = std::clamp(num("encode"), 0, kLastSignalPosition);
+    rules.transmitRandom = b["encodeRandom"].as<bool>();
+    rules.transmitInterval = BoxWholeNumber(IntervalBoxText(str("encodeInterval")));
+    rules.transmitSignalDirection = num("encodeDir") == 0 ? +1 : -1;
+    rules.scanAdd = num("scan") == 0;
+    rules.highPower = num("power") == 0;
+    rules.lockout = static_cast<Lockout>(std::clamp(num("bcl"), 0, 2));
+    rules.name = NameBoxText(str("name")).value_or("");
+    rules.namedByChannel = b["numbered"].as<bool>();
+    const BatchOutcome outcome = ApplyBatch(state_.image, rules);
+    return outcome.warningDue ? LoadText(TextId::FrequencyOutOfRange, state_.language) : std::string();
+  }
+
   void StoreFirstProgrammed() { StoreFirstProgrammedChannel(state_.image); }
   void TakeSnapshot() { state_.image.TakeSnapshot(); }
   RadioImage& Image() { return state_.image; }
@@ -561,7 +610,8 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("remove", &Program::Remove)
       .function("sort", &Program::Sort)
       .function("features", &Program::Features)
-      .function("storeFeatures", &Program::StoreFeatures);
+      .function("storeFeatures", &Program::StoreFeatures)
+      .function("batch", &Program::Batch);
   emscripten::class_<WebClone>("Clone")
       .constructor<Program&, int, emscripten::val, emscripten::val>()
       .function("start", &WebClone::Start)

@@ -264,3 +264,34 @@ describe('optional features', () => {
     await context.close();
   });
 });
+
+describe('batch edit', () => {
+  test('the dialog fills channels as qx70-cli batch does, byte for byte', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', blank);
+    await page.click('#batch');
+    await page.waitForSelector('#batch-dialog[open]');
+    const fill = (name, value) => page.fill(`#batch-dialog input[name="${name}"]`, value);
+    await fill('to', '12');
+    await fill('rxStart', '146');
+    await fill('rxStep', '12.5');
+    await page.selectOption('#batch-dialog select[name="txMode"]', '1');
+    await fill('offset', '0.6');
+    await page.selectOption('#batch-dialog select[name="offsetSign"]', '1');
+    await page.selectOption('#batch-dialog select[name="decode"]', '5');
+    await fill('decodeInterval', '2');
+    await page.selectOption('#batch-dialog select[name="power"]', '1');
+    await fill('name', 'RP');
+    await page.check('#batch-dialog input[name="numbered"]');
+    await dialogAnswer(page, 'ok');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const out = join(dir, 'batch-cli.dat');
+    runCli('batch', blank, '-o', out, '--to', '12', '--rx-start', '146', '--rx-step', '12.5', '--tx-mode', 'offset',
+      '--offset', '0.6', '--offset-sign', 'minus', '--decode', '5', '--decode-interval', '2', '--power', 'low',
+      '--name', 'RP', '--numbered');
+    assert.deepEqual(await shownRows(page), cliRows(out));
+    assert.deepEqual(saved.bytes, readFileSync(out));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

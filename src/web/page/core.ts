@@ -49,6 +49,7 @@ export interface Program {
     messageIndex: number;
   };
   storeFeatures(lists: number[], checks: boolean[], message: string): void;
+  batch(boxes: object): string;
   correctTo(to: string, from: string): string;
   delete(): void;
 }

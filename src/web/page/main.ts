@@ -6,6 +6,7 @@ import type { Core, Program } from './core';
 import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
 import { History } from './history';
+import { BatchCommands } from './batch';
 import { FeatureCommands } from './features';
 import { PrintCommands } from './print';
 import { RangeCommands } from './ranges';
@@ -25,6 +26,7 @@ class App {
   readonly radio: RadioCommands;
   readonly ranges: RangeCommands;
   readonly features: FeatureCommands;
+  readonly batch: BatchCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
 
@@ -37,6 +39,7 @@ class App {
     new PrintCommands(this);
     this.ranges = new RangeCommands(this);
     this.features = new FeatureCommands(this);
+    this.batch = new BatchCommands(this);
     const stored = localStorage.getItem(kLanguageKey);
     const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
     program.setLanguage(chinese ? 1 : 0);
@@ -101,6 +104,7 @@ class App {
     this.radio.refreshFace();
     this.ranges.refreshFace();
     this.features.refreshFace();
+    this.batch.refreshFace();
     this.refreshHistoryButtons();
   }
 
