@@ -112,6 +112,8 @@ describe('the page', () => {
     const { page, context, errors } = await openPage(browser, server.url);
     await page.setInputFiles('#open-file', blank);
     await page.setInputFiles('#import-file', list);
+    await page.waitForSelector('#import-placement[open]');
+    await dialogAnswer(page, 'ok');
     await page.waitForSelector('#import-report[open]');
     assert.match(await page.textContent('#import-report'), /line 4: name "X,Y" taken as "XY"/);
     assert.match(await page.textContent('#import-report'), /imported 3 channels, skipped 0, changed 1/);
@@ -135,12 +137,30 @@ describe('the page', () => {
       refusal = e.stderr.toString('utf8');
     }
     await page.setInputFiles('#import-file', open);
-    await page.waitForSelector('dialog[open]');
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('dialog[open]:not(#import-placement)');
     const shown = await page.textContent('dialog[open] .message');
     assert.match(shown, /not a channel list: line 4: a quote is left open/);
     assert.ok(refusal.includes(shown), `${refusal} / ${shown}`);
     await dialogAnswer(page, 'ok');
     assert.deepEqual(await shownRows(page), cliRows(small));
+    // From the current channel, every channel erased first: as --at and --replace.
+    await page.click('#channels tr[data-channel="7"] td[data-column="0"]');
+    await page.setInputFiles('#import-file', list);
+    await page.check('#place-from-current');
+    await page.check('#erase-first');
+    await dialogAnswer(page, 'ok');
+    await dialogAnswer(page, 'ok');
+    const placed = join(dir, 'placed.dat');
+    runCli('import', small, list, '-o', placed, '--at', '7', '--replace');
+    assert.deepEqual(await shownRows(page), cliRows(placed));
+    // A list opened as a file imports at once, with the defaults.
+    await page.setInputFiles('#open-file', list);
+    await page.waitForSelector('#import-report[open]');
+    await dialogAnswer(page, 'ok');
+    const again = join(dir, 'again.dat');
+    runCli('import', placed, list, '-o', again);
+    assert.deepEqual(await shownRows(page), cliRows(again));
     assert.deepEqual(errors, []);
     await context.close();
   });

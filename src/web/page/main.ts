@@ -338,12 +338,47 @@ class App {
     this.renderAll();
   }
 
-  async importFile(file: File): Promise<void> {
+  // A channel list imported: through the placement choices (each row to its
+  // Location, or consecutive channels from the current one; every channel
+  // erased first) as the desktop's Import Channels asks them, or, for a list
+  // opened as a file, with their defaults at once.
+  async importFile(file: File, askPlacement = false): Promise<void> {
     this.commitEdit();
     const bytes = new Uint8Array(await file.arrayBuffer());
+    let at = 0;
+    let replace = false;
+    if (askPlacement) {
+      const body = document.createElement('div');
+      const check = (id: string, label: string) => {
+        const l = document.createElement('label');
+        const box = document.createElement('input');
+        box.type = 'checkbox';
+        box.id = id;
+        l.append(box, ' ' + label);
+        const div = document.createElement('div');
+        div.append(l);
+        body.append(div);
+        return box;
+      };
+      const fromCurrent = check('place-from-current', `${this.text(T.PlaceFromCurrentChannel)} (${this.current.channel})`);
+      const erase = check('erase-first', this.text(T.EraseEveryChannelFirst));
+      const answer = await openDialog({
+        id: 'import-placement',
+        title: this.text(T.ImportChannels),
+        text: `${this.text(T.FileName)}: ${file.name}`,
+        body,
+        answers: [
+          { answer: 'ok', label: this.text(T.Ok) },
+          { answer: 'cancel', label: this.text(T.Cancel) },
+        ],
+      }).answer;
+      if (answer !== 'ok') return;
+      at = fromCurrent.checked ? this.current.channel : 0;
+      replace = erase.checked;
+    }
     let result: { accepted: boolean; refusal: string; report: string[] } = { accepted: false, refusal: '', report: [] };
     this.change(T.ImportChannels, () => {
-      result = this.program.importCsv(bytes, 0, false);
+      result = this.program.importCsv(bytes, at, replace);
     });
     if (!result.accepted) {
       await this.message(result.refusal, this.text(T.Error));
@@ -474,7 +509,7 @@ class App {
       });
     };
     picked('open-file', (f) => this.openFile(f));
-    picked('import-file', (f) => this.importFile(f));
+    picked('import-file', (f) => this.importFile(f, true));
     $('band').addEventListener('change', (e) => void this.pickBand(Number((e.target as HTMLSelectElement).value)));
     $('language').addEventListener('change', (e) => this.setLanguage((e.target as HTMLSelectElement).value === 'zh'));
     document.addEventListener('dragover', (e) => e.preventDefault());
