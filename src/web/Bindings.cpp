@@ -23,6 +23,7 @@
 #include "core/program/Product.h"
 #include "core/program/ProgramState.h"
 #include "core/settings/GeneralSettings.h"
+#include "core/settings/MemoryMap.h"
 #include "core/settings/OptionalFeatures.h"
 #include "core/text/TextTable.h"
 
@@ -344,6 +345,17 @@ class Program {
     return outcome.warningDue ? LoadText(TextId::FrequencyOutOfRange, state_.language) : std::string();
   }
 
+  // --- the memory map: every cell's text, written back all at once.
+  val MemoryTexts() const {
+    const MemoryCells cells = ReadMemoryCells(state_.image);
+    return Strings(std::vector<std::string>(cells.begin(), cells.end()));
+  }
+  void StoreMemory(val texts) {
+    MemoryCells cells;
+    for (int i = 0; i < kImageSize; ++i) cells[static_cast<std::size_t>(i)] = texts[i].as<std::string>();
+    StoreMemoryCells(cells, state_.image);
+  }
+
   void StoreFirstProgrammed() { StoreFirstProgrammedChannel(state_.image); }
   void TakeSnapshot() { state_.image.TakeSnapshot(); }
   RadioImage& Image() { return state_.image; }
@@ -545,6 +557,21 @@ class WebClone final : public CloneHost {
   Language language_;
 };
 
+int FilterMemory(int typed, int length, bool selection) {
+  if (typed <= 0 || typed > 127) return 0;
+  return static_cast<unsigned char>(FilterMemoryKey(static_cast<char>(typed), length, selection));
+}
+
+val NextMemory(int row, int column) {
+  const GridCell next = NextMemoryCell({row, column});
+  val out = val::array();
+  out.call<void>("push", next.row);
+  out.call<void>("push", next.column);
+  return out;
+}
+
+std::string CommitMemory(const std::string& text) { return CommitMemoryText(text); }
+
 int FilterPowerOn(int typed) {
   if (typed <= 0 || typed > 127) return 0;
   return static_cast<unsigned char>(FilterPowerOnKey(static_cast<char>(typed)));
@@ -565,6 +592,11 @@ EMSCRIPTEN_BINDINGS(qx70core) {
   emscripten::function("listOfColumn", &ListOfColumn);
   emscripten::function("filterTyped", &Filter);
   emscripten::function("filterPowerOn", &FilterPowerOn);
+  emscripten::function("filterMemory", &FilterMemory);
+  emscripten::function("nextMemoryCell", &NextMemory);
+  emscripten::function("commitMemoryText", &CommitMemory);
+  emscripten::function("memoryRowLabel", &MemoryRowLabel);
+  emscripten::function("memoryHeaderText", &MemoryHeaderText);
   emscripten::class_<Program>("Program")
       .constructor<>()
       .function("setLanguage", &Program::SetLanguage)
@@ -611,7 +643,9 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("sort", &Program::Sort)
       .function("features", &Program::Features)
       .function("storeFeatures", &Program::StoreFeatures)
-      .function("batch", &Program::Batch);
+      .function("batch", &Program::Batch)
+      .function("memoryTexts", &Program::MemoryTexts)
+      .function("storeMemory", &Program::StoreMemory);
   emscripten::class_<WebClone>("Clone")
       .constructor<Program&, int, emscripten::val, emscripten::val>()
       .function("start", &WebClone::Start)

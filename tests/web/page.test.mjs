@@ -315,3 +315,36 @@ describe('batch edit', () => {
     await context.close();
   });
 });
+
+describe('memory map', () => {
+  test('cells take hex digits only and OK writes them into the image as one step', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#memory-map');
+    await page.waitForSelector('#memory-map-dialog[open]');
+    // Byte 0x28 lies in channel 3's record.
+    const bytes = runCli('unpack', small, '-o', '-');
+    const first = await page.textContent('#memory td[data-address="0"]');
+    assert.equal(first, bytes[0].toString(16).toUpperCase().padStart(2, '0'));
+    await page.click('#memory td[data-address="40"]');
+    await page.keyboard.type('zc');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#memory td[data-address="40"]'), '0C');
+    await page.keyboard.type('a');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.textContent('#memory td[data-address="41"]'), bytes[41].toString(16).toUpperCase().padStart(2, '0'));
+    await dialogAnswer(page, 'ok');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const file = join(dir, 'memory.dat');
+    writeFileSync(file, saved.bytes);
+    const image = runCli('unpack', file, '-o', '-');
+    assert.equal(image[40], 0x0c);
+    assert.equal(image[41], bytes[41]);
+    await page.click('#undo');
+    await page.click('#memory-map');
+    assert.equal(await page.textContent('#memory td[data-address="40"]'), bytes[40].toString(16).toUpperCase().padStart(2, '0'));
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

@@ -50,6 +50,8 @@ export interface Program {
   };
   storeFeatures(lists: number[], checks: boolean[], message: string): void;
   batch(boxes: object): string;
+  memoryTexts(): string[];
+  storeMemory(texts: string[]): void;
   correctTo(to: string, from: string): string;
   delete(): void;
 }
@@ -61,6 +63,11 @@ export interface Core {
   listOfColumn(column: number): number;
   filterTyped(column: number, code: number): number;
   filterPowerOn(code: number): number;
+  filterMemory(code: number, length: number, selection: boolean): number;
+  nextMemoryCell(row: number, column: number): [number, number];
+  commitMemoryText(text: string): string;
+  memoryRowLabel(block: number): string;
+  memoryHeaderText(column: number): string;
 }
 
 declare global {

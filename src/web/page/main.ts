@@ -8,6 +8,7 @@ import { Answer, openDialog } from './dialogs';
 import { History } from './history';
 import { BatchCommands } from './batch';
 import { FeatureCommands } from './features';
+import { MemoryCommands } from './memory';
 import { PrintCommands } from './print';
 import { RangeCommands } from './ranges';
 import { RadioCommands } from './radio';
@@ -27,6 +28,7 @@ class App {
   readonly ranges: RangeCommands;
   readonly features: FeatureCommands;
   readonly batch: BatchCommands;
+  readonly memory: MemoryCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
 
@@ -40,6 +42,7 @@ class App {
     this.ranges = new RangeCommands(this);
     this.features = new FeatureCommands(this);
     this.batch = new BatchCommands(this);
+    this.memory = new MemoryCommands(this);
     const stored = localStorage.getItem(kLanguageKey);
     const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
     program.setLanguage(chinese ? 1 : 0);
@@ -105,6 +108,7 @@ class App {
     this.ranges.refreshFace();
     this.features.refreshFace();
     this.batch.refreshFace();
+    this.memory.refreshFace();
     this.refreshHistoryButtons();
   }
 
