@@ -22,6 +22,7 @@
 #include "core/print/ReportLayout.h"
 #include "core/program/Product.h"
 #include "core/program/ProgramState.h"
+#include "core/settings/BroadcastRadio.h"
 #include "core/settings/GeneralSettings.h"
 #include "core/settings/MemoryMap.h"
 #include "core/settings/OptionalFeatures.h"
@@ -345,6 +346,42 @@ class Program {
     return outcome.warningDue ? LoadText(TextId::FrequencyOutOfRange, state_.language) : std::string();
   }
 
+  // --- the broadcast radio: the switch, the four lists, the 25 channels.
+  val Radio() const {
+    const BroadcastRadioSettings r = LoadBroadcastRadio(state_.image);
+    const int values[] = {r.workMode, r.squelch, r.monitor, r.currentChannel};
+    val lists = val::array();
+    for (int i = 0; i < 4; ++i) {
+      const auto list = static_cast<RadioList>(i);
+      val entry = val::object();
+      entry.set("label", LoadText(RadioListLabelText(list), state_.language));
+      entry.set("items", Strings(RadioListItems(list, state_.language)));
+      entry.set("value", values[i]);
+      lists.call<void>("push", entry);
+    }
+    val out = val::object();
+    out.set("title", LoadText(TextId::Radio, state_.language));
+    out.set("on", r.on);
+    out.set("offText", LoadText(TextId::Off, state_.language));
+    out.set("onText", LoadText(TextId::On, state_.language));
+    out.set("setup", RadioSetupCaption(state_.language));
+    out.set("channelCaption", RadioChannelCaption(state_.language));
+    out.set("channelHeading", RadioGridChannelHeading(state_.language));
+    out.set("frequencyHeading", RadioGridFrequencyHeading(state_.language));
+    out.set("lists", lists);
+    out.set("channels", Strings(std::vector<std::string>(r.channels.begin(), r.channels.end())));
+    return out;
+  }
+  void StoreRadio(bool on, val lists, val channels) {
+    BroadcastRadioSettings r;
+    r.on = on;
+    int* values[] = {&r.workMode, &r.squelch, &r.monitor, &r.currentChannel};
+    for (int i = 0; i < 4; ++i) *values[i] = lists[i].as<int>();
+    for (int i = 0; i < kRadioChannelCount; ++i)
+      r.channels[static_cast<std::size_t>(i)] = channels[i].as<std::string>();
+    StoreBroadcastRadio(r, state_.image);
+  }
+
   // --- the memory map: every cell's text, written back all at once.
   val MemoryTexts() const {
     const MemoryCells cells = ReadMemoryCells(state_.image);
@@ -572,6 +609,18 @@ val NextMemory(int row, int column) {
 
 std::string CommitMemory(const std::string& text) { return CommitMemoryText(text); }
 
+// The broadcast radio's frequency editor: the checked text and whether the
+// range warning is due.
+val CheckRadio(const std::string& text) {
+  const CheckedText checked = CheckRadioFrequency(text);
+  val out = val::object();
+  out.set("text", checked.text);
+  out.set("warn", checked.warn);
+  return out;
+}
+
+bool RadioKey(int typed) { return typed > 0 && typed < 128 && IsRadioFrequencyKey(static_cast<char>(typed)); }
+
 int FilterPowerOn(int typed) {
   if (typed <= 0 || typed > 127) return 0;
   return static_cast<unsigned char>(FilterPowerOnKey(static_cast<char>(typed)));
@@ -595,6 +644,8 @@ EMSCRIPTEN_BINDINGS(qx70core) {
   emscripten::function("filterMemory", &FilterMemory);
   emscripten::function("nextMemoryCell", &NextMemory);
   emscripten::function("commitMemoryText", &CommitMemory);
+  emscripten::function("checkRadioFrequency", &CheckRadio);
+  emscripten::function("isRadioFrequencyKey", &RadioKey);
   emscripten::function("memoryRowLabel", &MemoryRowLabel);
   emscripten::function("memoryHeaderText", &MemoryHeaderText);
   emscripten::class_<Program>("Program")
@@ -644,6 +695,8 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("features", &Program::Features)
       .function("storeFeatures", &Program::StoreFeatures)
       .function("batch", &Program::Batch)
+      .function("radio", &Program::Radio)
+      .function("storeRadio", &Program::StoreRadio)
       .function("memoryTexts", &Program::MemoryTexts)
       .function("storeMemory", &Program::StoreMemory);
   emscripten::class_<WebClone>("Clone")

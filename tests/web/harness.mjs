@@ -81,8 +81,9 @@ export async function shownRows(page) {
   );
 }
 
+// Answers the topmost open dialog (a message over a dialog is the later one).
 export async function dialogAnswer(page, answer) {
-  const button = page.locator(`dialog[open] button[data-answer="${answer}"]`);
+  const button = page.locator('dialog[open]').last().locator(`button[data-answer="${answer}"]`);
   await button.waitFor();
   await button.click();
 }

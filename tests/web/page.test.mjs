@@ -348,3 +348,38 @@ describe('memory map', () => {
     await context.close();
   });
 });
+
+describe('broadcast radio', () => {
+  test('the switch, lists and channels go into the image, each frequency checked as it is entered', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#broadcast-radio');
+    await page.waitForSelector('#broadcast-dialog[open]');
+    await page.check('#radio-on');
+    await page.selectOption('#broadcast-dialog select[data-list="1"]', '4');
+    await page.fill('#radio-channels input[data-channel="1"]', '100.1');
+    await page.press('#radio-channels input[data-channel="1"]', 'Tab');
+    assert.equal(await page.inputValue('#radio-channels input[data-channel="1"]'), '100.10000');
+    await page.fill('#radio-channels input[data-channel="2"]', '120');
+    await page.press('#radio-channels input[data-channel="2"]', 'Tab');
+    await page.waitForSelector('dialog[open] >> text=Frequency is out of range.');
+    await dialogAnswer(page, 'ok');
+    assert.equal(await page.inputValue('#radio-channels input[data-channel="2"]'), '107.97500');
+    await dialogAnswer(page, 'ok');
+    await page.click('#broadcast-radio');
+    assert.equal(await page.isChecked('#radio-on'), true);
+    assert.equal(await page.inputValue('#broadcast-dialog select[data-list="1"]'), '4');
+    assert.equal(await page.inputValue('#radio-channels input[data-channel="1"]'), '100.10000');
+    await dialogAnswer(page, 'cancel');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const image = (() => {
+      const file = join(dir, 'radio.dat');
+      writeFileSync(file, saved.bytes);
+      return runCli('unpack', file, '-o', '-');
+    })();
+    assert.equal(image[0xe1a], 4); // the squelch
+    assert.equal(image[0xe10] & 0x10, 0x10); // the receiver on
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

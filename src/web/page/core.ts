@@ -50,6 +50,19 @@ export interface Program {
   };
   storeFeatures(lists: number[], checks: boolean[], message: string): void;
   batch(boxes: object): string;
+  radio(): {
+    title: string;
+    on: boolean;
+    offText: string;
+    onText: string;
+    setup: string;
+    channelCaption: string;
+    channelHeading: string;
+    frequencyHeading: string;
+    lists: { label: string; items: string[]; value: number }[];
+    channels: string[];
+  };
+  storeRadio(on: boolean, lists: number[], channels: string[]): void;
   memoryTexts(): string[];
   storeMemory(texts: string[]): void;
   correctTo(to: string, from: string): string;
@@ -66,6 +79,8 @@ export interface Core {
   filterMemory(code: number, length: number, selection: boolean): number;
   nextMemoryCell(row: number, column: number): [number, number];
   commitMemoryText(text: string): string;
+  checkRadioFrequency(text: string): { text: string; warn: boolean };
+  isRadioFrequencyKey(code: number): boolean;
   memoryRowLabel(block: number): string;
   memoryHeaderText(column: number): string;
 }

@@ -7,6 +7,7 @@ import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
 import { History } from './history';
 import { BatchCommands } from './batch';
+import { BroadcastCommands } from './broadcast';
 import { FeatureCommands } from './features';
 import { MemoryCommands } from './memory';
 import { PrintCommands } from './print';
@@ -29,6 +30,7 @@ class App {
   readonly features: FeatureCommands;
   readonly batch: BatchCommands;
   readonly memory: MemoryCommands;
+  readonly broadcast: BroadcastCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
 
@@ -43,6 +45,7 @@ class App {
     this.features = new FeatureCommands(this);
     this.batch = new BatchCommands(this);
     this.memory = new MemoryCommands(this);
+    this.broadcast = new BroadcastCommands(this);
     const stored = localStorage.getItem(kLanguageKey);
     const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
     program.setLanguage(chinese ? 1 : 0);
@@ -109,6 +112,7 @@ class App {
     this.features.refreshFace();
     this.batch.refreshFace();
     this.memory.refreshFace();
+    this.broadcast.refreshFace();
     this.refreshHistoryButtons();
   }
 
