@@ -383,3 +383,34 @@ describe('broadcast radio', () => {
     await context.close();
   });
 });
+
+describe('offline and installable', () => {
+  test('after the first visit the page works with no network, and it asks no other site for anything', async () => {
+    const context = await browser.newContext({ serviceWorkers: 'allow' });
+    const page = await context.newPage();
+    const errors = [];
+    const requests = [];
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    page.on('pageerror', (e) => errors.push(String(e)));
+    context.on('request', (r) => requests.push(r.url()));
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+      return registration.active?.state;
+    });
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.icons[0].src, 'icon.svg');
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.locator('#channels tbody tr[data-channel]').count(), 199);
+    await page.setInputFiles('#open-file', small);
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
+    assert.deepEqual(requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:')), []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
