@@ -414,3 +414,40 @@ describe('offline and installable', () => {
     await context.close();
   });
 });
+
+describe('the File System Access API', () => {
+  test('where the browser has it, Open asks through it and Save writes the file back in place', async () => {
+    const bytes = Array.from(readFileSync(small));
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: (content) => {
+        const written = [];
+        window.fsaWritten = written;
+        window.showOpenFilePicker = async () => [
+          {
+            name: 'bank.dat',
+            getFile: async () => new File([Uint8Array.from(content)], 'bank.dat'),
+            createWritable: async () => ({
+              write: async (b) => written.push(Array.from(b)),
+              close: async () => {},
+            }),
+          },
+        ];
+      },
+      initArg: bytes,
+    });
+    await page.click('#open-label');
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
+    assert.match(await page.textContent('#title'), /bank\.dat/);
+    await page.click('#channels tr[data-channel="9"] td[data-column="1"]');
+    await page.keyboard.type('150');
+    await page.keyboard.press('Enter');
+    await page.click('#save');
+    await page.waitForFunction(() => window.fsaWritten.length === 1);
+    const written = Buffer.from((await page.evaluate(() => window.fsaWritten))[0]);
+    const file = join(dir, 'fsa.dat');
+    writeFileSync(file, written);
+    assert.equal(cliRows(file).length, 4);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

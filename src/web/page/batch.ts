@@ -89,7 +89,7 @@ export class BatchCommands {
       ' ' + t(T.TxPower) + ' ',
       choice('power', [t(T.High), t(T.Low)]),
       ' ' + t(T.Bcl) + ' ',
-      choice('bcl', [t(T.Off), t(T.Carrier), 'QT/DQT']),
+      choice('bcl', [t(T.Off), t(T.Carrier), t(T.QtDqt)]),
     );
     row(t(T.BatchName) + ': ', box('name', '', 6), ' ', check('numbered', t(T.NamedByChannel)));
     const answer = await openDialog({

@@ -33,6 +33,9 @@ class App {
   readonly broadcast: BroadcastCommands;
   private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
   current = { channel: 1, column: 1 };
+  // The file the image came from, where the browser lets Save write it back
+  // (the File System Access API); null for a picked, dropped or new file.
+  private handle: FileSystemFileHandle | null = null;
 
   constructor(
     readonly core: Core,
@@ -327,13 +330,14 @@ class App {
   async newImage(): Promise<void> {
     if (!(await this.mayDiscard())) return;
     this.program.newImage();
+    this.handle = null;
     this.history.clear();
     this.refreshFace();
     this.renderAll();
   }
 
   // A file dropped or picked: a channel list imports, anything else opens as a data file.
-  async openFile(file: File): Promise<void> {
+  async openFile(file: File, handle: FileSystemFileHandle | null = null): Promise<void> {
     if (/\.csv$/i.test(file.name)) return this.importFile(file);
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (!(await this.mayDiscard())) return;
@@ -341,6 +345,7 @@ class App {
       await this.message(this.text(T.IncorrectFileType), this.text(T.Error));
       return;
     }
+    this.handle = handle;
     this.history.clear();
     this.refreshFace();
     this.renderAll();
@@ -414,15 +419,28 @@ class App {
     let name = this.program.fileName() === 'Untitled' ? 'Untitled.dat' : this.program.fileName();
     const picker = (window as unknown as { showSaveFilePicker?: (o: object) => Promise<FileSystemFileHandle> })
       .showSaveFilePicker;
-    if (asNew && picker) {
+    const writeTo = async (handle: FileSystemFileHandle) => {
+      const writable = await (
+        handle as unknown as { createWritable(): Promise<{ write(b: Uint8Array): Promise<void>; close(): Promise<void> }> }
+      ).createWritable();
+      await writable.write(bytes);
+      await writable.close();
+    };
+    if (!asNew && this.handle) {
+      try {
+        await writeTo(this.handle);
+      } catch (e) {
+        await this.message(`${name}\n${String((e as Error).message ?? e)}`);
+        return false;
+      }
+    } else if (asNew && picker) {
       try {
         const handle = await picker({
           suggestedName: name,
           types: [{ description: 'QX70', accept: { 'application/octet-stream': ['.dat'] } }],
         });
-        const writable = await handle.createWritable();
-        await writable.write(bytes);
-        await writable.close();
+        await writeTo(handle);
+        this.handle = handle;
         name = handle.name;
       } catch {
         return false;
@@ -517,6 +535,21 @@ class App {
       });
     };
     picked('open-file', (f) => this.openFile(f));
+    // Where the browser has the File System Access API, Open asks through it,
+    // so that Save writes the file back in place.
+    const opener = (window as unknown as { showOpenFilePicker?: (o: object) => Promise<FileSystemFileHandle[]> })
+      .showOpenFilePicker;
+    if (opener) {
+      $('open-label').addEventListener('click', (e) => {
+        if (e.target === $('open-file')) return;
+        e.preventDefault();
+        opener({
+          types: [{ description: 'QX70', accept: { 'application/octet-stream': ['.dat'], 'text/csv': ['.csv'] } }],
+        })
+          .then(async ([handle]) => this.openFile(await handle.getFile(), handle))
+          .catch(() => {});
+      });
+    }
     picked('import-file', (f) => this.importFile(f, true));
     $('band').addEventListener('change', (e) => void this.pickBand(Number((e.target as HTMLSelectElement).value)));
     $('language').addEventListener('change', (e) => this.setLanguage((e.target as HTMLSelectElement).value === 'zh'));
