@@ -451,3 +451,40 @@ describe('the File System Access API', () => {
     await context.close();
   });
 });
+
+describe('the band and bad input', () => {
+  test('a custom range is corrected as the desktop corrects it; a list over 1 MiB is refused as qx70-cli refuses it', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.selectOption('#band', '7');
+    await page.waitForSelector('#custom-range[open]');
+    const [min, max] = [page.locator('#custom-range input').nth(0), page.locator('#custom-range input').nth(1)];
+    // Leaving the lower box above the upper one sends it back to its end (50).
+    await min.fill('350');
+    await max.fill('390');
+    assert.equal(await min.inputValue(), '50');
+    await min.fill('350');
+    await min.press('Tab');
+    await dialogAnswer(page, 'ok');
+    assert.match(await page.textContent('#title'), /\[350 - 390 MHz\]/);
+    assert.equal(await page.inputValue('#band'), '7');
+    await page.click('#undo');
+    assert.match(await page.textContent('#title'), /\[136 - 174 MHz\]/);
+    const big = join(dir, 'big.csv');
+    writeFileSync(big, 'Location,Frequency\n' + '1,146.52\n'.repeat(150000));
+    let refusal = '';
+    try {
+      runCli('import', blank, big, '-o', join(dir, 'never.dat'));
+    } catch (e) {
+      refusal = e.stderr.toString('utf8');
+    }
+    await page.setInputFiles('#import-file', big);
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('dialog[open]:not(#import-placement)');
+    const shown = await page.textContent('dialog[open] .message');
+    assert.match(shown, /^not a channel list: line \d+: /);
+    assert.ok(refusal.includes(shown), `${refusal} / ${shown}`);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});

@@ -20,6 +20,11 @@ const kChannelCount = 199;
 const kColumnCount = 9;
 const kCustomBandIndex = 7;
 const kLanguageKey = 'qx70.language';
+// Readers read no further than one byte past what the core accepts (a data
+// file decodes from at most 64 KiB + 1 bytes, a channel list is at most 1 MiB),
+// so a huge file is refused without being read whole.
+const kMaxDataFileBytes = 64 * 1024 + 1;
+const kMaxChannelListBytes = 1024 * 1024;
 
 const $ = <E extends HTMLElement>(id: string) => document.getElementById(id) as E;
 
@@ -339,7 +344,7 @@ class App {
   // A file dropped or picked: a channel list imports, anything else opens as a data file.
   async openFile(file: File, handle: FileSystemFileHandle | null = null): Promise<void> {
     if (/\.csv$/i.test(file.name)) return this.importFile(file);
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    const bytes = new Uint8Array(await file.slice(0, kMaxDataFileBytes + 1).arrayBuffer());
     if (!(await this.mayDiscard())) return;
     if (!this.program.openData(bytes, file.name)) {
       await this.message(this.text(T.IncorrectFileType), this.text(T.Error));
@@ -357,7 +362,7 @@ class App {
   // opened as a file, with their defaults at once.
   async importFile(file: File, askPlacement = false): Promise<void> {
     this.commitEdit();
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    const bytes = new Uint8Array(await file.slice(0, kMaxChannelListBytes + 1).arrayBuffer());
     let at = 0;
     let replace = false;
     if (askPlacement) {
