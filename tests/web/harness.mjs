@@ -45,9 +45,10 @@ export async function launch() {
   return chromium.launch({ executablePath: process.env.QX70_CHROMIUM ?? '/usr/bin/chromium', args });
 }
 
-// A fresh page of the program (its own storage), ready to use; `init` runs
-// before the page's own scripts (the fake serial port goes in there).
-export async function openPage(browser, url, { init, initArg, locale = 'en-US', storage } = {}) {
+// A fresh page of the program (its own storage, English chosen unless
+// `storage` says otherwise), ready to use; `init` runs before the page's own
+// scripts (the fake serial port goes in there).
+export async function openPage(browser, url, { init, initArg, locale = 'en-US', storage = { 'qx70.language': 'en' } } = {}) {
   const context = await browser.newContext({ acceptDownloads: true, locale, serviceWorkers: 'block' });
   if (storage) await context.addInitScript((s) => {
     for (const [k, v] of Object.entries(s)) if (localStorage.getItem(k) === null) localStorage.setItem(k, v);

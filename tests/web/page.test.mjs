@@ -165,8 +165,13 @@ describe('the page', () => {
     await context.close();
   });
 
-  test('Chinese from the same text table, remembered in the browser', async () => {
-    const { page, context, errors } = await openPage(browser, server.url);
+  test('a first visit in Chinese; the language from the same text table, remembered in the browser', async () => {
+    const { page, context, errors } = await openPage(browser, server.url, { storage: {} });
+    assert.equal(await page.inputValue('#language'), 'zh');
+    await page.selectOption('#language', 'en');
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.inputValue('#language'), 'en');
     await page.setInputFiles('#open-file', small);
     await page.selectOption('#language', 'zh');
     const lines = runCli('show', small, '--lang', 'zh').toString('utf8').trimEnd().split('\n');

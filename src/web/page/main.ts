@@ -54,9 +54,9 @@ class App {
     this.batch = new BatchCommands(this);
     this.memory = new MemoryCommands(this);
     this.broadcast = new BroadcastCommands(this);
-    const stored = localStorage.getItem(kLanguageKey);
-    const chinese = stored ? stored === 'zh' : navigator.language.toLowerCase().startsWith('zh');
-    program.setLanguage(chinese ? 1 : 0);
+    // The language chosen last time; a first visit starts in Chinese, as the
+    // desktop's first run does.
+    program.setLanguage(localStorage.getItem(kLanguageKey) === 'en' ? 0 : 1);
     this.buildTable();
     this.connect();
     this.refreshFace();
