@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless:
 # once normally and once more under a locale that writes a decimal comma,
+# builds the browser version and drives it in headless Chromium,
 # draws every window and dialog to build/pictures (qx70-pictures), then
 # builds and checks the Debian package, cross-compiles the core and its tests
 # for Windows, runs the suite once more with the address and
@@ -30,6 +31,10 @@ echo "== the suite again under a comma-decimal locale (de_DE.UTF-8)"
 # What the program writes and reads as data (frequencies, times, channel
 # lists) must not follow the user's number format.
 LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the browser version: the page in headless Chromium"
+tools/web.sh --build
+node --test tests/web/
 
 echo "== every window and dialog drawn to build/pictures (to look at)"
 rm -rf build/pictures

@@ -6,6 +6,7 @@
 //            Qt PrintSupport header
 //   desktop  includes core/, qt/ and desktop/
 //   cli      includes core/, qt/ and cli/, never a Qt Widgets or PrintSupport header
+//   web      the browser module's bindings: includes core/ and web/, never Qt
 //
 // and no loops: no two folders include each other (directly or round a
 // longer cycle), and no two files do (a file and its header count as one).
@@ -132,6 +133,7 @@ std::vector<std::string> CheckLayers(const fs::path& root, const std::set<std::s
       {"qt", {"core", "qt"}},
       {"desktop", {"core", "qt", "desktop"}},
       {"cli", {"core", "qt", "cli"}},
+      {"web", {"core", "web"}},
   };
   const std::vector<SourceFile> files = ScanTree(root);
   std::set<std::string> known;
@@ -144,7 +146,7 @@ std::vector<std::string> CheckLayers(const fs::path& root, const std::set<std::s
     const std::string layer = LayerOf(file.path);
     const auto rule = allowed.find(layer);
     if (rule == allowed.end()) {
-      problems.push_back(file.path + ": not in a layer folder (core, qt, desktop, cli)");
+      problems.push_back(file.path + ": not in a layer folder (core, qt, desktop, cli, web)");
       continue;
     }
     for (const Include& inc : file.includes) {
@@ -155,6 +157,7 @@ std::vector<std::string> CheckLayers(const fs::path& root, const std::set<std::s
         if (layer == "core" && !IsStandardHeader(inc.target) && !kCoreSystemHeaders.count(inc.target))
           problems.push_back(where + (IsQtHeader(inc.target) ? " (the core uses no Qt)"
                                                              : " (the core uses the standard library only)"));
+        if (layer == "web" && IsQtHeader(inc.target)) problems.push_back(where + " (the browser's module uses no Qt)");
         if ((layer == "qt" || layer == "cli") && IsQtHeader(inc.target) && widgetHeaders.count(name))
           problems.push_back(where + " (" + layer + " uses no Qt Widgets or PrintSupport)");
         continue;
@@ -211,6 +214,7 @@ TEST_F(IncludeRulesFixture, ACleanTreePasses) {
   Write("qt/Port.h", "#include <QSerialPort>\n#include \"core/text/Text.h\"\n");
   Write("desktop/Window.cpp", "#include <QWidget>\n#include \"qt/Port.h\"\n");
   Write("cli/Verb.cpp", "#include <QPdfWriter>\n#include \"qt/Port.h\"\n");
+  Write("web/Bindings.cpp", "#include <emscripten/bind.h>\n#include \"core/text/Text.h\"\n");
   EXPECT_TRUE(Check().empty()) << Lines(Check());
 }
 
@@ -228,6 +232,7 @@ TEST_F(IncludeRulesFixture, EveryBreachIsNamed) {
   Write("desktop/Commands.h", "");
   Write("desktop/Commands.cpp", "#include \"desktop/Main.h\"\n");
   Write("shell/Loose.h", "");
+  Write("web/Page.cpp", "#include <QString>\n#include \"desktop/Window.h\"\n");
   const auto problems = Check();
   EXPECT_TRUE(Mentions(problems, "core/image/Image.h: includes <QString> (the core uses no Qt)")) << Lines(problems);
   EXPECT_TRUE(Mentions(problems, "core/image/Other.h: includes <boost/any.hpp>")) << Lines(problems);
@@ -236,6 +241,10 @@ TEST_F(IncludeRulesFixture, EveryBreachIsNamed) {
   EXPECT_TRUE(Mentions(problems, "qt/Port.cpp: includes <QWidget>")) << Lines(problems);
   EXPECT_TRUE(Mentions(problems, "qt/Port.cpp: includes \"desktop/Window.h\"")) << Lines(problems);
   EXPECT_TRUE(Mentions(problems, "cli/Verb.cpp: includes <QPrinter>")) << Lines(problems);
+  EXPECT_TRUE(Mentions(problems, "web/Page.cpp: includes <QString> (the browser's module uses no Qt)"))
+      << Lines(problems);
+  EXPECT_TRUE(Mentions(problems, "web/Page.cpp: includes \"desktop/Window.h\" (web may not include desktop)"))
+      << Lines(problems);
   EXPECT_TRUE(Mentions(problems, "folders include each other: core/batch -> core/editor -> core/batch"))
       << Lines(problems);
   EXPECT_TRUE(Mentions(problems, "files include each other: desktop/Commands -> desktop/Main -> desktop/Commands"))

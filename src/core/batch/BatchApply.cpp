@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "core/image/ChannelRecordView.h"
 #include "core/image/NameCodec.h"
@@ -32,9 +34,7 @@ std::string SevenDigits(float value) {
   const double x = value;
   int integerDigits = 1;
   for (double p = 10.0; integerDigits < 7 && std::abs(x) >= p; p *= 10.0) ++integerDigits;
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 7 - integerDigits);
-  return std::string(buffer, end.ptr);
+  return FormatFixed(x, 7 - integerDigits);
 }
 
 // A frequency text checked against the band; a clamp is remembered in the outcome.
@@ -179,7 +179,16 @@ double BoxNumber(std::string_view text) {
   if (number.empty() || number == ".") return 0.0;
   if (number.front() == '.') number.insert(number.begin(), '0');
   double value = 0.0;
+#if defined(__cpp_lib_to_chars)
   std::from_chars(number.data(), number.data() + number.size(), value);
+#else
+  // A standard library without floating-point from_chars (the browser's):
+  // the stream reads in the classic locale, whatever the user's is; it rounds
+  // as correctly as from_chars there.
+  std::istringstream in(number);
+  in.imbue(std::locale::classic());
+  in >> value;
+#endif
   return value;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace qx70 {
 
@@ -64,6 +67,70 @@ std::string FormatScaled(std::int64_t value, int decimals) {
   std::string fraction = std::to_string(magnitude % scale);
   fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
   return text + "." + fraction;
+}
+
+// A non-negative whole number as decimal digits, least significant first:
+// exact for any size, which the binary value of a double needs.
+using Digits = std::vector<int>;
+
+void MultiplySmall(Digits& digits, int factor) {
+  int carry = 0;
+  for (int& d : digits) {
+    const int v = d * factor + carry;
+    d = v % 10;
+    carry = v / 10;
+  }
+  for (; carry; carry /= 10) digits.push_back(carry % 10);
+}
+
+// Halves the number and returns the bit shifted out.
+int Halve(Digits& digits) {
+  int remainder = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    const int v = remainder * 10 + digits[i];
+    digits[i] = v / 2;
+    remainder = v % 2;
+  }
+  while (!digits.empty() && digits.back() == 0) digits.pop_back();
+  return remainder;
+}
+
+void AddOne(Digits& digits) {
+  for (int& d : digits) {
+    if (++d < 10) return;
+    d = 0;
+  }
+  digits.push_back(1);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  decimals = std::max(decimals, 0);
+  // |value| = mantissa * 2^exponent exactly, the mantissa a 53-bit whole number.
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  Digits scaled;
+  for (; mantissa; mantissa /= 10) scaled.push_back(static_cast<int>(mantissa % 10));
+  // The number times 10^decimals, then the binary exponent applied: a negative
+  // one shifts bits out, and the last of them with any before it rounds.
+  for (int i = 0; i < decimals; ++i) MultiplySmall(scaled, 10);
+  for (int i = 0; i < exponent; ++i) MultiplySmall(scaled, 2);
+  int half = 0;
+  bool below = false;
+  for (int i = 0; i < -exponent; ++i) {
+    below = below || half;
+    half = Halve(scaled);
+  }
+  const bool odd = !scaled.empty() && scaled[0] % 2;
+  if (half && (below || odd)) AddOne(scaled);
+  std::string text;
+  for (std::size_t i = scaled.size(); i-- > 0;) text.push_back(static_cast<char>('0' + scaled[i]));
+  if (text.size() < static_cast<std::size_t>(decimals) + 1) text.insert(0, decimals + 1 - text.size(), '0');
+  if (decimals > 0) text.insert(text.size() - decimals, 1, '.');
+  return (std::signbit(value) ? "-" : "") + text;
 }
 
 }  // namespace qx70

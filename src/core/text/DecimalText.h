@@ -39,4 +39,11 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 // ("-1.50000" for -150000 with 5); no point when decimals is 0.
 std::string FormatScaled(std::int64_t value, int decimals);
 
+// `value` in fixed notation with exactly `decimals` decimals, computed from its
+// exact binary value and rounded half to even ("2.50" for 2.5 with 2, "-0.0"
+// for -0.01 with 1, "nan", "inf"): the text std::to_chars gives with
+// std::chars_format::fixed, on every platform, including those whose standard
+// library has no floating-point to_chars.
+std::string FormatFixed(double value, int decimals);
+
 }  // namespace qx70

@@ -1,0 +1,95 @@
+// The browser version's figures (a benchmark that prints them, no test):
+//   node tests/web/bench.mjs [ROUNDS]
+// first load from the local server (bytes transferred, compressed as served;
+// time until the blank image's table is shown, beside a plain page that only
+// draws a 199-row table), and a read and a write through the stand-in port
+// at wire timing, against the wire limit of 9600 8N1.
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { fork } from 'node:child_process';
+import { join } from 'node:path';
+import { dialogAnswer, launch, openPage, root, runCli, startServer, tempDir } from './harness.mjs';
+
+const rounds = Number(process.argv[2] ?? 5);
+const dir = tempDir();
+const plainDir = join(dir, 'plain');
+mkdirSync(plainDir);
+writeFileSync(
+  join(plainDir, 'index.html'),
+  `<!doctype html><meta charset="utf-8"><title>plain</title><table id="channels"><tbody></tbody></table><script>
+const body = document.querySelector('tbody');
+for (let n = 1; n <= 199; ++n) { const tr = document.createElement('tr'); tr.dataset.channel = n;
+  for (let c = 0; c < 9; ++c) { const td = document.createElement('td'); td.textContent = c ? '' : n; tr.append(td); }
+  body.append(tr); }
+document.body.dataset.ready = 'true';
+</script>`,
+);
+const blank = join(dir, 'blank.dat');
+runCli('new', '-o', blank);
+const image = Array.from(runCli('unpack', blank, '-o', '-'));
+
+const server = await startServer();
+const plain = fork(join(root, 'src/web/serve.mjs'), [plainDir, '0']);
+const plainUrl = await new Promise((r) => plain.once('message', (m) => r(`http://localhost:${m.port}/`)));
+const browser = await launch();
+
+async function firstLoad(url) {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const page = await context.newPage();
+  let bytes = 0;
+  page.on('requestfinished', async (request) => {
+    const sizes = await request.sizes();
+    bytes += sizes.responseBodySize + sizes.responseHeadersSize;
+  });
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="true"]');
+  const ms = await page.evaluate(() => performance.now());
+  const wall = Date.now() - started;
+  await page.waitForTimeout(200);
+  await context.close();
+  return { bytes, ms, wall };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const app = [];
+const plainTimes = [];
+for (let i = 0; i < rounds; ++i) {
+  app.push(await firstLoad(server.url));
+  plainTimes.push((await firstLoad(plainUrl)).ms);
+}
+console.log(`first load: ${app[0].bytes} bytes transferred (gzip as served)`);
+console.log(
+  `table of the blank image shown: ${median(app.map((a) => a.ms)).toFixed(0)} ms median ` +
+    `(best ${Math.min(...app.map((a) => a.ms)).toFixed(0)} ms); plain 199-row page ${median(plainTimes).toFixed(0)} ms; ` +
+    `ratio ${(median(app.map((a) => a.ms)) / median(plainTimes)).toFixed(2)}`,
+);
+
+const fake = readFileSync(join(root, 'tests/web/fake-serial.js'), 'utf8');
+const init = ({ source, config }) => new Function('config', `${source}\ninstallFakeSerial(config);`)(config);
+async function clone(write) {
+  const { page, context } = await openPage(browser, server.url, {
+    init,
+    initArg: { source: fake, config: { ports: [{ memory: image, wireTiming: true }] } },
+  });
+  await page.click(write ? '#write-radio' : '#read-radio');
+  await dialogAnswer(page, 'ok');
+  const started = await page.evaluate(() => performance.now());
+  await page.waitForSelector(`dialog[open] >> text=${write ? 'Writing' : 'Reading'} completed`, { timeout: 60000 });
+  const ms = (await page.evaluate(() => performance.now())) - started;
+  await context.close();
+  return ms;
+}
+for (const [write, bytes] of [
+  [false, 6677],
+  [true, 5061],
+]) {
+  const limit = (bytes * 10 * 1000) / 9600;
+  const ms = await clone(write);
+  console.log(
+    `${write ? 'write' : 'read'} at wire timing: ${(ms / 1000).toFixed(2)} s, wire limit ${(limit / 1000).toFixed(3)} s ` +
+      `(${bytes} bytes), ratio ${(ms / limit).toFixed(3)}`,
+  );
+}
+await browser.close();
+server.stop();
+plain.kill();

@@ -1,0 +1,495 @@
+// The browser page as a user meets it: open files and see the desktop's rows,
+// type into cells, undo, import and export channel lists, save, change the
+// language; every file it gives is byte for byte what qx70-cli makes.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  dialogAnswer,
+  downloadOf,
+  launch,
+  openPage,
+  root,
+  rowTexts,
+  runCli,
+  shownRows,
+  startServer,
+  tempDir,
+} from './harness.mjs';
+
+const dir = tempDir();
+const list = join(root, 'tests/fuzz/corpus/channellist/small.csv');
+const blank = join(dir, 'blank.dat');
+const small = join(dir, 'small.dat');
+let server;
+let browser;
+
+before(async () => {
+  runCli('new', '-o', blank);
+  runCli('import', blank, list, '-o', small);
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// What `qx70-cli show` prints of a file: the table's rows below its header.
+function cliRows(file, lang = "en") {
+  return runCli('show', file, '--lang', lang).toString('utf8').trimEnd().split('\n').slice(2);
+}
+
+describe('the page', () => {
+  test('shows 199 empty rows with the desktop columns, then a file opened with its rows', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    assert.equal(await page.locator('#channels tbody tr[data-channel]').count(), 199);
+    const header = runCli('show', blank, '--lang', 'en').toString('utf8').split('\n')[1].split('\t');
+    assert.deepEqual(await page.$$eval('#channels thead th', (th) => th.map((t) => t.textContent)), header);
+    assert.deepEqual(await rowTexts(page, 1), ['1', '', '', '', '', '', '', '', '']);
+    await page.setInputFiles('#open-file', small);
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.match(await page.textContent('#title'), /small\.dat/);
+    // Not a data file: the message, and the image as it was.
+    const junk = join(dir, 'junk.dat');
+    writeFileSync(junk, 'not a data file');
+    await page.setInputFiles('#open-file', junk);
+    await page.waitForSelector('dialog[open]');
+    assert.match(await page.textContent('dialog[open]'), /Incorrect File Type/);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('typed cells take what the desktop takes, Enter moves on, undo and redo are whole steps', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    // An erased row begins with its receive frequency whatever cell is clicked.
+    await page.click('#channels tr[data-channel="5"] td[data-column="8"]');
+    const input = page.locator('#channels tr[data-channel="5"] td[data-column="1"] input');
+    await input.waitFor();
+    await page.keyboard.type('1x4a6.5-2');
+    assert.equal(await input.inputValue(), '146.52');
+    await page.keyboard.press('Enter');
+    // A new channel is receive-only, as on the desktop.
+    assert.deepEqual((await rowTexts(page, 5)).slice(1), ['146.52000', '', 'None', '', 'Off', 'Add', 'High', '']);
+    // The name takes five name characters, capitals.
+    await page.click('#channels tr[data-channel="5"] td[data-column="8"]');
+    await page.keyboard.type('ab?c-de9');
+    assert.equal(await page.locator('#channels tr[data-channel="5"] td[data-column="8"] input').inputValue(), 'ABC-D');
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 5))[8], 'ABC-D');
+    // A list cell chooses by its position.
+    await page.click('#channels tr[data-channel="5"] td[data-column="7"]');
+    await page.selectOption('#channels tr[data-channel="5"] td[data-column="7"] select', { label: 'Low' });
+    assert.equal((await rowTexts(page, 5))[7], 'Low');
+    // Out of the band: the desktop's warning.
+    await page.click('#channels tr[data-channel="6"] td[data-column="1"]');
+    await page.keyboard.type('999');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('dialog[open]');
+    assert.match(await page.textContent('dialog[open]'), /out of range/);
+    await dialogAnswer(page, 'ok');
+    const clamped = (await rowTexts(page, 6))[1];
+    assert.notEqual(clamped, '');
+    await page.click('#undo');
+    assert.equal((await rowTexts(page, 6))[1], '');
+    await page.click('#undo');
+    assert.equal((await rowTexts(page, 5))[7], 'High');
+    await page.click('#undo');
+    await page.click('#undo');
+    assert.deepEqual((await rowTexts(page, 5)).slice(1), ['', '', '', '', '', '', '', '']);
+    assert.equal(await page.locator('#undo').isDisabled(), true);
+    await page.click('#redo');
+    assert.equal((await rowTexts(page, 5))[1], '146.52000');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('import and export of channel lists and Save give the bytes qx70-cli gives', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', blank);
+    await page.setInputFiles('#import-file', list);
+    await page.waitForSelector('#import-placement[open]');
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('#import-report[open]');
+    assert.match(await page.textContent('#import-report'), /line 4: name "X,Y" taken as "XY"/);
+    assert.match(await page.textContent('#import-report'), /imported 3 channels, skipped 0, changed 1/);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    const csv = await downloadOf(page, () => page.click('#export-csv'));
+    assert.equal(csv.name, 'blank.csv');
+    assert.deepEqual(csv.bytes, runCli('export', small, '-o', '-'));
+    const saved = await downloadOf(page, () => page.click('#save'));
+    assert.equal(saved.name, 'blank.dat');
+    // The same edits through qx70-cli: the import into the same file.
+    assert.deepEqual(saved.bytes, readFileSync(small));
+    assert.doesNotMatch(await page.textContent('#title'), /\*/);
+    // A list with a quote left open is refused as qx70-cli refuses it.
+    const open = join(dir, 'open.csv');
+    writeFileSync(open, 'Location,Frequency\n1,146.52\n\n2,"147\n');
+    let refusal = '';
+    try {
+      runCli('import', blank, open, '-o', join(dir, 'never.dat'));
+    } catch (e) {
+      refusal = e.stderr.toString('utf8');
+    }
+    await page.setInputFiles('#import-file', open);
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('dialog[open]:not(#import-placement)');
+    const shown = await page.textContent('dialog[open] .message');
+    assert.match(shown, /not a channel list: line 4: a quote is left open/);
+    assert.ok(refusal.includes(shown), `${refusal} / ${shown}`);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    // From the current channel, every channel erased first: as --at and --replace.
+    await page.click('#channels tr[data-channel="7"] td[data-column="0"]');
+    await page.setInputFiles('#import-file', list);
+    await page.check('#place-from-current');
+    await page.check('#erase-first');
+    await dialogAnswer(page, 'ok');
+    await dialogAnswer(page, 'ok');
+    const placed = join(dir, 'placed.dat');
+    runCli('import', small, list, '-o', placed, '--at', '7', '--replace');
+    assert.deepEqual(await shownRows(page), cliRows(placed));
+    // A list opened as a file imports at once, with the defaults.
+    await page.setInputFiles('#open-file', list);
+    await page.waitForSelector('#import-report[open]');
+    await dialogAnswer(page, 'ok');
+    const again = join(dir, 'again.dat');
+    runCli('import', placed, list, '-o', again);
+    assert.deepEqual(await shownRows(page), cliRows(again));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a first visit in Chinese; the language from the same text table, remembered in the browser', async () => {
+    const { page, context, errors } = await openPage(browser, server.url, { storage: {} });
+    assert.equal(await page.inputValue('#language'), 'zh');
+    await page.selectOption('#language', 'en');
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.inputValue('#language'), 'en');
+    await page.setInputFiles('#open-file', small);
+    await page.selectOption('#language', 'zh');
+    const lines = runCli('show', small, '--lang', 'zh').toString('utf8').trimEnd().split('\n');
+    assert.deepEqual(await page.$$eval('#channels thead th', (th) => th.map((t) => t.textContent)), lines[1].split('\t'));
+    assert.deepEqual(await shownRows(page), lines.slice(2));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.inputValue('#language'), 'zh');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a band change blanks the image, New asks before a modified image goes', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.selectOption('#band', '4');
+    await dialogAnswer(page, 'ok');
+    assert.match(await page.textContent('#title'), /400 - 470 MHz/);
+    await page.click('#channels tr[data-channel="1"] td[data-column="1"]');
+    await page.keyboard.type('446.00625');
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 1))[1], '446.00625');
+    await page.click('#new');
+    await page.waitForSelector('dialog[open]');
+    await dialogAnswer(page, 'cancel');
+    assert.equal((await rowTexts(page, 1))[1], '446.00625');
+    await page.click('#new');
+    await dialogAnswer(page, 'no');
+    assert.equal((await rowTexts(page, 1))[1], '');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the printed report', () => {
+  test('the preview shows the core\'s report pages: the channels From..To, then the features page', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#print');
+    await page.waitForSelector('#print-dialog[open]');
+    await page.fill('#print-to', '2');
+    await page.locator('#print-dialog input[type="checkbox"]').nth(1).check();
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('#print-pages .sheet');
+    const sheets = await page.$$eval('#print-pages .sheet', (s) => s.map((p) => Array.from(p.children, (c) => c.textContent)));
+    assert.equal(sheets.length, 2);
+    for (const text of ['146.52000', 'CH1', '147.00000', 'RPT']) assert.ok(sheets[0].includes(text), text);
+    assert.ok(!sheets[0].includes('145.50000'));
+    assert.ok(sheets[1].includes('Optional Features'));
+    await page.click('#print-close');
+    assert.equal(await page.locator('#print-pages').count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('whole channels', () => {
+  test('a range picked by row numbers and Shift copies, pastes, inserts, deletes and sorts as one step each', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    const rows = cliRows(small).map((r) => r.split('\t').slice(1));
+    const cells = async (n) => (await rowTexts(page, n)).slice(1);
+    const number = (n) => page.click(`#channels tr[data-channel="${n}"] td[data-column="0"]`);
+    await number(1);
+    await page.click('#channels tr[data-channel="2"] td[data-column="0"]', { modifiers: ['Shift'] });
+    assert.equal(await page.locator('#channels tr.selected').count(), 2);
+    await page.keyboard.press('Control+c');
+    await number(10);
+    await page.click('#paste');
+    assert.deepEqual([await cells(10), await cells(11)], [rows[0], rows[1]]);
+    // Insert two channels at the range 1..2, then delete them again.
+    await number(1);
+    await page.click('#channels tr[data-channel="2"] td[data-column="0"]', { modifiers: ['Shift'] });
+    await page.click('#insert');
+    assert.deepEqual(await cells(3), rows[0]);
+    assert.deepEqual(await cells(1), ['', '', '', '', '', '', '', '']);
+    await page.click('#delete');
+    assert.deepEqual(await cells(1), rows[0]);
+    // Sort every channel by receive frequency: 145.5, 146.52, 146.52, 147, 147.
+    await number(1);
+    await page.click('#sort-frequency');
+    const sorted = [];
+    for (let n = 1; n <= 5; ++n) sorted.push((await cells(n))[0]);
+    assert.deepEqual(sorted, ['145.50000', '146.52000', '146.52000', '147.00000', '147.00000']);
+    await page.click('#undo');
+    assert.deepEqual(await cells(3), rows[2]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('optional features', () => {
+  test('the dialog stores its lists, boxes and message; the saved file shows them in qx70-cli', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#features');
+    await page.waitForSelector('#optional-features[open]');
+    await page.selectOption('#optional-features select[data-list="1"]', '7'); // squelch level
+    assert.equal(await page.isDisabled('#power-on-message'), true);
+    await page.selectOption('#optional-features select[data-list="11"]', '2'); // the power-on message
+    await page.check('#optional-features input[data-check="3"]'); // VOX
+    await page.click('#power-on-message');
+    await page.keyboard.type('hi-7!x');
+    assert.equal(await page.inputValue('#power-on-message'), 'HI-7X');
+    await dialogAnswer(page, 'ok');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const file = join(dir, 'features.dat');
+    writeFileSync(file, saved.bytes);
+    const lines = runCli('show', file, '--features', '--lang', 'en').toString('utf8');
+    for (const line of ['Squelch Level\t7', 'VOX Function\tEnable', 'PowerOn Msg\tHI-7X']) assert.ok(lines.includes(line), lines);
+    await page.click('#undo');
+    await page.click('#features');
+    assert.equal(await page.inputValue('#optional-features select[data-list="1"]'), '3');
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('batch edit', () => {
+  test('the dialog fills channels as qx70-cli batch does, byte for byte', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', blank);
+    await page.click('#batch');
+    await page.waitForSelector('#batch-dialog[open]');
+    const fill = (name, value) => page.fill(`#batch-dialog input[name="${name}"]`, value);
+    await fill('to', '12');
+    await fill('rxStart', '146');
+    await fill('rxStep', '12.5');
+    await page.selectOption('#batch-dialog select[name="txMode"]', '1');
+    await fill('offset', '0.6');
+    await page.selectOption('#batch-dialog select[name="offsetSign"]', '1');
+    await page.selectOption('#batch-dialog select[name="decode"]', '5');
+    await fill('decodeInterval', '2');
+    await page.selectOption('#batch-dialog select[name="power"]', '1');
+    await fill('name', 'RP');
+    await page.check('#batch-dialog input[name="numbered"]');
+    await dialogAnswer(page, 'ok');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const out = join(dir, 'batch-cli.dat');
+    runCli('batch', blank, '-o', out, '--to', '12', '--rx-start', '146', '--rx-step', '12.5', '--tx-mode', 'offset',
+      '--offset', '0.6', '--offset-sign', 'minus', '--decode', '5', '--decode-interval', '2', '--power', 'low',
+      '--name', 'RP', '--numbered');
+    assert.deepEqual(await shownRows(page), cliRows(out));
+    assert.deepEqual(saved.bytes, readFileSync(out));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('memory map', () => {
+  test('cells take hex digits only and OK writes them into the image as one step', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#memory-map');
+    await page.waitForSelector('#memory-map-dialog[open]');
+    // Byte 0x28 lies in channel 3's record.
+    const bytes = runCli('unpack', small, '-o', '-');
+    const first = await page.textContent('#memory td[data-address="0"]');
+    assert.equal(first, bytes[0].toString(16).toUpperCase().padStart(2, '0'));
+    await page.click('#memory td[data-address="40"]');
+    await page.keyboard.type('zc');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#memory td[data-address="40"]'), '0C');
+    await page.keyboard.type('a');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.textContent('#memory td[data-address="41"]'), bytes[41].toString(16).toUpperCase().padStart(2, '0'));
+    await dialogAnswer(page, 'ok');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const file = join(dir, 'memory.dat');
+    writeFileSync(file, saved.bytes);
+    const image = runCli('unpack', file, '-o', '-');
+    assert.equal(image[40], 0x0c);
+    assert.equal(image[41], bytes[41]);
+    await page.click('#undo');
+    await page.click('#memory-map');
+    assert.equal(await page.textContent('#memory td[data-address="40"]'), bytes[40].toString(16).toUpperCase().padStart(2, '0'));
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('broadcast radio', () => {
+  test('the switch, lists and channels go into the image, each frequency checked as it is entered', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    await page.click('#broadcast-radio');
+    await page.waitForSelector('#broadcast-dialog[open]');
+    await page.check('#radio-on');
+    await page.selectOption('#broadcast-dialog select[data-list="1"]', '4');
+    await page.fill('#radio-channels input[data-channel="1"]', '100.1');
+    await page.press('#radio-channels input[data-channel="1"]', 'Tab');
+    assert.equal(await page.inputValue('#radio-channels input[data-channel="1"]'), '100.10000');
+    await page.fill('#radio-channels input[data-channel="2"]', '120');
+    await page.press('#radio-channels input[data-channel="2"]', 'Tab');
+    await page.waitForSelector('dialog[open] >> text=Frequency is out of range.');
+    await dialogAnswer(page, 'ok');
+    assert.equal(await page.inputValue('#radio-channels input[data-channel="2"]'), '107.97500');
+    await dialogAnswer(page, 'ok');
+    await page.click('#broadcast-radio');
+    assert.equal(await page.isChecked('#radio-on'), true);
+    assert.equal(await page.inputValue('#broadcast-dialog select[data-list="1"]'), '4');
+    assert.equal(await page.inputValue('#radio-channels input[data-channel="1"]'), '100.10000');
+    await dialogAnswer(page, 'cancel');
+    const saved = await downloadOf(page, () => page.click('#save'));
+    const image = (() => {
+      const file = join(dir, 'radio.dat');
+      writeFileSync(file, saved.bytes);
+      return runCli('unpack', file, '-o', '-');
+    })();
+    assert.equal(image[0xe1a], 4); // the squelch
+    assert.equal(image[0xe10] & 0x10, 0x10); // the receiver on
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('offline and installable', () => {
+  test('after the first visit the page works with no network, and it asks no other site for anything', async () => {
+    const context = await browser.newContext({ serviceWorkers: 'allow' });
+    const page = await context.newPage();
+    const errors = [];
+    const requests = [];
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    page.on('pageerror', (e) => errors.push(String(e)));
+    context.on('request', (r) => requests.push(r.url()));
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready="true"]');
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+      return registration.active?.state;
+    });
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.icons[0].src, 'icon.svg');
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.locator('#channels tbody tr[data-channel]').count(), 199);
+    await page.setInputFiles('#open-file', small);
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
+    assert.deepEqual(requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:')), []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the File System Access API', () => {
+  test('where the browser has it, Open asks through it and Save writes the file back in place', async () => {
+    const bytes = Array.from(readFileSync(small));
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: (content) => {
+        const written = [];
+        window.fsaWritten = written;
+        window.showOpenFilePicker = async () => [
+          {
+            name: 'bank.dat',
+            getFile: async () => new File([Uint8Array.from(content)], 'bank.dat'),
+            createWritable: async () => ({
+              write: async (b) => written.push(Array.from(b)),
+              close: async () => {},
+            }),
+          },
+        ];
+      },
+      initArg: bytes,
+    });
+    await page.click('#open-label');
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
+    assert.match(await page.textContent('#title'), /bank\.dat/);
+    await page.click('#channels tr[data-channel="9"] td[data-column="1"]');
+    await page.keyboard.type('150');
+    await page.keyboard.press('Enter');
+    await page.click('#save');
+    await page.waitForFunction(() => window.fsaWritten.length === 1);
+    const written = Buffer.from((await page.evaluate(() => window.fsaWritten))[0]);
+    const file = join(dir, 'fsa.dat');
+    writeFileSync(file, written);
+    assert.equal(cliRows(file).length, 4);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the band and bad input', () => {
+  test('a custom range is corrected as the desktop corrects it; a list over 1 MiB is refused as qx70-cli refuses it', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.selectOption('#band', '7');
+    await page.waitForSelector('#custom-range[open]');
+    const [min, max] = [page.locator('#custom-range input').nth(0), page.locator('#custom-range input').nth(1)];
+    // Leaving the lower box above the upper one sends it back to its end (50).
+    await min.fill('350');
+    await max.fill('390');
+    assert.equal(await min.inputValue(), '50');
+    await min.fill('350');
+    await min.press('Tab');
+    await dialogAnswer(page, 'ok');
+    assert.match(await page.textContent('#title'), /\[350 - 390 MHz\]/);
+    assert.equal(await page.inputValue('#band'), '7');
+    await page.click('#undo');
+    assert.match(await page.textContent('#title'), /\[136 - 174 MHz\]/);
+    const big = join(dir, 'big.csv');
+    writeFileSync(big, 'Location,Frequency\n' + '1,146.52\n'.repeat(150000));
+    let refusal = '';
+    try {
+      runCli('import', blank, big, '-o', join(dir, 'never.dat'));
+    } catch (e) {
+      refusal = e.stderr.toString('utf8');
+    }
+    await page.setInputFiles('#import-file', big);
+    await dialogAnswer(page, 'ok');
+    await page.waitForSelector('dialog[open]:not(#import-placement)');
+    const shown = await page.textContent('dialog[open] .message');
+    assert.match(shown, /^not a channel list: line \d+: /);
+    assert.ok(refusal.includes(shown), `${refusal} / ${shown}`);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
