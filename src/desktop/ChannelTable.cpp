@@ -77,6 +77,10 @@ bool ChannelTableImpl::HandleChannelKeys(int key, Qt::KeyboardModifiers modifier
     q.CopyChannels();
     return true;
   }
+  if (key == Qt::Key_X && shift == kCtrlOnly) {
+    q.CutChannels();
+    return true;
+  }
   if (key == Qt::Key_V && shift == kCtrlOnly) {
     q.PasteChannels();
     return true;
@@ -164,6 +168,48 @@ void ChannelTable::SortChannels(ChannelSortKey key) {
   d.ShowRange();
 }
 
+void ChannelTable::ClearChannels() {
+  ChannelTableImpl& d = *d_;
+  CommitCellEdit();
+  if (d.HasRows()) {
+    HistoryStep step(d.history, d.state.image, TextId::EditClearChannels);
+    ClearChannelRange(d.state.image, d.rangeFirst, d.rangeLast);
+    RenderRows(d.rangeFirst, d.rangeLast);
+    return;
+  }
+  // One cell, as emptying its editor would: RX Freq erases the channel,
+  // TX Freq makes it receive-only, ChName empties the name. A list keeps its
+  // setting: a programmed channel always has one.
+  const int row = CurrentRow();
+  const int column = CurrentColumn();
+  if (!IsTextColumn(column)) return;
+  HistoryStep step(d.history, d.state.image, TextId::StepCellEdit);
+  CommitTextCell(d.state.image, row, column, d.ShownText(row, column), "");
+  RenderChannelRow(row);
+}
+
+void ChannelTable::CutChannels() {
+  ChannelTableImpl& d = *d_;
+  CommitCellEdit();
+  int first = 0;
+  int last = 0;
+  const bool range = SelectedRange(first, last);
+  // An erased channel alone is not copied, so nothing is cut either.
+  if (!range && !d.RowIsProgrammed(first)) return;
+  CopyChannels();
+  HistoryStep step(d.history, d.state.image, TextId::EditCutChannel);
+  ClearChannelRange(d.state.image, first, last);
+  RenderRows(first, last);
+}
+
+void ChannelTable::FillDown() {
+  ChannelTableImpl& d = *d_;
+  CommitCellEdit();
+  if (!d.HasRange() || CurrentColumn() < 1) return;
+  HistoryStep step(d.history, d.state.image, TextId::EditFillDown);
+  if (FillDownColumn(d.state.image, d.rangeFirst, d.rangeLast, CurrentColumn())) RenderRows(d.rangeFirst, d.rangeLast);
+}
+
 // --- keys and the mouse ----------------------------------------------------------
 
 bool ChannelTableImpl::GridKey(QKeyEvent* event) {
@@ -192,6 +238,11 @@ bool ChannelTableImpl::GridKey(QKeyEvent* event) {
     return true;
   }
   if (HandleChannelKeys(key, event->modifiers())) return true;
+  if (ExtendByKey(event)) return true;
+  if (key == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    q.ClearChannels();
+    return true;
+  }
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:

@@ -28,12 +28,19 @@ EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoH
   // The channel keys work in the table as they always have; the shortcuts
   // here reach the same commands from anywhere in the window.
   AddAction("mnuEdit_Copy", TextId::EditCopyChannel, {QKeySequence(Qt::CTRL | Qt::Key_C)}, &EditCommands::OnCopy);
+  AddAction("mnuEdit_Cut", TextId::EditCutChannel, {QKeySequence(Qt::CTRL | Qt::Key_X)}, &EditCommands::OnCut);
   AddAction("mnuEdit_Paste", TextId::EditPasteChannel, {QKeySequence(Qt::CTRL | Qt::Key_V)}, &EditCommands::OnPaste);
   AddAction("mnuEdit_Insert", TextId::EditInsertChannel,
             {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::SHIFT | Qt::Key_F9)}, &EditCommands::OnInsert);
   AddAction("mnuEdit_Delete", TextId::EditDeleteChannel, {QKeySequence(Qt::SHIFT | Qt::Key_F10)},
             &EditCommands::OnDelete);
-  AddAction("mnuEdit_SelectAll", TextId::EditSelectAllChannels, {}, &EditCommands::OnSelectAll);
+  // Delete works in the table itself, where an open editor keeps it for its text.
+  AddAction("mnuEdit_Clear", TextId::EditClearChannels, {}, &EditCommands::OnClear);
+  // Ctrl+D is the broadcast radio's.
+  AddAction("mnuEdit_FillDown", TextId::EditFillDown, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+            &EditCommands::OnFillDown);
+  AddAction("mnuEdit_SelectAll", TextId::EditSelectAllChannels, {QKeySequence(Qt::CTRL | Qt::Key_A)},
+            &EditCommands::OnSelectAll);
   AddAction("mnuEdit_SortByFrequency", TextId::EditSortByFrequency, {}, &EditCommands::OnSortByFrequency);
   AddAction("mnuEdit_SortByName", TextId::EditSortByName, {}, &EditCommands::OnSortByName);
 
@@ -43,7 +50,7 @@ EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoH
   context_->addAction(redo_);
   context_->addSeparator();
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (i == 4) context_->addSeparator();
+    if (items_[i].action->objectName() == QLatin1String("mnuEdit_SelectAll")) context_->addSeparator();
     context_->addAction(items_[i].action);
   }
   connect(&table_, &ChannelTable::contextMenuRequested, context_, [this](QPoint at) { context_->popup(at); });
@@ -75,7 +82,7 @@ QMenu* EditCommands::AddMenu(QMenuBar* bar, QAction* before) {
   menu->addAction(redo_);
   menu->addSeparator();
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (i == 4) menu->addSeparator();
+    if (items_[i].action->objectName() == QLatin1String("mnuEdit_SelectAll")) menu->addSeparator();
     menu->addAction(items_[i].action);
   }
   menuAction_ = menu->menuAction();
@@ -106,7 +113,10 @@ void EditCommands::OnRedo() {
 }
 
 void EditCommands::OnCopy() { table_.CopyChannels(); }
+void EditCommands::OnCut() { table_.CutChannels(); }
 void EditCommands::OnPaste() { table_.PasteChannels(); }
+void EditCommands::OnClear() { table_.ClearChannels(); }
+void EditCommands::OnFillDown() { table_.FillDown(); }
 void EditCommands::OnInsert() { table_.InsertChannels(); }
 void EditCommands::OnDelete() { table_.DeleteChannels(); }
 

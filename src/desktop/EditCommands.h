@@ -43,7 +43,10 @@ class EditCommands : public QObject {
   void OnUndo();
   void OnRedo();
   void OnCopy();
+  void OnCut();
   void OnPaste();
+  void OnClear();
+  void OnFillDown();
   void OnInsert();
   void OnDelete();
   void OnSelectAll();

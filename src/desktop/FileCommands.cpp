@@ -139,6 +139,7 @@ SaveOutcome FileCommands::SaveAs() {
 bool FileCommands::SaveDataFile() {
   ProgramState& state = context_.state;
   StoreFirstProgrammedChannel(state.image);
+  if (context_.imageAdjusted) context_.imageAdjusted();
   const QString path = QString::fromStdString(state.currentFileName);
   bool written = false;
   QString failure;

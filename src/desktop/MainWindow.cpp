@@ -154,11 +154,17 @@ void MainWindow::RunStartup() {
         WriteRecentFiles(WithRecentFile(ReadRecentFiles(), path));
         ShowRecentFiles();
       },
+      [this] { history_->AdoptCurrentImage(); },
   });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
   auto* tableLayout = new QVBoxLayout(channelFrame_);
   tableLayout->addWidget(table_);
   connect(table_, &ChannelTable::memoryMapRequested, this, &MainWindow::OnMemoryMap);
+  connect(table_, &ChannelTable::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(table_, &ChannelTable::selectionCountChanged, this, [this](int channels) {
+    selectedChannels_ = channels;
+    ShowSelectionCount();
+  });
   auto* layout = new QVBoxLayout(backdrop);
   layout->addWidget(generalFrame_);
   layout->addWidget(channelFrame_);
@@ -351,6 +357,9 @@ void MainWindow::BuildStatusBar() {
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumWidth(TwipsToPixelsX(this, 1600));
   }
+  selectionPanel_ = new QLabel(bar);
+  selectionPanel_->setObjectName(QStringLiteral("staDateTime_Selection"));
+  bar->addWidget(selectionPanel_);
   bar->addPermanentWidget(datePanel_);
   bar->addPermanentWidget(timePanel_);
   auto* clock = new QTimer(this);
@@ -364,6 +373,12 @@ void MainWindow::UpdateDateTime() {
   const QLocale locale;
   datePanel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
   timePanel_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+void MainWindow::ShowSelectionCount() {
+  selectionPanel_->setText(selectedChannels_ > 0
+                               ? QString::fromStdString(state_.Text(TextId::ChannelsSelected)).arg(selectedChannels_)
+                               : QString());
 }
 
 void MainWindow::ShowImageBand() {
@@ -399,6 +414,7 @@ void MainWindow::RefreshMainFace() {
   manualList_->setItemText(1, text(TextId::Disable));
   bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
   channelFrame_->setTitle(text(TextId::MemoryChannel));
+  if (selectionPanel_) ShowSelectionCount();
   table_->RefreshCaptions();
   if (editCommands_) editCommands_->RefreshCaptions();
 }
@@ -558,10 +574,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
       }
-      // A cancelled file dialog lets the close go on without saving; a save
-      // that failed (its message shown) keeps the program running, so the
-      // changes the user wanted saved are not lost.
-      if (answer == MessageResult::Yes && fileCommands_->Save() == SaveOutcome::Failed) {
+      // The user asked to keep the changes: a save that failed (its message
+      // shown) or whose file dialog was cancelled keeps the program running
+      // with the image as it was.
+      if (answer == MessageResult::Yes && fileCommands_->Save() != SaveOutcome::Saved) {
         event->ignore();
         return;
       }

@@ -108,6 +108,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnModelPicked(int index);
   void OnStepPicked(int index);
   void UpdateDateTime();
+  void ShowSelectionCount();
 
   ProgramState state_;
   MessageBoxes& messages_;
@@ -135,6 +136,8 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   QToolBar* toolBar_ = nullptr;
   QLabel* datePanel_ = nullptr;
   QLabel* timePanel_ = nullptr;
+  QLabel* selectionPanel_ = nullptr;  // how many channels are selected as rows
+  int selectedChannels_ = 0;
 
   struct MenuItem {
     QAction* action;

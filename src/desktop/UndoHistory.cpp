@@ -17,6 +17,8 @@ class UndoHistory::Step : public QUndoCommand {
   Step(UndoHistory& history, TextId name, const ImageState& before, const ImageState& after)
       : history_(history), name_(name), before_(before), after_(after) {}
   TextId Name() const { return name_; }
+  void SetBefore(const ImageState& state) { before_ = state; }
+  void SetAfter(const ImageState& state) { after_ = state; }
 
   void undo() override { Put(before_); }
   void redo() override {
@@ -47,6 +49,14 @@ void UndoHistory::Record(TextId name, const ImageState& before) {
   const ImageState after = CaptureImage(state_.image);
   if (after == before) return;
   stack_.push(new Step(*this, name, before, after));
+}
+
+void UndoHistory::AdoptCurrentImage() {
+  const ImageState now = CaptureImage(state_.image);
+  const int index = stack_.index();
+  // QUndoStack hands out its steps as const; they are ours to amend.
+  if (index > 0) static_cast<Step*>(const_cast<QUndoCommand*>(stack_.command(index - 1)))->SetAfter(now);
+  if (index < stack_.count()) static_cast<Step*>(const_cast<QUndoCommand*>(stack_.command(index)))->SetBefore(now);
 }
 
 bool UndoHistory::UndoName(TextId& name) const {

@@ -45,6 +45,11 @@ class UndoHistory : public QObject {
   // recorded when the image is as it was.
   void Record(TextId name, const ImageState& before);
   void Clear() { stack_.clear(); }
+  // The image changed by something that is no step of its own (the save's
+  // first-programmed-channel byte): the steps on both sides of the current
+  // position take the image as it is now, so that undoing and redoing back
+  // here gives exactly these bytes again.
+  void AdoptCurrentImage();
   // Names of the next undo and redo step; false when there is none.
   bool UndoName(TextId& name) const;
   bool RedoName(TextId& name) const;

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <clocale>
 
@@ -334,6 +336,143 @@ TEST_F(Edit, CopiedRangeIsAChannelListOnTheSystemClipboard) {
   EXPECT_EQ(Table().CellText(1, 1), "150.00000");
   program->Trigger("mnuEdit_Undo");
   EXPECT_EQ(Table().CellText(10, 1), "");
+}
+
+// Rows taken by their numbers are rows: no editor opens, the status bar counts
+// them, and Delete clears exactly them in place, one undo step.
+TEST_F(Edit, RowsTakenByNumbersAreClearedByDelete) {
+  Channel(3, "141.00000", "THREE");
+  Channel(5, "142.00000", "FIVE");
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+  auto* count = program->Find<QLabel>("staDateTime_Selection");
+  Click(3, 0);
+  Click(5, 0, Qt::ShiftModifier);
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+  EXPECT_EQ(count->text(), "Channels selected: 3");
+  EXPECT_EQ(Table().Grid()->selectionModel()->selectedRows().size(), 3);
+  Key(Qt::Key_Delete);
+  for (int row : {3, 4, 5}) EXPECT_EQ(Table().CellText(row, 1), "") << row;
+  EXPECT_EQ(Table().CellText(2, 8), "ALPHA");
+  EXPECT_EQ(Table().CellText(6, 1), "");
+  EXPECT_EQ(Table().CellText(199, 8), "ECHO1");  // nothing moved up
+  EXPECT_EQ(Undo()->text(), "&Undo Clear Channels");
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(program->Image().IsImageModified());
+
+  // Without rows, Delete empties the current text cell as its editor would.
+  Table().SetCurrentCell(2, kColName);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Table().CellText(2, 8), "");
+  EXPECT_EQ(Table().CellText(2, 1), "140.00000");
+  Undo()->trigger();
+
+  // Dragging over the numbers, Shift+arrows and Ctrl+A take rows too; a
+  // click on a field lets them go.
+  QTableWidget* grid = Table().Grid();
+  auto numberAt = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 0)).center(); };
+  grid->scrollToTop();
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, numberAt(6));
+  QTest::mouseMove(grid->viewport(), numberAt(8));
+  QTest::mouseMove(grid->viewport(), numberAt(10));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, numberAt(10));
+  EXPECT_EQ(count->text(), "Channels selected: 5");
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
+  Table().SetCurrentCell(20, kColDecode);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(count->text(), "Channels selected: 2");
+  EXPECT_EQ(Table().CurrentRow(), 21);
+  EXPECT_EQ(Table().CurrentColumn(), kColDecode);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(count->text(), "Channels selected: 199");
+  Click(30, 1);
+  EXPECT_EQ(count->text(), "");
+  EXPECT_EQ(Rows(), start);
+}
+
+// Cut copies and clears in place; fill down gives the first selected
+// channel's setting of the current column to the others; one undo step each.
+TEST_F(Edit, CutAndFillDown) {
+  ChooseListEntry(program->Image(), 1, kColDecode, "88.5", Language::English);
+  Table().RenderAllRows();
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+
+  Click(1, 0);
+  Click(2, 0, Qt::ShiftModifier);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(1, 1), "");
+  EXPECT_EQ(Table().CellText(2, 1), "");
+  EXPECT_EQ(Table().CellText(4, 8), "DELTA");
+  EXPECT_EQ(Undo()->text(), "&Undo Cut Channel");
+  Click(10, 1);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(10, 3), "88.5");
+  EXPECT_EQ(Table().CellText(11, 8), "ALPHA");
+  Undo()->trigger();
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+
+  // Decode of channel 1 down over 1..4 (in the Edit menu, Ctrl+Shift+D).
+  Table().SetCurrentCell(1, kColDecode);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Table().CellText(2, 3), "88.5");
+  EXPECT_EQ(Table().CellText(3, 3), "");  // an erased channel has no Decode to set
+  EXPECT_EQ(Table().CellText(4, 3), "88.5");
+  EXPECT_EQ(Table().CellText(199, 3), "None");
+  EXPECT_EQ(Undo()->text(), "&Undo Fill Down");
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(program->Image().IsImageModified());
+}
+
+// Whatever was copied last is what Ctrl+V pastes: rows a spreadsheet copied
+// (tab-separated, no header) over the program's own older copy; text that is
+// no channel list pastes nothing and the status bar says why.
+TEST_F(Edit, PasteTakesTheNewestClipboardTextOrNothing) {
+  Click(1, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);  // the program's own copy: channel 1
+  RadioImage sheet;
+  sheet.SetBandLimits(program->Image().Limits());
+  sheet.ClearImage();
+  CommitTextCell(sheet, 1, kColRxFreq, "", "155.00000");
+  CommitTextCell(sheet, 1, kColName, "", "SHEET");
+  CommitTextCell(sheet, 2, kColRxFreq, "", "156.00000");
+  std::string cells;
+  for (const auto& row : ChannelListRows(sheet))
+    if (row[0] != "Location") {
+      for (std::size_t f = 0; f < row.size(); ++f) cells += (f ? "\t" : "") + row[f];
+      cells += "\n";
+    }
+  QApplication::clipboard()->setText(QString::fromStdString(cells));
+  Click(10, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(10, 1), "155.00000");
+  EXPECT_EQ(Table().CellText(10, 8), "SHEET");
+  EXPECT_EQ(Table().CellText(11, 1), "156.00000");
+
+  const ImageBytes before = program->Image().Bytes();
+  for (const char* text : {"not a channel", "Location,Frequency\n\"open"}) {
+    QApplication::clipboard()->setText(QString::fromLatin1(text));
+    Click(20, 1);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(program->Image().Bytes(), before) << text;
+    const QString said = program->window->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith("Nothing pasted: the clipboard holds no channel list (not a channel list: line"))
+        << said.toStdString();
+  }
+  // Copied here again: the program's own copy is the newest once more.
+  Click(1, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Click(30, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(30, 8), "DELTA");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/editor/ChannelRows.h"
 #include "core/image/Channel.h"
 #include "core/image/ChannelRecordView.h"
 
@@ -72,6 +73,47 @@ void DeleteChannelRange(RadioImage& image, int first, int last) {
     CopyWholeChannel(image, ChannelIndex::FromNumber(number + count), ChannelIndex::FromNumber(number));
   for (int number = kChannelCount - count + 1; number <= kChannelCount; ++number)
     EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+}
+
+void ClearChannelRange(RadioImage& image, int first, int last) {
+  for (int number = std::max(first, 1); number <= std::min(last, kChannelCount); ++number)
+    EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+}
+
+bool FillDownColumn(RadioImage& image, int first, int last, int column) {
+  first = std::max(first, 1);
+  last = std::min(last, kChannelCount);
+  // Only a programmed channel has settings to give.
+  const std::optional<Channel> source = ReadChannel(image, ChannelIndex::FromNumber(first));
+  if (!source || first >= last) return false;
+  const ImageBytes before = image.Bytes();
+  for (int number = first + 1; number <= last; ++number) {
+    const ChannelIndex index = ChannelIndex::FromNumber(number);
+    if (column == kColRxFreq) {
+      StoreRxFrequency(image, index, source->receive);
+      continue;
+    }
+    if (!IsProgrammed(image, index)) continue;
+    switch (column) {
+      case kColTxFreq:
+        if (source->transmit)
+          StoreTxFrequency(image, index, *source->transmit);
+        else
+          ClearTxFrequency(image, index);
+        break;
+      case kColDecode: ChooseSignal(image, index, SignalField::Receive, source->decode); break;
+      case kColEncode:
+        if (source->transmit && HasTransmit(image, index))
+          ChooseSignal(image, index, SignalField::Transmit, source->encode);
+        break;
+      case kColBcl: ChooseLockout(image, index, source->lockout); break;
+      case kColScan: ChooseScan(image, index, source->scan); break;
+      case kColPower: ChoosePower(image, index, source->power); break;
+      case kColName: StoreName(image, index, source->name); break;
+      default: break;
+    }
+  }
+  return image.Bytes() != before;
 }
 
 void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key) {

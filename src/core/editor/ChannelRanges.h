@@ -30,6 +30,20 @@ bool InsertChannelRange(RadioImage& image, int channelNumber, int count);
 // the end.
 void DeleteChannelRange(RadioImage& image, int first, int last);
 
+// Every channel of the range erased in place (record, name extension pair,
+// both bitmap bits); nothing moves.
+void ClearChannelRange(RadioImage& image, int first, int last);
+
+// The setting of `column` (ChannelColumn 1..8) of channel `first` given to
+// every other channel of the range, by the rule that edit of the cell uses.
+// A receive frequency also programs erased channels (as typing it would); the
+// other columns fill the programmed channels only, and Encode only those with
+// a transmit frequency. A source channel without the setting (erased, or no
+// transmit frequency) clears it: the receive frequency erases the channels,
+// the transmit frequency makes them receive-only, an empty name empties the
+// names. Returns whether a byte changed.
+bool FillDownColumn(RadioImage& image, int first, int last, int column);
+
 enum class ChannelSortKey {
   ReceiveFrequency,
   NameThenFrequency,

@@ -2,6 +2,8 @@
 // bitmaps move together; refused operations change nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/editor/ChannelRanges.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
@@ -148,6 +150,61 @@ TEST_F(ChannelRangesTest, SortsProgrammedChannelsFirstStableAndWhole) {
   const RadioImage once = image;
   SortChannelRange(image, 1, 199, ChannelSortKey::NameThenFrequency);
   EXPECT_EQ(image.Bytes(), once.Bytes());
+}
+
+}  // namespace
+}  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+TEST_F(ChannelRangesTest, ClearErasesInPlaceAndMovesNothing) {
+  ClearChannelRange(image, 3, 198);
+  for (int n : {3, 4, 198}) EXPECT_TRUE(Erased(image, n)) << n;
+  EXPECT_EQ(Of(image, 1), Of(original, 1));
+  EXPECT_EQ(Of(image, 199), Of(original, 199));
+}
+
+// Fill down of each column from channel 1 over 1..4: the same setting on the
+// programmed channels, by the rule of the cell's own edit; a receive
+// frequency also programs the erased channel 2.
+TEST_F(ChannelRangesTest, FillDownGivesTheFirstChannelsSettingToTheRange) {
+  const ChannelIndex one = ChannelIndex::FromNumber(1);
+  StoreTxFrequency(image, one, 15060000);
+  ChooseSignal(image, one, SignalField::Receive, SignalCode::Tone(12));
+  ChooseSignal(image, one, SignalField::Transmit, SignalCode::Tone(3));
+  ChoosePower(image, one, Power::Low);
+  StoreTxFrequency(image, ChannelIndex::FromNumber(4), 14560000);
+  const RadioImage start = image;
+  auto channel = [&](int n) { return ReadChannel(image, ChannelIndex::FromNumber(n)); };
+  struct Case {
+    int column;
+    std::function<bool(const Channel&)> holds;
+  };
+  const Case cases[] = {
+      {kColRxFreq, [](const Channel& c) { return c.receive == 15000000; }},
+      {kColTxFreq, [](const Channel& c) { return c.transmit == 15060000; }},
+      {kColDecode, [](const Channel& c) { return c.decode == SignalCode::Tone(12); }},
+      {kColEncode, [](const Channel& c) { return !c.transmit || c.encode == SignalCode::Tone(3); }},
+      {kColPower, [](const Channel& c) { return c.power == Power::Low; }},
+      {kColName, [](const Channel& c) { return c.name == "DELTA"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    image = start;
+    EXPECT_TRUE(FillDownColumn(image, 1, 4, c.column));
+    EXPECT_EQ(channel(2).has_value(), c.column == kColRxFreq);
+    for (int n : {3, 4}) {
+      ASSERT_TRUE(channel(n)) << n;
+      EXPECT_TRUE(c.holds(*channel(n))) << n;
+    }
+    EXPECT_EQ(Of(image, 198), Of(start, 198));
+    EXPECT_EQ(channel(4)->receive, c.column == kColRxFreq ? 15000000 : 14500000);
+  }
+  // An erased first channel has nothing to give.
+  image = start;
+  EXPECT_FALSE(FillDownColumn(image, 2, 4, kColName));
+  EXPECT_EQ(image.Bytes(), start.Bytes());
 }
 
 }  // namespace
