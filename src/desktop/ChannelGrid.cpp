@@ -90,7 +90,7 @@ void ChannelTableImpl::SetUp() {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid->setTabKeyNavigation(false);
+  grid->setTabKeyNavigation(true);  // Tab moves between the fields (GridKey); Ctrl+Tab leaves
   grid->setWordWrap(false);
   grid->setCornerButtonEnabled(false);
   grid->setDragEnabled(false);

@@ -4,6 +4,7 @@
 // the memory map on its gesture.
 #include "desktop/ChannelTable.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -237,8 +238,49 @@ bool ChannelTableImpl::GridKey(QKeyEvent* event) {
     }
     return true;
   }
+  if (key == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+    ClickCurrentCell();
+    return true;
+  }
   if (HandleChannelKeys(key, event->modifiers())) return true;
   if (ExtendByKey(event)) return true;
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    if (mods & Qt::ControlModifier)
+      LeaveTable(forward);
+    else
+      MoveByTab(q.CurrentRow(), std::max(q.CurrentColumn(), 1), forward);
+    return true;
+  }
+  // A letter or any other character a name or a list takes starts editing
+  // there, as a digit does in a frequency cell.
+  const QString typed = event->text();
+  if (typed.size() == 1 && typed[0].isPrint() && !typed[0].isSpace() && typed[0].unicode() < 0x7F &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const int row = q.CurrentRow();
+    const int column = q.CurrentColumn();
+    if (!RowIsProgrammed(row) || column < 1) return true;
+    if (column == kColName) {
+      const char ch = FilterTypedCharacter(kColName, static_cast<char>(typed[0].unicode()));
+      if (ch == 0) return true;
+      OpenCellEditor();
+      text->setText(QString(QChar(ch)));
+      text->deselect();
+      text->setCursorPosition(1);
+      return true;
+    }
+    if (ListOfColumn(column) >= 0 && !(column == kColEncode && !RowHasTransmit(row))) {
+      // The open list takes the key itself: it picks the entry that begins with it.
+      OpenCellEditor();
+      if (listOpen >= 0) {
+        QKeyEvent again(QEvent::KeyPress, key, event->modifiers(), typed);
+        static_cast<QObject*>(lists[listOpen])->event(&again);
+      }
+      return true;
+    }
+    return true;
+  }
   if (key == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     q.ClearChannels();
     return true;
@@ -252,11 +294,7 @@ bool ChannelTableImpl::GridKey(QKeyEvent* event) {
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End: return false;  // the grid moves its current cell
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      event->ignore();  // focus moves on to the next control
-      return true;
-    default: return true;  // no search-by-typing, no copy to the system clipboard
+    default: return true;            // no search-by-typing, no copy to the system clipboard
   }
 }
 

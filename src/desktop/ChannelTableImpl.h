@@ -26,6 +26,7 @@
 #include "core/editor/ChannelEdits.h"
 #include "core/editor/ChannelRows.h"
 #include "core/program/ProgramState.h"
+#include "desktop/UndoHistory.h"
 
 class QComboBox;
 class QContextMenuEvent;
@@ -104,6 +105,10 @@ struct ChannelTableImpl {
   int listRow = 1;
   int listColumn = 3;
   bool fillingList = false;
+  // The image when the list opened: moving through the list writes each
+  // entry at once, and the whole visit is one undo step when the list closes,
+  // or nothing at all when Escape puts this back.
+  ImageState listBefore;
 
   ChannelTableImpl(ChannelTable& table, ProgramState& s, MessageBoxes& m) : q(table), state(s), messages(m) {}
 
@@ -129,7 +134,10 @@ struct ChannelTableImpl {
   void CommitTextEditor();
   void CancelTextEditor();
   void HideList();
+  void CancelList();  // Escape: the channel as it was when the list opened
   void DropEditors();
+  void MoveByTab(int row, int column, bool forward);  // the next or previous field, from row 1 again after 199
+  void LeaveTable(bool forward);                      // Ctrl+Tab: on to the window's next control
   void OnListSelection(int list);
   void ClickCurrentCell();
   bool TextKey(QKeyEvent* event);

@@ -185,6 +185,8 @@ void MainWindow::RunStartup() {
   RefreshMainFace();
   layout->activate();
   setFixedSize(sizeHint());
+  // Typing works at once: the table has the focus when the window shows.
+  table_->Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::BuildMenus() {

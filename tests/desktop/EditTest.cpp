@@ -432,6 +432,71 @@ TEST_F(Edit, CutAndFillDown) {
   EXPECT_FALSE(program->Image().IsImageModified());
 }
 
+// The keys of a spreadsheet: the table has the focus at start; F2 edits the
+// current cell; a letter starts the name or picks a list entry; Tab and
+// Shift+Tab go from field to field, Ctrl+Tab leaves the table; Escape
+// closes a list unchanged; a walk through an open list is one undo step.
+TEST_F(Edit, KeyboardInsideTheTable) {
+  program.reset();
+  program = std::make_unique<Program>();
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+  Channel(1, "150.00000", "DELTA");
+  Channel(2, "140.00000", "ALPHA");
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+
+  Table().SetCurrentCell(1, kColRxFreq);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Table().TextEditor()->isVisible());
+  EXPECT_EQ(Table().TextEditor()->selectedText(), "150.00000");
+  Key(Qt::Key_Escape);
+
+  Table().SetCurrentCell(1, kColName);
+  TypeKeys("zulu");
+  Key(Qt::Key_Tab);  // commits and goes on to the next row's RX Freq
+  EXPECT_EQ(Table().CellText(1, 8), "ZULU");
+  EXPECT_EQ(Table().CurrentRow(), 2);
+  EXPECT_EQ(Table().CurrentColumn(), kColRxFreq);
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(Table().CurrentRow(), 1);
+  EXPECT_EQ(Table().CurrentColumn(), kColName);
+  for (int i = 0; i < 2; ++i) Key(Qt::Key_Backtab);
+  EXPECT_EQ(Table().CurrentColumn(), kColScan);
+
+  // A letter in a list cell: "L" on TX Power picks Low.
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_L);
+  EXPECT_TRUE(Table().ChoiceList()->isVisible());
+  EXPECT_EQ(Table().CellText(1, 7), "Low");
+  Key(Qt::Key_Escape);  // back as it was
+  EXPECT_FALSE(Table().ChoiceList()->isVisible());
+  EXPECT_EQ(Table().CellText(1, 7), "High");
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+
+  // Down twice through the signalling list, then leave the cell: one step.
+  Table().SetCurrentCell(2, kColDecode);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(Table().SignalList()->isVisible());
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Table().CellText(2, 3), Table().SignalList()->itemText(2).toStdString());
+  Key(Qt::Key_Tab);
+  EXPECT_FALSE(Table().SignalList()->isVisible());
+  EXPECT_EQ(Undo()->text(), "&Undo Cell Edit");
+  Undo()->trigger();
+  EXPECT_EQ(Table().CellText(2, 3), "None");
+  Undo()->trigger();  // the name
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(Undo()->isEnabled());
+
+  // Ctrl+Tab goes on to the window's next control.
+  Table().Grid()->setFocus();
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_NE(QApplication::focusWidget(), Table().Grid());
+  EXPECT_FALSE(Table().isAncestorOf(QApplication::focusWidget()));
+}
+
 // Whatever was copied last is what Ctrl+V pastes: rows a spreadsheet copied
 // (tab-separated, no header) over the program's own older copy; text that is
 // no channel list pastes nothing and the status bar says why.
