@@ -162,8 +162,11 @@ void ChannelTable::SortChannels(ChannelSortKey key) {
     first = 1;
     last = kChannelCount;
   }
-  HistoryStep step(d.history, d.state.image,
-                   key == ChannelSortKey::ReceiveFrequency ? TextId::EditSortByFrequency : TextId::EditSortByName);
+  TextId name = TextId::EditSortByFrequency;
+  if (key == ChannelSortKey::NameThenFrequency) name = TextId::EditSortByName;
+  if (key == ChannelSortKey::DecodeThenFrequency) name = TextId::EditSortByDecode;
+  if (key == ChannelSortKey::EncodeThenFrequency) name = TextId::EditSortByEncode;
+  HistoryStep step(d.history, d.state.image, name);
   SortChannelRange(d.state.image, first, last, key);
   RenderRows(first, last);
   d.ShowRange();
@@ -322,8 +325,21 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == d.grid->horizontalHeader()->viewport() && type == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    // A heading is no cell: only the right-button gesture means anything there.
-    if (mouse->button() == Qt::LeftButton) return false;
+    // A heading is no cell. A plain left click on the heading of a column
+    // that sorts sorts the selected rows, or all channels, by it; the right
+    // button with Shift, Ctrl and Alt is the memory-map gesture.
+    if (mouse->button() == Qt::LeftButton) {
+      if (mouse->modifiers() != Qt::NoModifier) return false;
+      const int column = d.grid->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+      switch (column) {
+        case kColRxFreq: SortChannels(ChannelSortKey::ReceiveFrequency); break;
+        case kColDecode: SortChannels(ChannelSortKey::DecodeThenFrequency); break;
+        case kColEncode: SortChannels(ChannelSortKey::EncodeThenFrequency); break;
+        case kColName: SortChannels(ChannelSortKey::NameThenFrequency); break;
+        default: break;
+      }
+      return false;
+    }
     d.TableMouseUp(mouse->button(), mouse->modifiers(),
                    d.grid->horizontalHeader()->viewport()->mapTo(d.grid, mouse->position()));
     return false;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -495,6 +496,30 @@ TEST_F(Edit, KeyboardInsideTheTable) {
   Key(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_NE(QApplication::focusWidget(), Table().Grid());
   EXPECT_FALSE(Table().isAncestorOf(QApplication::focusWidget()));
+}
+
+// A click on a heading sorts by that column, one undo step; the Edit menu's
+// sorts are the same.
+TEST_F(Edit, HeadingClickSorts) {
+  const std::vector<std::string> start = Rows();
+  QHeaderView* header = Table().Grid()->horizontalHeader();
+  auto clickHeading = [&](int column) {
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  };
+  clickHeading(kColRxFreq);
+  EXPECT_EQ(Table().CellText(1, 1), "137.50000");
+  EXPECT_EQ(Table().CellText(4, 1), "150.00000");
+  EXPECT_EQ(Undo()->text(), "&Undo Sort Channels by Receive Frequency");
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+  clickHeading(kColName);
+  EXPECT_EQ(Table().CellText(1, 8), "ALPHA");
+  EXPECT_EQ(Table().CellText(4, 8), "ECHO1");
+  Undo()->trigger();
+  clickHeading(kColPower);  // no sort by power
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
 }
 
 // Whatever was copied last is what Ctrl+V pastes: rows a spreadsheet copied

@@ -122,8 +122,19 @@ void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key
   std::stable_sort(channels.begin(), channels.end(), [key](const MovedChannel& a, const MovedChannel& b) {
     if (a.channel.has_value() != b.channel.has_value()) return a.channel.has_value();
     if (!a.channel) return false;
-    if (key == ChannelSortKey::NameThenFrequency && a.channel->name != b.channel->name)
+    if (key == ChannelSortKey::NameThenFrequency && a.channel->name != b.channel->name) {
+      if (a.channel->name.empty() != b.channel->name.empty()) return !a.channel->name.empty();
       return a.channel->name < b.channel->name;
+    }
+    if (key == ChannelSortKey::DecodeThenFrequency || key == ChannelSortKey::EncodeThenFrequency) {
+      const bool decode = key == ChannelSortKey::DecodeThenFrequency;
+      const SignalCode x = decode ? a.channel->decode : a.channel->encode;
+      const SignalCode y = decode ? b.channel->decode : b.channel->encode;
+      // No signalling (or no transmit side at all) after every tone and code.
+      const int px = x.IsNone() ? 1000 : x.ListPosition();
+      const int py = y.IsNone() ? 1000 : y.ListPosition();
+      if (px != py) return px < py;
+    }
     return a.channel->receive < b.channel->receive;
   });
   for (std::size_t i = 0; i < channels.size(); ++i)

@@ -46,7 +46,9 @@ bool FillDownColumn(RadioImage& image, int first, int last, int column);
 
 enum class ChannelSortKey {
   ReceiveFrequency,
-  NameThenFrequency,
+  NameThenFrequency,    // named channels first
+  DecodeThenFrequency,  // in the signalling list's order, channels without signalling last
+  EncodeThenFrequency,
 };
 // The programmed channels of the range (receive frequency in the band) in
 // order of the key, stable, then the others in the order they were.

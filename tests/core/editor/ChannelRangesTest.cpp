@@ -209,3 +209,34 @@ TEST_F(ChannelRangesTest, FillDownGivesTheFirstChannelsSettingToTheRange) {
 
 }  // namespace
 }  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+// A name sort puts unnamed channels after the named ones; a signalling sort
+// follows the list's order with the channels without signalling last, each
+// key then by frequency.
+TEST_F(ChannelRangesTest, SortsByNameAndBySignalling) {
+  StoreName(image, ChannelIndex::FromNumber(198), "");
+  ChooseSignal(image, ChannelIndex::FromNumber(1), SignalField::Receive, SignalCode::Tone(5));
+  ChooseSignal(image, ChannelIndex::FromNumber(4), SignalField::Receive, SignalCode::Tone(2));
+  const RadioImage start = image;
+  struct Case {
+    ChannelSortKey key;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {ChannelSortKey::NameThenFrequency, {3, 4, 1, 199, 198}},
+      {ChannelSortKey::DecodeThenFrequency, {4, 1, 199, 3, 198}},
+      {ChannelSortKey::EncodeThenFrequency, {199, 3, 4, 1, 198}},  // no transmit side anywhere: by frequency
+  };
+  for (const Case& c : cases) {
+    image = start;
+    SortChannelRange(image, 1, 199, c.key);
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      EXPECT_EQ(Of(image, 1 + static_cast<int>(i)), Of(start, c.order[i])) << static_cast<int>(c.key) << " " << i;
+  }
+}
+
+}  // namespace
+}  // namespace qx70
