@@ -154,9 +154,10 @@ bool FileCommands::SaveDataFile() {
     context_.messages.Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
     return false;
   }
-  context_.refreshTitle();
-  // The first-programmed-channel byte just written does not count as a change.
+  // The first-programmed-channel byte just written does not count as a change;
+  // the title, built after the snapshot, loses its modified mark.
   state.image.TakeSnapshot();
+  context_.refreshTitle();
   if (context_.fileUsed) context_.fileUsed(state.currentFileName);
   return true;
 }

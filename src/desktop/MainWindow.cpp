@@ -75,6 +75,7 @@ class Backdrop : public QWidget {
 // Table area of the window: the table's own width, a height that shows a
 // screenful of channels.
 constexpr int kTableHeightTwips = 5400;
+constexpr int kMinimumTableHeightTwips = 2000;
 
 // The pieces of the window that Read from Radio and Write to Radio use.
 CloneCommandContext CloneContextOf(MainWindow& window) {
@@ -100,7 +101,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   InitDesktopResources();
   setObjectName(QStringLiteral("frmMain"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
   try {
@@ -167,7 +168,7 @@ void MainWindow::RunStartup() {
   });
   auto* layout = new QVBoxLayout(backdrop);
   layout->addWidget(generalFrame_);
-  layout->addWidget(channelFrame_);
+  layout->addWidget(channelFrame_, 1);  // a taller window shows more channels
   BuildStatusBar();
 
   // The default band (no valid limits in the image yet), a blank untitled
@@ -183,8 +184,20 @@ void MainWindow::RunStartup() {
 
   // Every caption in the language chosen, then the window's size fixed to its contents.
   RefreshMainFace();
+  // The classic size is the default; the window may grow (the table takes the
+  // room) or shrink to a few rows, and keeps the size it was left at.
   layout->activate();
-  setFixedSize(sizeHint());
+  const QSize classic = sizeHint();
+  table_->setMinimumHeight(TwipsToPixelsY(this, kMinimumTableHeightTwips));
+  table_->setMaximumHeight(QWIDGETSIZE_MAX);
+  table_->updateGeometry();
+  layout->invalidate();
+  QMainWindow::layout()->invalidate();
+  QMainWindow::layout()->activate();
+  setMinimumSize(minimumSizeHint());
+  const QSize remembered = OpenSettingsKey()->value(QStringLiteral("WindowSize")).toSize();
+  resize(remembered.isValid() ? remembered.expandedTo(minimumSize()) : classic);
+  if (OpenSettingsKey()->value(QStringLiteral("WindowMaximized")).toBool()) setWindowState(Qt::WindowMaximized);
   // Typing works at once: the table has the focus when the window shows.
   table_->Grid()->setFocus(Qt::OtherFocusReason);
 }
@@ -254,6 +267,8 @@ void MainWindow::BuildEditing() {
     RefreshTitle();
   });
   table_->SetHistory(history_.get());
+  connect(&history_->Stack(), &QUndoStack::indexChanged, this,
+          [this] { setWindowModified(state_.image.IsImageModified()); });
   editCommands_ = new EditCommands(state_, *table_, *history_, this);
   auto* program = menuBar()->findChild<QMenu*>(QStringLiteral("mnuProgram"));
   editCommands_->AddMenu(menuBar(), program ? program->menuAction() : nullptr);
@@ -395,7 +410,11 @@ void MainWindow::ShowGeneralLists() {
   manualList_->setCurrentIndex(0);
 }
 
-void MainWindow::RefreshTitle() { setWindowTitle(QString::fromStdString(BuildMainTitle(state_))); }
+void MainWindow::RefreshTitle() {
+  // Qt's modified mark stands after the title while the image differs from its file.
+  setWindowTitle(QString::fromStdString(BuildMainTitle(state_)) + QStringLiteral("[*]"));
+  setWindowModified(state_.image.IsImageModified());
+}
 
 void MainWindow::RefreshMainFace() {
   auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
@@ -596,6 +615,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::WriteSettingsAtExit() {
   try {
     WriteExitSettings(BandCodeOf(state_.image), state_.language);
+    auto settings = OpenSettingsKey();
+    settings->setValue(QStringLiteral("WindowMaximized"), isMaximized());
+    if (!isMaximized() && !isMinimized()) settings->setValue(QStringLiteral("WindowSize"), size());
   } catch (const std::exception& error) {
     messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }

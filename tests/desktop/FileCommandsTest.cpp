@@ -1,5 +1,6 @@
 // New, Open, Save and Save As through the menus, with scripted answers.
 
+#include "desktop/Twips.h"
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
@@ -377,6 +378,45 @@ TEST_F(Closing, AsksOnlyForAModifiedImage) {
     EXPECT_TRUE(program.window->close());
     EXPECT_TRUE(program.files.saved.empty());
   }
+}
+
+// The title carries Qt's modified mark while the image differs from its file;
+// undoing a band change brings the file back with its channels. The window's
+// size is remembered.
+TEST_F(Closing, ModifiedMarkBandUndoAndRememberedSize) {
+  QSize grown;
+  {
+    Program program;
+    EXPECT_FALSE(program.window->isWindowModified());
+    EXPECT_TRUE(program.window->windowTitle().endsWith("[*]"));
+    program.Table().SetCurrentCell(1, 1);
+    program.Table().Grid()->setFocus();
+    TypeKeys("150");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(program.window->isWindowModified());
+    program.files.saveReplies = {Path("marked.dat")};
+    program.Trigger("mnuFile_SaveAs");
+    EXPECT_FALSE(program.window->isWindowModified());
+
+    program.messages.replies = {MessageResult::Ok};
+    PickEntry(program.Find<QComboBox>("cboGenFreq"), 1);
+    EXPECT_EQ(program.Table().CellText(1, 1), "");
+    EXPECT_NE(program.Title().find("Untitled"), std::string::npos);
+    program.Trigger("mnuEdit_Undo");
+    EXPECT_NE(program.Title().find("marked.dat"), std::string::npos) << program.Title();
+    EXPECT_EQ(program.Table().CellText(1, 1), "150.00000");
+    EXPECT_FALSE(program.window->isWindowModified());
+    program.Trigger("mnuEdit_Redo");
+    EXPECT_NE(program.Title().find("Untitled"), std::string::npos);
+    program.Trigger("mnuEdit_Undo");
+
+    grown = program.window->size() + QSize(40, 200);
+    program.window->resize(grown);
+    EXPECT_TRUE(program.window->close());
+  }
+  Program again;
+  EXPECT_EQ(again.window->size(), grown);
+  EXPECT_GT(again.Table().height(), TwipsToPixelsY(again.window.get(), 5400));
 }
 
 // The save records the first programmed channel (0xE18) by itself; undoing
