@@ -41,6 +41,7 @@ EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoH
             &EditCommands::OnFillDown);
   AddAction("mnuEdit_SelectAll", TextId::EditSelectAllChannels, {QKeySequence(Qt::CTRL | Qt::Key_A)},
             &EditCommands::OnSelectAll);
+  AddAction("mnuEdit_Find", TextId::EditFind, {QKeySequence(Qt::CTRL | Qt::Key_F)}, &EditCommands::OnFind);
   AddAction("mnuEdit_SortByFrequency", TextId::EditSortByFrequency, {}, &EditCommands::OnSortByFrequency);
   AddAction("mnuEdit_SortByName", TextId::EditSortByName, {}, &EditCommands::OnSortByName);
 
@@ -113,6 +114,7 @@ void EditCommands::OnRedo() {
 }
 
 void EditCommands::OnCopy() { table_.CopyChannels(); }
+void EditCommands::OnFind() { emit findRequested(); }
 void EditCommands::OnCut() { table_.CutChannels(); }
 void EditCommands::OnPaste() { table_.PasteChannels(); }
 void EditCommands::OnClear() { table_.ClearChannels(); }

@@ -38,11 +38,15 @@ class EditCommands : public QObject {
   QAction* Undo() const { return undo_; }
   QAction* Redo() const { return redo_; }
 
+ signals:
+  void findRequested();  // Ctrl+F: the find bar
+
  private:
   QAction* AddAction(const char* name, TextId text, std::vector<QKeySequence> keys, void (EditCommands::*slot)());
   void OnUndo();
   void OnRedo();
   void OnCopy();
+  void OnFind();
   void OnCut();
   void OnPaste();
   void OnClear();

@@ -38,6 +38,7 @@
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
 #include "desktop/FileDialogs.h"
+#include "desktop/FindBar.h"
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/MessageBoxes.h"
@@ -160,6 +161,10 @@ void MainWindow::RunStartup() {
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
   auto* tableLayout = new QVBoxLayout(channelFrame_);
   tableLayout->addWidget(table_);
+  findBar_ = new FindBar(state_, *table_, channelFrame_);
+  tableLayout->addWidget(findBar_);
+  connect(findBar_, &FindBar::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(editCommands_, &EditCommands::findRequested, findBar_, &FindBar::Open);
   connect(table_, &ChannelTable::memoryMapRequested, this, &MainWindow::OnMemoryMap);
   connect(table_, &ChannelTable::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
   connect(table_, &ChannelTable::selectionCountChanged, this, [this](int channels) {
@@ -437,6 +442,7 @@ void MainWindow::RefreshMainFace() {
   channelFrame_->setTitle(text(TextId::MemoryChannel));
   if (selectionPanel_) ShowSelectionCount();
   table_->RefreshCaptions();
+  if (findBar_) findBar_->RefreshCaptions();
   if (editCommands_) editCommands_->RefreshCaptions();
 }
 

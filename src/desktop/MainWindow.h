@@ -24,6 +24,7 @@ class QToolBar;
 namespace qx70 {
 
 class ChannelTable;
+class FindBar;
 class BatchDialog;
 class EditCommands;
 class FileCommands;
@@ -119,6 +120,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   ImageState batchBefore_;       // the image when the batch dialog began an Apply
   QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
+  FindBar* findBar_ = nullptr;
   bool startedUp_ = false;
   bool exited_ = false;
   bool centred_ = false;

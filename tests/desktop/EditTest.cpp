@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <clocale>
@@ -520,6 +521,41 @@ TEST_F(Edit, HeadingClickSorts) {
   clickHeading(kColPower);  // no sort by power
   EXPECT_EQ(Rows(), start);
   EXPECT_FALSE(Table().TextEditor()->isVisible());
+}
+
+// Ctrl+F opens the find bar; Enter finds the next channel, Shift+Enter the
+// previous, a miss says so, Escape gives the table back; both languages.
+TEST_F(Edit, FindBar) {
+  Key(Qt::Key_F, Qt::ControlModifier);
+  auto* text = program->Find<QLineEdit>("txtFind");
+  ASSERT_TRUE(text->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), text);
+  EXPECT_EQ(program->Find<QPushButton>("cmdFindNext")->text(), "&Next");
+  Table().SetCurrentCell(1, 1);
+  QTest::keyClicks(text, "delta");
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(Table().CurrentRow(), 4);
+  EXPECT_EQ(Table().CurrentColumn(), kColName);
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(Table().CurrentRow(), 1);
+  QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(Table().CurrentRow(), 4);
+  text->clear();
+  QTest::keyClicks(text, "137.5");
+  program->Find<QPushButton>("cmdFindPrevious")->click();
+  EXPECT_EQ(Table().CurrentRow(), 199);
+  text->setText("zzz");
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(program->window->statusBar()->currentMessage(), "Not found: zzz");
+  EXPECT_EQ(Table().CurrentRow(), 199);
+  QTest::keyClick(text, Qt::Key_Escape);
+  EXPECT_FALSE(text->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+
+  program->State().language = Language::Chinese;
+  program->window->RefreshMainFace();
+  EXPECT_EQ(program->Find<QPushButton>("cmdFindNext")->text(), QString::fromUtf8("下一个(&N)"));
+  EXPECT_EQ(program->Find<QLabel>("lblFind")->text(), QString::fromUtf8("查找："));
 }
 
 // Whatever was copied last is what Ctrl+V pastes: rows a spreadsheet copied

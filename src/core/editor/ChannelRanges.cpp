@@ -75,6 +75,32 @@ void DeleteChannelRange(RadioImage& image, int first, int last) {
     EraseWholeChannel(image, ChannelIndex::FromNumber(number));
 }
 
+namespace {
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+}  // namespace
+
+std::optional<FoundCell> FindChannel(const RadioImage& image, std::string_view query, int from, bool forward,
+                                     Language language) {
+  const std::string wanted = Folded(query);
+  if (wanted.empty()) return std::nullopt;
+  for (int step = 1; step <= kChannelCount; ++step) {
+    const int offset = forward ? step : -step;
+    const int number = ((from - 1 + offset) % kChannelCount + kChannelCount) % kChannelCount + 1;
+    const ChannelRowTexts cells = RenderChannelRow(image, number, language);
+    for (int column : {kColRxFreq, kColTxFreq, kColDecode, kColEncode, kColName})
+      if (Folded(cells[static_cast<std::size_t>(column - 1)]).find(wanted) != std::string::npos)
+        return FoundCell{number, column};
+  }
+  return std::nullopt;
+}
+
 void ClearChannelRange(RadioImage& image, int first, int last) {
   for (int number = std::max(first, 1); number <= std::min(last, kChannelCount); ++number)
     EraseWholeChannel(image, ChannelIndex::FromNumber(number));

@@ -7,6 +7,8 @@
 //
 // Ranges are channel numbers, first..last inclusive, 1 <= first <= last <= 199.
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/editor/ChannelEdits.h"
@@ -43,6 +45,18 @@ void ClearChannelRange(RadioImage& image, int first, int last);
 // the transmit frequency makes them receive-only, an empty name empties the
 // names. Returns whether a byte changed.
 bool FillDownColumn(RadioImage& image, int first, int last, int column);
+
+// Where a search finds `query` next: the channel and the column whose text,
+// as the table shows it, holds it (letters in any case) among receive and
+// transmit frequency, decode, encode and name. The search starts after
+// (forward) or before channel `from` and wraps round; nothing when no
+// channel holds it or the query is empty.
+struct FoundCell {
+  int channel = 0;
+  int column = 0;
+};
+std::optional<FoundCell> FindChannel(const RadioImage& image, std::string_view query, int from, bool forward,
+                                     Language language);
 
 enum class ChannelSortKey {
   ReceiveFrequency,

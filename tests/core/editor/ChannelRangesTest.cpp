@@ -240,3 +240,34 @@ TEST_F(ChannelRangesTest, SortsByNameAndBySignalling) {
 
 }  // namespace
 }  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+TEST_F(ChannelRangesTest, FindLooksAtFrequenciesNamesAndTonesAndWraps) {
+  ChooseSignal(image, ChannelIndex::FromNumber(4), SignalField::Receive,
+               SignalCode::Tone(ToneIndexOfTenths(885).value()));
+  struct Case {
+    const char* query;
+    int from;
+    bool forward;
+    int channel, column;  // 0: not found
+  };
+  const Case cases[] = {
+      {"delta", 1, true, 4, kColName},  {"DELTA", 4, true, 1, kColName},  // wraps round
+      {"delta", 4, false, 1, kColName}, {"137.5", 1, true, 199, kColRxFreq},
+      {"88.5", 1, true, 4, kColDecode}, {"echo", 199, true, 199, kColName},  // only itself: round to it
+      {"nothing", 1, true, 0, 0},       {"", 1, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const auto found = FindChannel(image, c.query, c.from, c.forward, Language::English);
+    ASSERT_EQ(found.has_value(), c.channel != 0);
+    if (!found) continue;
+    EXPECT_EQ(found->channel, c.channel);
+    EXPECT_EQ(found->column, c.column);
+  }
+}
+
+}  // namespace
+}  // namespace qx70
