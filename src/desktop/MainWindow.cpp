@@ -115,7 +115,12 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   }
 }
 
-MainWindow::~MainWindow() { delete batch_.data(); }  // the batch dialog has no parent
+MainWindow::~MainWindow() {
+  delete batch_.data();  // the batch dialog has no parent
+  // The history goes before the table: an editor still open commits, as it
+  // loses the focus on the way out, without a step.
+  if (table_) table_->SetHistory(nullptr);
+}
 
 ProgramState& MainWindow::State() { return state_; }
 ChannelTable& MainWindow::Table() { return *table_; }
