@@ -55,6 +55,10 @@ EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoH
     context_->addAction(items_[i].action);
   }
   connect(&table_, &ChannelTable::contextMenuRequested, context_, [this](QPoint at) { context_->popup(at); });
+  connect(&table_, &ChannelTable::selectionCountChanged, this, [this](int channels) {
+    selected_ = channels;
+    RefreshCaptions();
+  });
   connect(&history_.Stack(), &QUndoStack::indexChanged, this, &EditCommands::RefreshCaptions);
   connect(&history_.Stack(), &QUndoStack::cleanChanged, this, &EditCommands::RefreshCaptions);
   RefreshCaptions();
@@ -93,7 +97,17 @@ QMenu* EditCommands::AddMenu(QMenuBar* bar, QAction* before) {
 void EditCommands::RefreshCaptions() {
   auto text = [this](TextId id) { return QString::fromStdString(state_.Text(id)); };
   if (menuAction_) menuAction_->setText(text(TextId::EditMenu));
-  for (const Item& item : items_) item.action->setText(text(item.text));
+  // With several channels selected, the channel commands say so.
+  for (const Item& item : items_) {
+    TextId caption = item.text;
+    if (selected_ > 1) {
+      if (caption == TextId::EditCopyChannel) caption = TextId::EditCopyChannels;
+      if (caption == TextId::EditCutChannel) caption = TextId::EditCutChannels;
+      if (caption == TextId::EditInsertChannel) caption = TextId::EditInsertChannels;
+      if (caption == TextId::EditDeleteChannel) caption = TextId::EditDeleteChannels;
+    }
+    item.action->setText(text(caption));
+  }
   TextId step{};
   const bool canUndo = history_.UndoName(step);
   undo_->setEnabled(canUndo);

@@ -65,6 +65,7 @@ class EditCommands : public QObject {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* menuAction_ = nullptr;  // the Edit menu's title
+  int selected_ = 0;               // channels selected as rows
   struct Item {
     QAction* action;
     TextId text;

@@ -692,7 +692,7 @@ void MainWindow::OnProgramWrite() {
 
 void MainWindow::OnProgramRadio() {
   Table().CommitCellEdit();
-  HistoryStep step(history_.get(), state_.image, TextId::ProgramRadio);
+  HistoryStep step(history_.get(), state_.image, TextId::StepBroadcastRadio);
   BroadcastRadioDialog dialog(State(), Messages(), this);
   dialog.exec();
 }

@@ -156,6 +156,18 @@ TEST_F(Edit, EveryActionIsUndoneAndRedoneByteForByte) {
                            QTest::mouseClick(dialog.findChild<QAbstractButton*>("cmdOK"), Qt::LeftButton);
                          });
        }},
+      {"broadcast radio", "&Undo Broadcast Radio Settings",
+       [](Edit& t) {
+         WithModalDialog([&] { t.program->Trigger("mnuProgram_Radio"); },
+                         [](QDialog& dialog) {
+                           auto* off = dialog.findChild<QAbstractButton*>("Option10");
+                           auto* on = dialog.findChild<QAbstractButton*>("Option11");
+                           ASSERT_NE(off, nullptr);
+                           ASSERT_NE(on, nullptr);
+                           (off->isChecked() ? on : off)->click();
+                           QTest::mouseClick(dialog.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
+                         });
+       }},
       {"channel list import", "&Undo Import Channels",
        [](Edit& t) {
          QTemporaryDir folder;
@@ -353,6 +365,8 @@ TEST_F(Edit, RowsTakenByNumbersAreClearedByDelete) {
   EXPECT_FALSE(Table().TextEditor()->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
   EXPECT_EQ(count->text(), "Channels selected: 3");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Delete")->text(), "&Delete Channels");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Copy")->text(), "&Copy Channels");
   EXPECT_EQ(Table().Grid()->selectionModel()->selectedRows().size(), 3);
   Key(Qt::Key_Delete);
   for (int row : {3, 4, 5}) EXPECT_EQ(Table().CellText(row, 1), "") << row;
@@ -393,6 +407,7 @@ TEST_F(Edit, RowsTakenByNumbersAreClearedByDelete) {
   EXPECT_EQ(count->text(), "Channels selected: 199");
   Click(30, 1);
   EXPECT_EQ(count->text(), "");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Delete")->text(), "&Delete Channel");
   EXPECT_EQ(Rows(), start);
 }
 
