@@ -122,6 +122,7 @@ void ChannelTableImpl::OpenList(int list, int row, int column) {
   }
   // The entry of the channel's setting; a signalling list on an empty cell has none.
   selection = ListEntryOf(state.image, row, column);
+  listBefore = CaptureImage(state.image);
   const int x = grid->columnViewportPosition(column);
   const int y = grid->rowViewportPosition(row - 1);
   // The cell's own size: a list as tall as its style would like would cover
@@ -168,6 +169,16 @@ void ChannelTableImpl::HideList() {
   listOpen = -1;
   if (box->hasFocus()) grid->setFocus(Qt::OtherFocusReason);
   box->hide();
+  if (history) history->Record(TextId::StepCellEdit, listBefore);
+}
+
+void ChannelTableImpl::CancelList() {
+  if (listOpen < 0) return;
+  const int row = listRow;
+  if (!(CaptureImage(state.image) == listBefore)) RestoreImage(state.image, listBefore);
+  HideList();  // nothing left to record
+  q.RenderChannelRow(row);
+  grid->setFocus(Qt::OtherFocusReason);
 }
 
 void ChannelTableImpl::DropEditors() {
@@ -176,13 +187,46 @@ void ChannelTableImpl::DropEditors() {
     if (text->hasFocus()) grid->setFocus(Qt::OtherFocusReason);
     text->hide();
   }
-  HideList();
+  if (listOpen >= 0) {
+    // The image was replaced under the list: its visit is no step any more.
+    QComboBox* box = lists[listOpen];
+    listOpen = -1;
+    if (box->hasFocus()) grid->setFocus(Qt::OtherFocusReason);
+    box->hide();
+  }
+}
+
+void ChannelTableImpl::MoveByTab(int row, int column, bool forward) {
+  if (forward) {
+    if (++column >= kColumnCount) {
+      column = 1;
+      row = row == kChannelCount ? 1 : row + 1;
+    }
+  } else if (--column < 1) {
+    column = kColumnCount - 1;
+    row = row == 1 ? kChannelCount : row - 1;
+  }
+  q.SetCurrentCell(row, column);
+  grid->setFocus(Qt::TabFocusReason);
+}
+
+void ChannelTableImpl::LeaveTable(bool forward) {
+  q.CommitCellEdit();
+  QWidget* next = forward ? grid->nextInFocusChain() : grid->previousInFocusChain();
+  while (next && next != grid) {
+    if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+        next->window() == q.window() && !q.isAncestorOf(next)) {
+      next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+  }
 }
 
 void ChannelTableImpl::OnListSelection(int list) {
   if (fillingList || listOpen != list) return;
-  // The entry's position in its list is the setting.
-  HistoryStep step(history, state.image, TextId::StepCellEdit);
+  // The entry's position in its list is the setting; the step is recorded
+  // when the list closes.
   if (ChooseListEntry(state.image, listRow, listColumn, lists[list]->currentIndex())) q.RenderChannelRow(listRow);
 }
 
@@ -219,6 +263,18 @@ bool ChannelTableImpl::TextKey(QKeyEvent* event) {
     CancelTextEditor();
     return true;
   }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    const int row = editRow;
+    const int column = editColumn;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ControlModifier) {
+      LeaveTable(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+      return true;
+    }
+    CommitTextEditor();
+    MoveByTab(row, column, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+    return true;
+  }
   // No text comes in except through the filter below: no paste, no undo of
   // what the filter refused.
   if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Copy) ||
@@ -231,9 +287,7 @@ bool ChannelTableImpl::TextKey(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return false;
+    case Qt::Key_End: return false;
     default: break;
   }
   const QString typed = event->text();
@@ -257,6 +311,23 @@ bool ChannelTableImpl::ListKey(int list, QKeyEvent* event) {
     q.SetCurrentCell(row, next);
     HideList();
     grid->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    CancelList();
+    return true;
+  }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    const int row = listRow;
+    const int column = listColumn;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    if (mods & Qt::ControlModifier) {
+      LeaveTable(forward);
+      return true;
+    }
+    HideList();
+    MoveByTab(row, column, forward);
     return true;
   }
   if (HandleChannelKeys(key, event->modifiers())) return true;

@@ -42,8 +42,12 @@ void ChannelGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QModelIndex index = indexAt(event->position().toPoint());
-  if (index.isValid() && index.column() == kColNumber) {
-    onNumberClick(index.row() + 1, (event->modifiers() & Qt::ShiftModifier) != 0);
+  const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+  if (index.isValid() && (index.column() == kColNumber || extend)) {
+    // Rows are taken, no cell is opened: the release leaves them selected.
+    takingRows_ = true;
+    setFocus(Qt::MouseFocusReason);
+    onRowClick(index.row() + 1, index.column(), extend);
     event->accept();
     return;
   }
@@ -53,7 +57,23 @@ void ChannelGrid::mousePressEvent(QMouseEvent* event) {
 
 void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
+void ChannelGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!takingRows_) {
+    // No selection by dragging over the fields: a cell is clicked to edit it.
+    event->accept();
+    return;
+  }
+  const int row = rowAt(static_cast<int>(event->position().y()));
+  if (row >= 0 && (event->buttons() & Qt::LeftButton)) onRowClick(row + 1, currentColumn(), true);
+  event->accept();
+}
+
 void ChannelGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (takingRows_ && event->button() == Qt::LeftButton) {
+    takingRows_ = false;
+    event->accept();
+    return;
+  }
   QTableWidget::mouseReleaseEvent(event);
   onMouseUp(event->button(), event->modifiers(), viewport()->mapTo(this, event->position()));
 }
@@ -70,7 +90,7 @@ void ChannelTableImpl::SetUp() {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid->setTabKeyNavigation(false);
+  grid->setTabKeyNavigation(true);  // Tab moves between the fields (GridKey); Ctrl+Tab leaves
   grid->setWordWrap(false);
   grid->setCornerButtonEnabled(false);
   grid->setDragEnabled(false);

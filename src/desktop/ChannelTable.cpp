@@ -4,6 +4,7 @@
 // the memory map on its gesture.
 #include "desktop/ChannelTable.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -75,6 +76,10 @@ bool ChannelTableImpl::HandleChannelKeys(int key, Qt::KeyboardModifiers modifier
   if ((key == Qt::Key_F3 && shift == kShiftOnly) || (key == Qt::Key_C && shift == kCtrlOnly)) {
     // Copy changes nothing on the screen; an open editor keeps its pending text.
     q.CopyChannels();
+    return true;
+  }
+  if (key == Qt::Key_X && shift == kCtrlOnly) {
+    q.CutChannels();
     return true;
   }
   if (key == Qt::Key_V && shift == kCtrlOnly) {
@@ -157,11 +162,56 @@ void ChannelTable::SortChannels(ChannelSortKey key) {
     first = 1;
     last = kChannelCount;
   }
-  HistoryStep step(d.history, d.state.image,
-                   key == ChannelSortKey::ReceiveFrequency ? TextId::EditSortByFrequency : TextId::EditSortByName);
+  TextId name = TextId::EditSortByFrequency;
+  if (key == ChannelSortKey::NameThenFrequency) name = TextId::EditSortByName;
+  if (key == ChannelSortKey::DecodeThenFrequency) name = TextId::EditSortByDecode;
+  if (key == ChannelSortKey::EncodeThenFrequency) name = TextId::EditSortByEncode;
+  HistoryStep step(d.history, d.state.image, name);
   SortChannelRange(d.state.image, first, last, key);
   RenderRows(first, last);
   d.ShowRange();
+}
+
+void ChannelTable::ClearChannels() {
+  ChannelTableImpl& d = *d_;
+  CommitCellEdit();
+  if (d.HasRows()) {
+    HistoryStep step(d.history, d.state.image, TextId::EditClearChannels);
+    ClearChannelRange(d.state.image, d.rangeFirst, d.rangeLast);
+    RenderRows(d.rangeFirst, d.rangeLast);
+    return;
+  }
+  // One cell, as emptying its editor would: RX Freq erases the channel,
+  // TX Freq makes it receive-only, ChName empties the name. A list keeps its
+  // setting: a programmed channel always has one.
+  const int row = CurrentRow();
+  const int column = CurrentColumn();
+  if (!IsTextColumn(column)) return;
+  HistoryStep step(d.history, d.state.image, TextId::StepCellEdit);
+  CommitTextCell(d.state.image, row, column, d.ShownText(row, column), "");
+  RenderChannelRow(row);
+}
+
+void ChannelTable::CutChannels() {
+  ChannelTableImpl& d = *d_;
+  CommitCellEdit();
+  int first = 0;
+  int last = 0;
+  const bool range = SelectedRange(first, last);
+  // An erased channel alone is not copied, so nothing is cut either.
+  if (!range && !d.RowIsProgrammed(first)) return;
+  CopyChannels();
+  HistoryStep step(d.history, d.state.image, TextId::EditCutChannel);
+  ClearChannelRange(d.state.image, first, last);
+  RenderRows(first, last);
+}
+
+void ChannelTable::FillDown() {
+  ChannelTableImpl& d = *d_;
+  CommitCellEdit();
+  if (!d.HasRange() || CurrentColumn() < 1) return;
+  HistoryStep step(d.history, d.state.image, TextId::EditFillDown);
+  if (FillDownColumn(d.state.image, d.rangeFirst, d.rangeLast, CurrentColumn())) RenderRows(d.rangeFirst, d.rangeLast);
 }
 
 // --- keys and the mouse ----------------------------------------------------------
@@ -191,7 +241,53 @@ bool ChannelTableImpl::GridKey(QKeyEvent* event) {
     }
     return true;
   }
+  if (key == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+    ClickCurrentCell();
+    return true;
+  }
   if (HandleChannelKeys(key, event->modifiers())) return true;
+  if (ExtendByKey(event)) return true;
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool forward = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+    if (mods & Qt::ControlModifier)
+      LeaveTable(forward);
+    else
+      MoveByTab(q.CurrentRow(), std::max(q.CurrentColumn(), 1), forward);
+    return true;
+  }
+  // A letter or any other character a name or a list takes starts editing
+  // there, as a digit does in a frequency cell.
+  const QString typed = event->text();
+  if (typed.size() == 1 && typed[0].isPrint() && !typed[0].isSpace() && typed[0].unicode() < 0x7F &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const int row = q.CurrentRow();
+    const int column = q.CurrentColumn();
+    if (!RowIsProgrammed(row) || column < 1) return true;
+    if (column == kColName) {
+      const char ch = FilterTypedCharacter(kColName, static_cast<char>(typed[0].unicode()));
+      if (ch == 0) return true;
+      OpenCellEditor();
+      text->setText(QString(QChar(ch)));
+      text->deselect();
+      text->setCursorPosition(1);
+      return true;
+    }
+    if (ListOfColumn(column) >= 0 && !(column == kColEncode && !RowHasTransmit(row))) {
+      // The open list takes the key itself: it picks the entry that begins with it.
+      OpenCellEditor();
+      if (listOpen >= 0) {
+        QKeyEvent again(QEvent::KeyPress, key, event->modifiers(), typed);
+        static_cast<QObject*>(lists[listOpen])->event(&again);
+      }
+      return true;
+    }
+    return true;
+  }
+  if (key == Qt::Key_Delete && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    q.ClearChannels();
+    return true;
+  }
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -201,11 +297,7 @@ bool ChannelTableImpl::GridKey(QKeyEvent* event) {
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End: return false;  // the grid moves its current cell
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      event->ignore();  // focus moves on to the next control
-      return true;
-    default: return true;  // no search-by-typing, no copy to the system clipboard
+    default: return true;            // no search-by-typing, no copy to the system clipboard
   }
 }
 
@@ -233,8 +325,21 @@ bool ChannelTable::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == d.grid->horizontalHeader()->viewport() && type == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    // A heading is no cell: only the right-button gesture means anything there.
-    if (mouse->button() == Qt::LeftButton) return false;
+    // A heading is no cell. A plain left click on the heading of a column
+    // that sorts sorts the selected rows, or all channels, by it; the right
+    // button with Shift, Ctrl and Alt is the memory-map gesture.
+    if (mouse->button() == Qt::LeftButton) {
+      if (mouse->modifiers() != Qt::NoModifier) return false;
+      const int column = d.grid->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+      switch (column) {
+        case kColRxFreq: SortChannels(ChannelSortKey::ReceiveFrequency); break;
+        case kColDecode: SortChannels(ChannelSortKey::DecodeThenFrequency); break;
+        case kColEncode: SortChannels(ChannelSortKey::EncodeThenFrequency); break;
+        case kColName: SortChannels(ChannelSortKey::NameThenFrequency); break;
+        default: break;
+      }
+      return false;
+    }
     d.TableMouseUp(mouse->button(), mouse->modifiers(),
                    d.grid->horizontalHeader()->viewport()->mapTo(d.grid, mouse->position()));
     return false;

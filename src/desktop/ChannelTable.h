@@ -64,6 +64,14 @@ class ChannelTable : public QWidget {
   void InsertChannels();
   void DeleteChannels();
   void SortChannels(ChannelSortKey key);  // the range, or all channels
+  // Delete: the selected channels erased in place (nothing moves), or without
+  // selected rows the current cell emptied as its editor would empty it.
+  void ClearChannels();
+  // Copy, then the copied channels erased in place.
+  void CutChannels();
+  // The current column's setting of the first selected channel given to the
+  // other selected ones.
+  void FillDown();
   // Rows first..last selected as a range (the current cell stays); a range of
   // one row is the current channel alone.
   void SelectRange(int first, int last);
@@ -74,6 +82,8 @@ class ChannelTable : public QWidget {
  signals:
   void memoryMapRequested();                         // Shift+Ctrl+Alt right-button gesture in the header area
   void contextMenuRequested(QPoint globalPosition);  // a right click in the table without that gesture
+  void statusMessage(const QString& text);           // what a command could not do, for the status bar
+  void selectionCountChanged(int channels);          // channels taken as rows (0: none)
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

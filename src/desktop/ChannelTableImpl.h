@@ -26,6 +26,7 @@
 #include "core/editor/ChannelEdits.h"
 #include "core/editor/ChannelRows.h"
 #include "core/program/ProgramState.h"
+#include "desktop/UndoHistory.h"
 
 class QComboBox;
 class QContextMenuEvent;
@@ -52,7 +53,9 @@ class ChannelGrid : public QTableWidget {
 
   std::function<bool(QKeyEvent*)> onKeyPress;                                      // true: the table used the key
   std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> onMouseUp;  // position in the grid
-  std::function<void(int row, bool extend)> onNumberClick;                         // row 1..199
+  // A press that takes rows: on a channel number (column 0), or with Shift
+  // on any cell (extending from the anchor); dragging on goes on extending.
+  std::function<void(int row, int column, bool extend)> onRowClick;  // row 1..199
   std::function<void()> onCellClick;
   std::function<void(QContextMenuEvent*)> onContextMenu;
 
@@ -60,8 +63,12 @@ class ChannelGrid : public QTableWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool takingRows_ = false;  // the left button went down on a row number or with Shift
 };
 
 }  // namespace channel_table
@@ -98,6 +105,10 @@ struct ChannelTableImpl {
   int listRow = 1;
   int listColumn = 3;
   bool fillingList = false;
+  // The image when the list opened: moving through the list writes each
+  // entry at once, and the whole visit is one undo step when the list closes,
+  // or nothing at all when Escape puts this back.
+  ImageState listBefore;
 
   ChannelTableImpl(ChannelTable& table, ProgramState& s, MessageBoxes& m) : q(table), state(s), messages(m) {}
 
@@ -123,7 +134,10 @@ struct ChannelTableImpl {
   void CommitTextEditor();
   void CancelTextEditor();
   void HideList();
+  void CancelList();  // Escape: the channel as it was when the list opened
   void DropEditors();
+  void MoveByTab(int row, int column, bool forward);  // the next or previous field, from row 1 again after 199
+  void LeaveTable(bool forward);                      // Ctrl+Tab: on to the window's next control
   void OnListSelection(int list);
   void ClickCurrentCell();
   bool TextKey(QKeyEvent* event);
@@ -136,15 +150,18 @@ struct ChannelTableImpl {
   // of the current cell ends it.
   void ConnectRangeSelection();
   bool HasRange() const { return rangeFirst > 0 && rangeLast > rangeFirst; }
+  bool HasRows() const { return rangeFirst > 0; }  // one row or more, taken by their numbers or with Shift
   void ClearRange();
   void ShowRange();
-  void OnNumberClick(int row, bool extend);
+  void SelectionChanged();  // the status bar's count
+  void OnRowClick(int row, int column, bool extend);
+  bool ExtendByKey(QKeyEvent* event);  // Shift with an arrow or a page key
 
   // --- ClipboardBridge.cpp: copy and paste ---------------------------------
   void ConnectSystemClipboard();  // notes text copied elsewhere after the program's own
   void PasteChannel();
   void PutOnSystemClipboard(int first, int last);
-  bool PasteSystemClipboard();
+  void PasteSystemClipboard(const QString& text);
 
   // --- ChannelTable.cpp: commands, keys and the gesture --------------------
   bool HandleChannelKeys(int key, Qt::KeyboardModifiers modifiers);

@@ -18,11 +18,12 @@
 
 namespace qx70 {
 
+using channel_table::Q;
+
 void ChannelTableImpl::ConnectSystemClipboard() {
   if (QClipboard* system = QGuiApplication::clipboard()) {
-    QObject::connect(system, &QClipboard::dataChanged, &q, [this, system] {
-      if (system->text() != ownClipboardText) systemClipboardNewer = true;
-    });
+    QObject::connect(system, &QClipboard::dataChanged, &q,
+                     [this, system] { systemClipboardNewer = system->text() != ownClipboardText; });
   }
 }
 
@@ -52,28 +53,30 @@ void ChannelTableImpl::PutOnSystemClipboard(int first, int last) {
   systemClipboardNewer = false;
 }
 
-// Text copied elsewhere after this program's own copy, when it is a channel
-// list: its rows go to consecutive channels from the current one.
-bool ChannelTableImpl::PasteSystemClipboard() {
-  QClipboard* system = QGuiApplication::clipboard();
-  if (!systemClipboardNewer || !system) return false;
-  const QByteArray text = system->text().toUtf8();
-  if (text.isEmpty()) return false;
+// Text copied elsewhere, newer than this program's own copy: a channel list
+// in any of the forms a spreadsheet or a text editor copies, its rows going
+// to consecutive channels from the current one. Text that is none pastes
+// nothing, and the status bar says why.
+void ChannelTableImpl::PasteSystemClipboard(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
   ChannelListImport import;
   {
     HistoryStep step(history, state.image, TextId::EditPasteChannel);
-    import = ImportChannelList(state.image, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                               ChannelListPlacement{q.CurrentRow(), false}, Lang());
-    if (!import.accepted) return false;
-    q.RenderAllRows();
+    import = ImportPastedChannelList(state.image,
+                                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                     ChannelListPlacement{q.CurrentRow(), false}, Lang());
+    if (import.accepted) q.RenderAllRows();
   }
   grid->setFocus(Qt::OtherFocusReason);
+  if (!import.accepted) {
+    emit q.statusMessage(Q(state.Text(TextId::PasteNotChannelList)).arg(Q(import.refusal)));
+    return;
+  }
   if (import.skipped > 0 || import.changed > 0) {
     auto* report = new ImportReportDialog(state, import.report, &q);
     report->setAttribute(Qt::WA_DeleteOnClose);
     report->open();
   }
-  return true;
 }
 
 const ChannelClipboard& ChannelTable::Clipboard() const { return d_->clipboard; }
@@ -93,9 +96,19 @@ void ChannelTable::CopyChannels() {
 
 void ChannelTable::PasteChannels() {
   ChannelTableImpl& d = *d_;
-  if (d.systemClipboardNewer) {
-    CommitCellEdit();
-    if (d.PasteSystemClipboard()) return;
+  CommitCellEdit();
+  // A paste takes what was copied last, from wherever: the program's own
+  // copy only while its text is what the clipboard holds.
+  QClipboard* system = QGuiApplication::clipboard();
+  const QString text = system ? system->text() : QString();
+  if (!text.isEmpty() && text != d.ownClipboardText) {
+    d.PasteSystemClipboard(text);
+    return;
+  }
+  if (text.isEmpty() && d.systemClipboardNewer) {
+    // Something that is no text (a picture, a file) was copied after it.
+    emit statusMessage(Q(d.state.Text(TextId::PasteNoText)));
+    return;
   }
   if (d.rangeCopy.empty()) {
     d.PasteChannel();

@@ -28,12 +28,20 @@ EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoH
   // The channel keys work in the table as they always have; the shortcuts
   // here reach the same commands from anywhere in the window.
   AddAction("mnuEdit_Copy", TextId::EditCopyChannel, {QKeySequence(Qt::CTRL | Qt::Key_C)}, &EditCommands::OnCopy);
+  AddAction("mnuEdit_Cut", TextId::EditCutChannel, {QKeySequence(Qt::CTRL | Qt::Key_X)}, &EditCommands::OnCut);
   AddAction("mnuEdit_Paste", TextId::EditPasteChannel, {QKeySequence(Qt::CTRL | Qt::Key_V)}, &EditCommands::OnPaste);
   AddAction("mnuEdit_Insert", TextId::EditInsertChannel,
             {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::SHIFT | Qt::Key_F9)}, &EditCommands::OnInsert);
   AddAction("mnuEdit_Delete", TextId::EditDeleteChannel, {QKeySequence(Qt::SHIFT | Qt::Key_F10)},
             &EditCommands::OnDelete);
-  AddAction("mnuEdit_SelectAll", TextId::EditSelectAllChannels, {}, &EditCommands::OnSelectAll);
+  // Delete works in the table itself, where an open editor keeps it for its text.
+  AddAction("mnuEdit_Clear", TextId::EditClearChannels, {}, &EditCommands::OnClear);
+  // Ctrl+D is the broadcast radio's.
+  AddAction("mnuEdit_FillDown", TextId::EditFillDown, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+            &EditCommands::OnFillDown);
+  AddAction("mnuEdit_SelectAll", TextId::EditSelectAllChannels, {QKeySequence(Qt::CTRL | Qt::Key_A)},
+            &EditCommands::OnSelectAll);
+  AddAction("mnuEdit_Find", TextId::EditFind, {QKeySequence(Qt::CTRL | Qt::Key_F)}, &EditCommands::OnFind);
   AddAction("mnuEdit_SortByFrequency", TextId::EditSortByFrequency, {}, &EditCommands::OnSortByFrequency);
   AddAction("mnuEdit_SortByName", TextId::EditSortByName, {}, &EditCommands::OnSortByName);
 
@@ -43,10 +51,14 @@ EditCommands::EditCommands(const ProgramState& state, ChannelTable& table, UndoH
   context_->addAction(redo_);
   context_->addSeparator();
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (i == 4) context_->addSeparator();
+    if (items_[i].action->objectName() == QLatin1String("mnuEdit_SelectAll")) context_->addSeparator();
     context_->addAction(items_[i].action);
   }
   connect(&table_, &ChannelTable::contextMenuRequested, context_, [this](QPoint at) { context_->popup(at); });
+  connect(&table_, &ChannelTable::selectionCountChanged, this, [this](int channels) {
+    selected_ = channels;
+    RefreshCaptions();
+  });
   connect(&history_.Stack(), &QUndoStack::indexChanged, this, &EditCommands::RefreshCaptions);
   connect(&history_.Stack(), &QUndoStack::cleanChanged, this, &EditCommands::RefreshCaptions);
   RefreshCaptions();
@@ -75,7 +87,7 @@ QMenu* EditCommands::AddMenu(QMenuBar* bar, QAction* before) {
   menu->addAction(redo_);
   menu->addSeparator();
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (i == 4) menu->addSeparator();
+    if (items_[i].action->objectName() == QLatin1String("mnuEdit_SelectAll")) menu->addSeparator();
     menu->addAction(items_[i].action);
   }
   menuAction_ = menu->menuAction();
@@ -85,7 +97,17 @@ QMenu* EditCommands::AddMenu(QMenuBar* bar, QAction* before) {
 void EditCommands::RefreshCaptions() {
   auto text = [this](TextId id) { return QString::fromStdString(state_.Text(id)); };
   if (menuAction_) menuAction_->setText(text(TextId::EditMenu));
-  for (const Item& item : items_) item.action->setText(text(item.text));
+  // With several channels selected, the channel commands say so.
+  for (const Item& item : items_) {
+    TextId caption = item.text;
+    if (selected_ > 1) {
+      if (caption == TextId::EditCopyChannel) caption = TextId::EditCopyChannels;
+      if (caption == TextId::EditCutChannel) caption = TextId::EditCutChannels;
+      if (caption == TextId::EditInsertChannel) caption = TextId::EditInsertChannels;
+      if (caption == TextId::EditDeleteChannel) caption = TextId::EditDeleteChannels;
+    }
+    item.action->setText(text(caption));
+  }
   TextId step{};
   const bool canUndo = history_.UndoName(step);
   undo_->setEnabled(canUndo);
@@ -106,7 +128,11 @@ void EditCommands::OnRedo() {
 }
 
 void EditCommands::OnCopy() { table_.CopyChannels(); }
+void EditCommands::OnFind() { emit findRequested(); }
+void EditCommands::OnCut() { table_.CutChannels(); }
 void EditCommands::OnPaste() { table_.PasteChannels(); }
+void EditCommands::OnClear() { table_.ClearChannels(); }
+void EditCommands::OnFillDown() { table_.FillDown(); }
 void EditCommands::OnInsert() { table_.InsertChannels(); }
 void EditCommands::OnDelete() { table_.DeleteChannels(); }
 

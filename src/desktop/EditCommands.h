@@ -38,12 +38,19 @@ class EditCommands : public QObject {
   QAction* Undo() const { return undo_; }
   QAction* Redo() const { return redo_; }
 
+ signals:
+  void findRequested();  // Ctrl+F: the find bar
+
  private:
   QAction* AddAction(const char* name, TextId text, std::vector<QKeySequence> keys, void (EditCommands::*slot)());
   void OnUndo();
   void OnRedo();
   void OnCopy();
+  void OnFind();
+  void OnCut();
   void OnPaste();
+  void OnClear();
+  void OnFillDown();
   void OnInsert();
   void OnDelete();
   void OnSelectAll();
@@ -58,6 +65,7 @@ class EditCommands : public QObject {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* menuAction_ = nullptr;  // the Edit menu's title
+  int selected_ = 0;               // channels selected as rows
   struct Item {
     QAction* action;
     TextId text;

@@ -148,6 +148,7 @@ SaveOutcome FileCommands::SaveAs() {
 bool FileCommands::SaveDataFile() {
   ProgramState& state = context_.state;
   StoreFirstProgrammedChannel(state.image);
+  if (context_.imageAdjusted) context_.imageAdjusted();
   const QString path = QString::fromStdString(state.currentFileName);
   bool written = false;
   QString failure;
@@ -162,9 +163,10 @@ bool FileCommands::SaveDataFile() {
     context_.messages.Show({text.toStdString(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
     return false;
   }
-  context_.refreshTitle();
-  // The first-programmed-channel byte just written does not count as a change.
+  // The first-programmed-channel byte just written does not count as a change;
+  // the title, built after the snapshot, loses its modified mark.
   state.image.TakeSnapshot();
+  context_.refreshTitle();
   if (context_.fileUsed) context_.fileUsed(state.currentFileName);
   return true;
 }

@@ -30,6 +30,7 @@ struct FileCommandContext {
   std::function<void()> refreshTitle;
   std::function<void()> resetHistory;                     // a new or opened image starts a fresh undo history
   std::function<void(const std::string& path)> fileUsed;  // a data file opened or saved, for the recent list
+  std::function<void()> imageAdjusted;  // the save changed the image by itself (0xE18): the history takes it in
 };
 
 class FileCommands {

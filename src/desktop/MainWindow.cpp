@@ -38,6 +38,7 @@
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
 #include "desktop/FileDialogs.h"
+#include "desktop/FindBar.h"
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/MessageBoxes.h"
@@ -75,6 +76,7 @@ class Backdrop : public QWidget {
 // Table area of the window: the table's own width, a height that shows a
 // screenful of channels.
 constexpr int kTableHeightTwips = 5400;
+constexpr int kMinimumTableHeightTwips = 2000;
 
 // The pieces of the window that Read from Radio and Write to Radio use.
 CloneCommandContext CloneContextOf(MainWindow& window) {
@@ -100,7 +102,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   InitDesktopResources();
   setObjectName(QStringLiteral("frmMain"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
   try {
@@ -113,7 +115,12 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   }
 }
 
-MainWindow::~MainWindow() { delete batch_.data(); }  // the batch dialog has no parent
+MainWindow::~MainWindow() {
+  delete batch_.data();  // the batch dialog has no parent
+  // The history goes before the table: an editor still open commits, as it
+  // loses the focus on the way out, without a step.
+  if (table_) table_->SetHistory(nullptr);
+}
 
 ProgramState& MainWindow::State() { return state_; }
 ChannelTable& MainWindow::Table() { return *table_; }
@@ -154,14 +161,24 @@ void MainWindow::RunStartup() {
         WriteRecentFiles(WithRecentFile(ReadRecentFiles(), path));
         ShowRecentFiles();
       },
+      [this] { history_->AdoptCurrentImage(); },
   });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
   auto* tableLayout = new QVBoxLayout(channelFrame_);
   tableLayout->addWidget(table_);
+  findBar_ = new FindBar(state_, *table_, channelFrame_);
+  tableLayout->addWidget(findBar_);
+  connect(findBar_, &FindBar::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(editCommands_, &EditCommands::findRequested, findBar_, &FindBar::Open);
   connect(table_, &ChannelTable::memoryMapRequested, this, &MainWindow::OnMemoryMap);
+  connect(table_, &ChannelTable::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+  connect(table_, &ChannelTable::selectionCountChanged, this, [this](int channels) {
+    selectedChannels_ = channels;
+    ShowSelectionCount();
+  });
   auto* layout = new QVBoxLayout(backdrop);
   layout->addWidget(generalFrame_);
-  layout->addWidget(channelFrame_);
+  layout->addWidget(channelFrame_, 1);  // a taller window shows more channels
   BuildStatusBar();
 
   // The default band (no valid limits in the image yet), a blank untitled
@@ -177,8 +194,22 @@ void MainWindow::RunStartup() {
 
   // Every caption in the language chosen, then the window's size fixed to its contents.
   RefreshMainFace();
+  // The classic size is the default; the window may grow (the table takes the
+  // room) or shrink to a few rows, and keeps the size it was left at.
   layout->activate();
-  setFixedSize(sizeHint());
+  const QSize classic = sizeHint();
+  table_->setMinimumHeight(TwipsToPixelsY(this, kMinimumTableHeightTwips));
+  table_->setMaximumHeight(QWIDGETSIZE_MAX);
+  table_->updateGeometry();
+  layout->invalidate();
+  QMainWindow::layout()->invalidate();
+  QMainWindow::layout()->activate();
+  setMinimumSize(minimumSizeHint());
+  const QSize remembered = OpenSettingsKey()->value(QStringLiteral("WindowSize")).toSize();
+  resize(remembered.isValid() ? remembered.expandedTo(minimumSize()) : classic);
+  if (OpenSettingsKey()->value(QStringLiteral("WindowMaximized")).toBool()) setWindowState(Qt::WindowMaximized);
+  // Typing works at once: the table has the focus when the window shows.
+  table_->Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::BuildMenus() {
@@ -246,6 +277,8 @@ void MainWindow::BuildEditing() {
     RefreshTitle();
   });
   table_->SetHistory(history_.get());
+  connect(&history_->Stack(), &QUndoStack::indexChanged, this,
+          [this] { setWindowModified(state_.image.IsImageModified()); });
   editCommands_ = new EditCommands(state_, *table_, *history_, this);
   auto* program = menuBar()->findChild<QMenu*>(QStringLiteral("mnuProgram"));
   editCommands_->AddMenu(menuBar(), program ? program->menuAction() : nullptr);
@@ -351,6 +384,9 @@ void MainWindow::BuildStatusBar() {
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumWidth(TwipsToPixelsX(this, 1600));
   }
+  selectionPanel_ = new QLabel(bar);
+  selectionPanel_->setObjectName(QStringLiteral("staDateTime_Selection"));
+  bar->addWidget(selectionPanel_);
   bar->addPermanentWidget(datePanel_);
   bar->addPermanentWidget(timePanel_);
   auto* clock = new QTimer(this);
@@ -366,6 +402,12 @@ void MainWindow::UpdateDateTime() {
   timePanel_->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
+void MainWindow::ShowSelectionCount() {
+  selectionPanel_->setText(selectedChannels_ > 0
+                               ? QString::fromStdString(state_.Text(TextId::ChannelsSelected)).arg(selectedChannels_)
+                               : QString());
+}
+
 void MainWindow::ShowImageBand() {
   // setCurrentIndex reports no pick (activated), so no band choice runs.
   modelList_->setCurrentIndex(0);
@@ -378,7 +420,11 @@ void MainWindow::ShowGeneralLists() {
   manualList_->setCurrentIndex(0);
 }
 
-void MainWindow::RefreshTitle() { setWindowTitle(QString::fromStdString(BuildMainTitle(state_))); }
+void MainWindow::RefreshTitle() {
+  // Qt's modified mark stands after the title while the image differs from its file.
+  setWindowTitle(QString::fromStdString(BuildMainTitle(state_)) + QStringLiteral("[*]"));
+  setWindowModified(state_.image.IsImageModified());
+}
 
 void MainWindow::RefreshMainFace() {
   auto text = [&](TextId id) { return QString::fromStdString(state_.Text(id)); };
@@ -399,7 +445,9 @@ void MainWindow::RefreshMainFace() {
   manualList_->setItemText(1, text(TextId::Disable));
   bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
   channelFrame_->setTitle(text(TextId::MemoryChannel));
+  if (selectionPanel_) ShowSelectionCount();
   table_->RefreshCaptions();
+  if (findBar_) findBar_->RefreshCaptions();
   if (editCommands_) editCommands_->RefreshCaptions();
 }
 
@@ -558,10 +606,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
       }
-      // A cancelled file dialog lets the close go on without saving; a save
-      // that failed (its message shown) keeps the program running, so the
-      // changes the user wanted saved are not lost.
-      if (answer == MessageResult::Yes && fileCommands_->Save() == SaveOutcome::Failed) {
+      // The user asked to keep the changes: a save that failed (its message
+      // shown) or whose file dialog was cancelled keeps the program running
+      // with the image as it was.
+      if (answer == MessageResult::Yes && fileCommands_->Save() != SaveOutcome::Saved) {
         event->ignore();
         return;
       }
@@ -578,6 +626,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::WriteSettingsAtExit() {
   try {
     WriteExitSettings(BandCodeOf(state_.image), state_.language);
+    auto settings = OpenSettingsKey();
+    settings->setValue(QStringLiteral("WindowMaximized"), isMaximized());
+    if (!isMaximized() && !isMinimized()) settings->setValue(QStringLiteral("WindowSize"), size());
   } catch (const std::exception& error) {
     messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
   }
@@ -641,7 +692,7 @@ void MainWindow::OnProgramWrite() {
 
 void MainWindow::OnProgramRadio() {
   Table().CommitCellEdit();
-  HistoryStep step(history_.get(), state_.image, TextId::ProgramRadio);
+  HistoryStep step(history_.get(), state_.image, TextId::StepBroadcastRadio);
   BroadcastRadioDialog dialog(State(), Messages(), this);
   dialog.exec();
 }

@@ -24,6 +24,7 @@ class QToolBar;
 namespace qx70 {
 
 class ChannelTable;
+class FindBar;
 class BatchDialog;
 class EditCommands;
 class FileCommands;
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnModelPicked(int index);
   void OnStepPicked(int index);
   void UpdateDateTime();
+  void ShowSelectionCount();
 
   ProgramState state_;
   MessageBoxes& messages_;
@@ -118,6 +120,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   ImageState batchBefore_;       // the image when the batch dialog began an Apply
   QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
   ChannelTable* table_ = nullptr;
+  FindBar* findBar_ = nullptr;
   bool startedUp_ = false;
   bool exited_ = false;
   bool centred_ = false;
@@ -135,6 +138,8 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   QToolBar* toolBar_ = nullptr;
   QLabel* datePanel_ = nullptr;
   QLabel* timePanel_ = nullptr;
+  QLabel* selectionPanel_ = nullptr;  // how many channels are selected as rows
+  int selectedChannels_ = 0;
 
   struct MenuItem {
     QAction* action;

@@ -4,7 +4,13 @@
 
 namespace qx70 {
 
-ImageState CaptureImage(const RadioImage& image) { return {image.Bytes(), image.BandIndex(), image.Limits()}; }
+ImageState CaptureImage(const RadioImage& image) {
+  ImageState state;
+  state.bytes = image.Bytes();
+  state.bandIndex = image.BandIndex();
+  state.limits = image.Limits();
+  return state;
+}
 
 void RestoreImage(RadioImage& image, const ImageState& state) {
   image.Assign(state.bytes);
@@ -17,6 +23,9 @@ class UndoHistory::Step : public QUndoCommand {
   Step(UndoHistory& history, TextId name, const ImageState& before, const ImageState& after)
       : history_(history), name_(name), before_(before), after_(after) {}
   TextId Name() const { return name_; }
+  // The bytes only: the file each side belongs to stays.
+  void SetBefore(const ImageState& state) { Adopt(before_, state); }
+  void SetAfter(const ImageState& state) { Adopt(after_, state); }
 
   void undo() override { Put(before_); }
   void redo() override {
@@ -26,8 +35,19 @@ class UndoHistory::Step : public QUndoCommand {
   }
 
  private:
+  static void Adopt(ImageState& side, const ImageState& now) {
+    side.bytes = now.bytes;
+    side.bandIndex = now.bandIndex;
+    side.limits = now.limits;
+  }
   void Put(const ImageState& state) {
     RestoreImage(history_.state_.image, state);
+    // A step that changed the file (a band change leaves it: Untitled) takes
+    // the file back with the image, and with it the image it was saved as.
+    if (before_.fileName != after_.fileName && state.fileName) {
+      history_.state_.currentFileName = *state.fileName;
+      history_.state_.image.RestoreSnapshot(state.saved);
+    }
     if (history_.restored_) history_.restored_();
   }
 
@@ -43,10 +63,30 @@ UndoHistory::UndoHistory(ProgramState& state, std::function<void()> restored, QO
   stack_.setUndoLimit(kStepLimit);
 }
 
+ImageState UndoHistory::Capture() const {
+  ImageState now = CaptureImage(state_.image);
+  now.fileName = state_.currentFileName;
+  now.saved = state_.image.SavedImage();
+  return now;
+}
+
 void UndoHistory::Record(TextId name, const ImageState& before) {
-  const ImageState after = CaptureImage(state_.image);
+  const ImageState after = Capture();
   if (after == before) return;
-  stack_.push(new Step(*this, name, before, after));
+  ImageState from = before;
+  if (!from.fileName) {
+    from.fileName = after.fileName;
+    from.saved = after.saved;
+  }
+  stack_.push(new Step(*this, name, from, after));
+}
+
+void UndoHistory::AdoptCurrentImage() {
+  const ImageState now = CaptureImage(state_.image);
+  const int index = stack_.index();
+  // QUndoStack hands out its steps as const; they are ours to amend.
+  if (index > 0) static_cast<Step*>(const_cast<QUndoCommand*>(stack_.command(index - 1)))->SetAfter(now);
+  if (index < stack_.count()) static_cast<Step*>(const_cast<QUndoCommand*>(stack_.command(index)))->SetBefore(now);
 }
 
 bool UndoHistory::UndoName(TextId& name) const {

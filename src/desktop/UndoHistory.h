@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QUndoStack>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
@@ -17,11 +19,14 @@ namespace qx70 {
 
 struct ProgramState;
 
-// What a step keeps of the image: its bytes and its band.
+// What a step keeps of the image: its bytes and its band, and the file it
+// belongs to (its name and the snapshot of it) where the history knew them.
 struct ImageState {
   ImageBytes bytes{};
   int bandIndex = 0;
   BandLimits limits{};
+  std::optional<std::string> fileName;  // nothing: the file in use when the step is recorded
+  ImageBytes saved{};
   // The band list's entry alone is no change: a cancelled custom range
   // dialog leaves the bytes and the limits as they were.
   friend bool operator==(const ImageState& a, const ImageState& b) {
@@ -45,6 +50,13 @@ class UndoHistory : public QObject {
   // recorded when the image is as it was.
   void Record(TextId name, const ImageState& before);
   void Clear() { stack_.clear(); }
+  // The image changed by something that is no step of its own (the save's
+  // first-programmed-channel byte): the steps on both sides of the current
+  // position take the image as it is now, so that undoing and redoing back
+  // here gives exactly these bytes again.
+  void AdoptCurrentImage();
+  // The image with the file it belongs to.
+  ImageState Capture() const;
   // Names of the next undo and redo step; false when there is none.
   bool UndoName(TextId& name) const;
   bool RedoName(TextId& name) const;
@@ -61,7 +73,7 @@ class UndoHistory : public QObject {
 class HistoryStep {
  public:
   HistoryStep(UndoHistory* history, const RadioImage& image, TextId name)
-      : history_(history), name_(name), before_(CaptureImage(image)) {}
+      : history_(history), name_(name), before_(history ? history->Capture() : CaptureImage(image)) {}
   ~HistoryStep() {
     if (history_) history_->Record(name_, before_);
   }

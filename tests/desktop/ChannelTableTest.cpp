@@ -30,6 +30,9 @@ class ChannelTableTest : public ::testing::Test {
     state.image.SetBandLimits({400, 470});
     state.image.SetBandIndex(4);
     state.image.ClearImage();
+    // A session in which nothing has been copied yet, here or elsewhere: a
+    // paste takes whatever the system clipboard holds.
+    QApplication::clipboard()->clear();
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     table = new ChannelTable(state, messages, window.get());
@@ -292,12 +295,12 @@ TEST_F(ChannelTableTest, MouseUpRedirections) {
   Click(8, 3);  // Decode of a programmed row opens its list
   EXPECT_TRUE(table->SignalList()->isVisible());
   EXPECT_EQ(table->SignalList()->currentText(), "None");
-  Click(9, 0);  // a channel number takes its row at RX Freq
+  Click(9, 0);  // a channel number takes its row at RX Freq, and opens no editor
   EXPECT_FALSE(table->SignalList()->isVisible());
   EXPECT_EQ(table->CurrentRow(), 9);
   EXPECT_EQ(table->CurrentColumn(), 1);
-  EXPECT_TRUE(Editor()->isVisible());
-  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Editor()->isVisible());
+  EXPECT_EQ(Focus(), table->Grid());
   table->SetCurrentCell(8, 4);
   Key(Qt::Key_Return);  // Enter is a click on the current cell
   EXPECT_EQ(table->CurrentColumn(), 2);

@@ -103,7 +103,8 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
   EXPECT_EQ(State().image.Bytes(), expected);
   EXPECT_FALSE(State().image.IsImageModified());
   EXPECT_FALSE(State().loadingImage);
-  EXPECT_EQ(window_->windowTitle().toStdString(), BuildMainTitle(State()));
+  EXPECT_EQ(QString(window_->windowTitle()).remove("[*]").toStdString(), BuildMainTitle(State()));
+  EXPECT_FALSE(window_->isWindowModified());
   EXPECT_NE(window_->windowTitle().indexOf("400 - 470 MHz"), -1);
   EXPECT_EQ(window_->Table().CellText(3, 1), "446.00625");
   EXPECT_EQ(window_->Table().CellText(1, 1), "");

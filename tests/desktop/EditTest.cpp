@@ -4,9 +4,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <clocale>
 
@@ -150,6 +154,18 @@ TEST_F(Edit, EveryActionIsUndoneAndRedoneByteForByte) {
                            ASSERT_NE(box, nullptr);
                            box->toggle();
                            QTest::mouseClick(dialog.findChild<QAbstractButton*>("cmdOK"), Qt::LeftButton);
+                         });
+       }},
+      {"broadcast radio", "&Undo Broadcast Radio Settings",
+       [](Edit& t) {
+         WithModalDialog([&] { t.program->Trigger("mnuProgram_Radio"); },
+                         [](QDialog& dialog) {
+                           auto* off = dialog.findChild<QAbstractButton*>("Option10");
+                           auto* on = dialog.findChild<QAbstractButton*>("Option11");
+                           ASSERT_NE(off, nullptr);
+                           ASSERT_NE(on, nullptr);
+                           (off->isChecked() ? on : off)->click();
+                           QTest::mouseClick(dialog.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
                          });
        }},
       {"channel list import", "&Undo Import Channels",
@@ -334,6 +350,270 @@ TEST_F(Edit, CopiedRangeIsAChannelListOnTheSystemClipboard) {
   EXPECT_EQ(Table().CellText(1, 1), "150.00000");
   program->Trigger("mnuEdit_Undo");
   EXPECT_EQ(Table().CellText(10, 1), "");
+}
+
+// Rows taken by their numbers are rows: no editor opens, the status bar counts
+// them, and Delete clears exactly them in place, one undo step.
+TEST_F(Edit, RowsTakenByNumbersAreClearedByDelete) {
+  Channel(3, "141.00000", "THREE");
+  Channel(5, "142.00000", "FIVE");
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+  auto* count = program->Find<QLabel>("staDateTime_Selection");
+  Click(3, 0);
+  Click(5, 0, Qt::ShiftModifier);
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+  EXPECT_EQ(count->text(), "Channels selected: 3");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Delete")->text(), "&Delete Channels");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Copy")->text(), "&Copy Channels");
+  EXPECT_EQ(Table().Grid()->selectionModel()->selectedRows().size(), 3);
+  Key(Qt::Key_Delete);
+  for (int row : {3, 4, 5}) EXPECT_EQ(Table().CellText(row, 1), "") << row;
+  EXPECT_EQ(Table().CellText(2, 8), "ALPHA");
+  EXPECT_EQ(Table().CellText(6, 1), "");
+  EXPECT_EQ(Table().CellText(199, 8), "ECHO1");  // nothing moved up
+  EXPECT_EQ(Undo()->text(), "&Undo Clear Channels");
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(program->Image().IsImageModified());
+
+  // Without rows, Delete empties the current text cell as its editor would.
+  Table().SetCurrentCell(2, kColName);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Table().CellText(2, 8), "");
+  EXPECT_EQ(Table().CellText(2, 1), "140.00000");
+  Undo()->trigger();
+
+  // Dragging over the numbers, Shift+arrows and Ctrl+A take rows too; a
+  // click on a field lets them go.
+  QTableWidget* grid = Table().Grid();
+  auto numberAt = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 0)).center(); };
+  grid->scrollToTop();
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, numberAt(6));
+  QTest::mouseMove(grid->viewport(), numberAt(8));
+  QTest::mouseMove(grid->viewport(), numberAt(10));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, numberAt(10));
+  EXPECT_EQ(count->text(), "Channels selected: 5");
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
+  Table().SetCurrentCell(20, kColDecode);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(count->text(), "Channels selected: 2");
+  EXPECT_EQ(Table().CurrentRow(), 21);
+  EXPECT_EQ(Table().CurrentColumn(), kColDecode);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(count->text(), "Channels selected: 199");
+  Click(30, 1);
+  EXPECT_EQ(count->text(), "");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Delete")->text(), "&Delete Channel");
+  EXPECT_EQ(Rows(), start);
+}
+
+// Cut copies and clears in place; fill down gives the first selected
+// channel's setting of the current column to the others; one undo step each.
+TEST_F(Edit, CutAndFillDown) {
+  ChooseListEntry(program->Image(), 1, kColDecode, "88.5", Language::English);
+  Table().RenderAllRows();
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+
+  Click(1, 0);
+  Click(2, 0, Qt::ShiftModifier);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(1, 1), "");
+  EXPECT_EQ(Table().CellText(2, 1), "");
+  EXPECT_EQ(Table().CellText(4, 8), "DELTA");
+  EXPECT_EQ(Undo()->text(), "&Undo Cut Channel");
+  Click(10, 1);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(10, 3), "88.5");
+  EXPECT_EQ(Table().CellText(11, 8), "ALPHA");
+  Undo()->trigger();
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+
+  // Decode of channel 1 down over 1..4 (in the Edit menu, Ctrl+Shift+D).
+  Table().SetCurrentCell(1, kColDecode);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Down, Qt::ShiftModifier);
+  Key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Table().CellText(2, 3), "88.5");
+  EXPECT_EQ(Table().CellText(3, 3), "");  // an erased channel has no Decode to set
+  EXPECT_EQ(Table().CellText(4, 3), "88.5");
+  EXPECT_EQ(Table().CellText(199, 3), "None");
+  EXPECT_EQ(Undo()->text(), "&Undo Fill Down");
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(program->Image().IsImageModified());
+}
+
+// The keys of a spreadsheet: the table has the focus at start; F2 edits the
+// current cell; a letter starts the name or picks a list entry; Tab and
+// Shift+Tab go from field to field, Ctrl+Tab leaves the table; Escape
+// closes a list unchanged; a walk through an open list is one undo step.
+TEST_F(Edit, KeyboardInsideTheTable) {
+  program.reset();
+  program = std::make_unique<Program>();
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+  Channel(1, "150.00000", "DELTA");
+  Channel(2, "140.00000", "ALPHA");
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+
+  Table().SetCurrentCell(1, kColRxFreq);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Table().TextEditor()->isVisible());
+  EXPECT_EQ(Table().TextEditor()->selectedText(), "150.00000");
+  Key(Qt::Key_Escape);
+
+  Table().SetCurrentCell(1, kColName);
+  TypeKeys("zulu");
+  Key(Qt::Key_Tab);  // commits and goes on to the next row's RX Freq
+  EXPECT_EQ(Table().CellText(1, 8), "ZULU");
+  EXPECT_EQ(Table().CurrentRow(), 2);
+  EXPECT_EQ(Table().CurrentColumn(), kColRxFreq);
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(Table().CurrentRow(), 1);
+  EXPECT_EQ(Table().CurrentColumn(), kColName);
+  for (int i = 0; i < 2; ++i) Key(Qt::Key_Backtab);
+  EXPECT_EQ(Table().CurrentColumn(), kColScan);
+
+  // A letter in a list cell: "L" on TX Power picks Low.
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_L);
+  EXPECT_TRUE(Table().ChoiceList()->isVisible());
+  EXPECT_EQ(Table().CellText(1, 7), "Low");
+  Key(Qt::Key_Escape);  // back as it was
+  EXPECT_FALSE(Table().ChoiceList()->isVisible());
+  EXPECT_EQ(Table().CellText(1, 7), "High");
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+
+  // Down twice through the signalling list, then leave the cell: one step.
+  Table().SetCurrentCell(2, kColDecode);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(Table().SignalList()->isVisible());
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Table().CellText(2, 3), Table().SignalList()->itemText(2).toStdString());
+  Key(Qt::Key_Tab);
+  EXPECT_FALSE(Table().SignalList()->isVisible());
+  EXPECT_EQ(Undo()->text(), "&Undo Cell Edit");
+  Undo()->trigger();
+  EXPECT_EQ(Table().CellText(2, 3), "None");
+  Undo()->trigger();  // the name
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(Undo()->isEnabled());
+
+  // Ctrl+Tab goes on to the window's next control.
+  Table().Grid()->setFocus();
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_NE(QApplication::focusWidget(), Table().Grid());
+  EXPECT_FALSE(Table().isAncestorOf(QApplication::focusWidget()));
+}
+
+// A click on a heading sorts by that column, one undo step; the Edit menu's
+// sorts are the same.
+TEST_F(Edit, HeadingClickSorts) {
+  const std::vector<std::string> start = Rows();
+  QHeaderView* header = Table().Grid()->horizontalHeader();
+  auto clickHeading = [&](int column) {
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  };
+  clickHeading(kColRxFreq);
+  EXPECT_EQ(Table().CellText(1, 1), "137.50000");
+  EXPECT_EQ(Table().CellText(4, 1), "150.00000");
+  EXPECT_EQ(Undo()->text(), "&Undo Sort Channels by Receive Frequency");
+  Undo()->trigger();
+  EXPECT_EQ(Rows(), start);
+  clickHeading(kColName);
+  EXPECT_EQ(Table().CellText(1, 8), "ALPHA");
+  EXPECT_EQ(Table().CellText(4, 8), "ECHO1");
+  Undo()->trigger();
+  clickHeading(kColPower);  // no sort by power
+  EXPECT_EQ(Rows(), start);
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
+}
+
+// Ctrl+F opens the find bar; Enter finds the next channel, Shift+Enter the
+// previous, a miss says so, Escape gives the table back; both languages.
+TEST_F(Edit, FindBar) {
+  Key(Qt::Key_F, Qt::ControlModifier);
+  auto* text = program->Find<QLineEdit>("txtFind");
+  ASSERT_TRUE(text->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), text);
+  EXPECT_EQ(program->Find<QPushButton>("cmdFindNext")->text(), "&Next");
+  Table().SetCurrentCell(1, 1);
+  QTest::keyClicks(text, "delta");
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(Table().CurrentRow(), 4);
+  EXPECT_EQ(Table().CurrentColumn(), kColName);
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(Table().CurrentRow(), 1);
+  QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(Table().CurrentRow(), 4);
+  text->clear();
+  QTest::keyClicks(text, "137.5");
+  program->Find<QPushButton>("cmdFindPrevious")->click();
+  EXPECT_EQ(Table().CurrentRow(), 199);
+  text->setText("zzz");
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(program->window->statusBar()->currentMessage(), "Not found: zzz");
+  EXPECT_EQ(Table().CurrentRow(), 199);
+  QTest::keyClick(text, Qt::Key_Escape);
+  EXPECT_FALSE(text->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Table().Grid());
+
+  program->State().language = Language::Chinese;
+  program->window->RefreshMainFace();
+  EXPECT_EQ(program->Find<QPushButton>("cmdFindNext")->text(), QString::fromUtf8("下一个(&N)"));
+  EXPECT_EQ(program->Find<QLabel>("lblFind")->text(), QString::fromUtf8("查找："));
+}
+
+// Whatever was copied last is what Ctrl+V pastes: rows a spreadsheet copied
+// (tab-separated, no header) over the program's own older copy; text that is
+// no channel list pastes nothing and the status bar says why.
+TEST_F(Edit, PasteTakesTheNewestClipboardTextOrNothing) {
+  Click(1, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);  // the program's own copy: channel 1
+  RadioImage sheet;
+  sheet.SetBandLimits(program->Image().Limits());
+  sheet.ClearImage();
+  CommitTextCell(sheet, 1, kColRxFreq, "", "155.00000");
+  CommitTextCell(sheet, 1, kColName, "", "SHEET");
+  CommitTextCell(sheet, 2, kColRxFreq, "", "156.00000");
+  std::string cells;
+  for (const auto& row : ChannelListRows(sheet))
+    if (row[0] != "Location") {
+      for (std::size_t f = 0; f < row.size(); ++f) cells += (f ? "\t" : "") + row[f];
+      cells += "\n";
+    }
+  QApplication::clipboard()->setText(QString::fromStdString(cells));
+  Click(10, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(10, 1), "155.00000");
+  EXPECT_EQ(Table().CellText(10, 8), "SHEET");
+  EXPECT_EQ(Table().CellText(11, 1), "156.00000");
+
+  const ImageBytes before = program->Image().Bytes();
+  for (const char* text : {"not a channel", "Location,Frequency\n\"open"}) {
+    QApplication::clipboard()->setText(QString::fromLatin1(text));
+    Click(20, 1);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(program->Image().Bytes(), before) << text;
+    const QString said = program->window->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith("Nothing pasted: the clipboard holds no channel list (not a channel list: line"))
+        << said.toStdString();
+  }
+  // Copied here again: the program's own copy is the newest once more.
+  Click(1, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Click(30, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Table().CellText(30, 8), "DELTA");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/image/SignalCodec.h"
 #include "desktop/AboutDialog.h"
+#include "desktop/Twips.h"
 #include "qt/LanguageFace.h"
 #include "support/MainWindowFixture.h"
 
@@ -226,8 +227,11 @@ TEST_F(Face, ToolbarButtonsRunTheirMenuCommands) {
 TEST_F(Face, WindowArrangement) {
   Program program;
   QMainWindow& window = *program.window;
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());  // never resized
-  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  // The classic size to begin with; it may grow and be maximised.
+  EXPECT_EQ(program.Table().height(), TwipsToPixelsY(&window, 5400));
+  EXPECT_LT(window.minimumSize().height(), window.size().height());
+  EXPECT_GT(window.maximumSize().height(), window.size().height());
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(window.windowIcon().isNull());
   auto* status = program.Find<QStatusBar>("staDateTime");

@@ -1,5 +1,6 @@
 // New, Open, Save and Save As through the menus, with scripted answers.
 
+#include "desktop/Twips.h"
 #include "support/FifoWatch.h"
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowFixture.h"
@@ -359,11 +360,15 @@ TEST_F(Closing, AsksOnlyForAModifiedImage) {
     EXPECT_EQ(program.messages.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(program.window->isVisible());
     EXPECT_EQ(program.Image().Bytes(), before);
-    // Yes, then the Save As dialog cancelled: the program ends unsaved.
+    // Yes, then the Save As dialog cancelled: nothing was saved, so the
+    // program keeps running with the image as it was.
     program.messages.replies = {MessageResult::Yes};
-    EXPECT_TRUE(program.window->close());
+    EXPECT_FALSE(program.window->close());
     EXPECT_EQ(program.files.saved.size(), 1u);
     EXPECT_EQ(program.files.saved[0].startName, "Untitled.dat");
+    EXPECT_TRUE(program.window->isVisible());
+    EXPECT_EQ(program.Image().Bytes(), before);
+    EXPECT_TRUE(program.Image().IsImageModified());
   }
   {
     Program program;
@@ -381,6 +386,71 @@ TEST_F(Closing, AsksOnlyForAModifiedImage) {
     EXPECT_TRUE(program.window->close());
     EXPECT_TRUE(program.files.saved.empty());
   }
+}
+
+// The title carries Qt's modified mark while the image differs from its file;
+// undoing a band change brings the file back with its channels. The window's
+// size is remembered.
+TEST_F(Closing, ModifiedMarkBandUndoAndRememberedSize) {
+  QSize grown;
+  {
+    Program program;
+    EXPECT_FALSE(program.window->isWindowModified());
+    EXPECT_TRUE(program.window->windowTitle().endsWith("[*]"));
+    program.Table().SetCurrentCell(1, 1);
+    program.Table().Grid()->setFocus();
+    TypeKeys("150");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(program.window->isWindowModified());
+    program.files.saveReplies = {Path("marked.dat")};
+    program.Trigger("mnuFile_SaveAs");
+    EXPECT_FALSE(program.window->isWindowModified());
+
+    program.messages.replies = {MessageResult::Ok};
+    PickEntry(program.Find<QComboBox>("cboGenFreq"), 1);
+    EXPECT_EQ(program.Table().CellText(1, 1), "");
+    EXPECT_NE(program.Title().find("Untitled"), std::string::npos);
+    program.Trigger("mnuEdit_Undo");
+    EXPECT_NE(program.Title().find("marked.dat"), std::string::npos) << program.Title();
+    EXPECT_EQ(program.Table().CellText(1, 1), "150.00000");
+    EXPECT_FALSE(program.window->isWindowModified());
+    program.Trigger("mnuEdit_Redo");
+    EXPECT_NE(program.Title().find("Untitled"), std::string::npos);
+    program.Trigger("mnuEdit_Undo");
+
+    grown = program.window->size() + QSize(40, 200);
+    program.window->resize(grown);
+    EXPECT_TRUE(program.window->close());
+  }
+  Program again;
+  EXPECT_EQ(again.window->size(), grown);
+  EXPECT_GT(again.Table().height(), TwipsToPixelsY(again.window.get(), 5400));
+}
+
+// The save records the first programmed channel (0xE18) by itself; undoing
+// and redoing back to the saved image must find it unmodified.
+TEST_F(Closing, UndoAndRedoBackToTheSavedImageAskNothing) {
+  Program program;
+  program.ProgramChannel(1, "145.00000");
+  program.Image().TakeSnapshot();
+  program.Table().SetCurrentCell(1, 1);
+  program.Table().Grid()->setFocus();
+  QTest::keyClick(program.Table().Grid(), Qt::Key_I, Qt::ControlModifier);  // channel 1 becomes 2
+  ASSERT_EQ(program.Table().CellText(2, 1), "145.00000");
+  program.files.saveReplies = {Path("inserted.dat")};
+  program.Trigger("mnuFile_SaveAs");
+  ASSERT_EQ(program.Image()[0xE18], 1);
+  EXPECT_FALSE(program.Image().IsImageModified());
+  program.Trigger("mnuEdit_Undo");
+  EXPECT_TRUE(program.Image().IsImageModified());
+  program.Trigger("mnuEdit_Redo");
+  EXPECT_FALSE(program.Image().IsImageModified());
+  // Back before the insert and forward again, twice over: the same.
+  program.Trigger("mnuEdit_Undo");
+  program.Trigger("mnuEdit_Redo");
+  EXPECT_FALSE(program.Image().IsImageModified());
+  EXPECT_TRUE(program.window->close());
+  EXPECT_TRUE(program.messages.shown.empty());
 }
 
 // A file named on the command line or dropped on the window: a data file opens

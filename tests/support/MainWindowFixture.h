@@ -70,7 +70,8 @@ struct Program {
     EXPECT_NE(child, nullptr) << name;
     return child;
   }
-  std::string Title() const { return window->windowTitle().toStdString(); }
+  // The title as built; the window adds Qt's modified mark, "[*]", after it.
+  std::string Title() const { return QString(window->windowTitle()).remove("[*]").toStdString(); }
   // Programs channel `row` with a receive frequency, as typing it would, and redraws the table.
   void ProgramChannel(int row, const char* frequency) {
     CommitTextCell(Image(), row, kColRxFreq, "", frequency);

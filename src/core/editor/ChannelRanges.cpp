@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/editor/ChannelRows.h"
 #include "core/image/Channel.h"
 #include "core/image/ChannelRecordView.h"
 
@@ -74,14 +75,92 @@ void DeleteChannelRange(RadioImage& image, int first, int last) {
     EraseWholeChannel(image, ChannelIndex::FromNumber(number));
 }
 
+namespace {
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+}  // namespace
+
+std::optional<FoundCell> FindChannel(const RadioImage& image, std::string_view query, int from, bool forward,
+                                     Language language) {
+  const std::string wanted = Folded(query);
+  if (wanted.empty()) return std::nullopt;
+  for (int step = 1; step <= kChannelCount; ++step) {
+    const int offset = forward ? step : -step;
+    const int number = ((from - 1 + offset) % kChannelCount + kChannelCount) % kChannelCount + 1;
+    const ChannelRowTexts cells = RenderChannelRow(image, number, language);
+    for (int column : {kColRxFreq, kColTxFreq, kColDecode, kColEncode, kColName})
+      if (Folded(cells[static_cast<std::size_t>(column - 1)]).find(wanted) != std::string::npos)
+        return FoundCell{number, column};
+  }
+  return std::nullopt;
+}
+
+void ClearChannelRange(RadioImage& image, int first, int last) {
+  for (int number = std::max(first, 1); number <= std::min(last, kChannelCount); ++number)
+    EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+}
+
+bool FillDownColumn(RadioImage& image, int first, int last, int column) {
+  first = std::max(first, 1);
+  last = std::min(last, kChannelCount);
+  // Only a programmed channel has settings to give.
+  const std::optional<Channel> source = ReadChannel(image, ChannelIndex::FromNumber(first));
+  if (!source || first >= last) return false;
+  const ImageBytes before = image.Bytes();
+  for (int number = first + 1; number <= last; ++number) {
+    const ChannelIndex index = ChannelIndex::FromNumber(number);
+    if (column == kColRxFreq) {
+      StoreRxFrequency(image, index, source->receive);
+      continue;
+    }
+    if (!IsProgrammed(image, index)) continue;
+    switch (column) {
+      case kColTxFreq:
+        if (source->transmit)
+          StoreTxFrequency(image, index, *source->transmit);
+        else
+          ClearTxFrequency(image, index);
+        break;
+      case kColDecode: ChooseSignal(image, index, SignalField::Receive, source->decode); break;
+      case kColEncode:
+        if (source->transmit && HasTransmit(image, index))
+          ChooseSignal(image, index, SignalField::Transmit, source->encode);
+        break;
+      case kColBcl: ChooseLockout(image, index, source->lockout); break;
+      case kColScan: ChooseScan(image, index, source->scan); break;
+      case kColPower: ChoosePower(image, index, source->power); break;
+      case kColName: StoreName(image, index, source->name); break;
+      default: break;
+    }
+  }
+  return image.Bytes() != before;
+}
+
 void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key) {
   std::vector<MovedChannel> channels;
   for (int number = first; number <= last; ++number) channels.push_back(Take(image, ChannelIndex::FromNumber(number)));
   std::stable_sort(channels.begin(), channels.end(), [key](const MovedChannel& a, const MovedChannel& b) {
     if (a.channel.has_value() != b.channel.has_value()) return a.channel.has_value();
     if (!a.channel) return false;
-    if (key == ChannelSortKey::NameThenFrequency && a.channel->name != b.channel->name)
+    if (key == ChannelSortKey::NameThenFrequency && a.channel->name != b.channel->name) {
+      if (a.channel->name.empty() != b.channel->name.empty()) return !a.channel->name.empty();
       return a.channel->name < b.channel->name;
+    }
+    if (key == ChannelSortKey::DecodeThenFrequency || key == ChannelSortKey::EncodeThenFrequency) {
+      const bool decode = key == ChannelSortKey::DecodeThenFrequency;
+      const SignalCode x = decode ? a.channel->decode : a.channel->encode;
+      const SignalCode y = decode ? b.channel->decode : b.channel->encode;
+      // No signalling (or no transmit side at all) after every tone and code.
+      const int px = x.IsNone() ? 1000 : x.ListPosition();
+      const int py = y.IsNone() ? 1000 : y.ListPosition();
+      if (px != py) return px < py;
+    }
     return a.channel->receive < b.channel->receive;
   });
   for (std::size_t i = 0; i < channels.size(); ++i)

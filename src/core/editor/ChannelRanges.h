@@ -7,6 +7,8 @@
 //
 // Ranges are channel numbers, first..last inclusive, 1 <= first <= last <= 199.
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/editor/ChannelEdits.h"
@@ -30,9 +32,37 @@ bool InsertChannelRange(RadioImage& image, int channelNumber, int count);
 // the end.
 void DeleteChannelRange(RadioImage& image, int first, int last);
 
+// Every channel of the range erased in place (record, name extension pair,
+// both bitmap bits); nothing moves.
+void ClearChannelRange(RadioImage& image, int first, int last);
+
+// The setting of `column` (ChannelColumn 1..8) of channel `first` given to
+// every other channel of the range, by the rule that edit of the cell uses.
+// A receive frequency also programs erased channels (as typing it would); the
+// other columns fill the programmed channels only, and Encode only those with
+// a transmit frequency. A source channel without the setting (erased, or no
+// transmit frequency) clears it: the receive frequency erases the channels,
+// the transmit frequency makes them receive-only, an empty name empties the
+// names. Returns whether a byte changed.
+bool FillDownColumn(RadioImage& image, int first, int last, int column);
+
+// Where a search finds `query` next: the channel and the column whose text,
+// as the table shows it, holds it (letters in any case) among receive and
+// transmit frequency, decode, encode and name. The search starts after
+// (forward) or before channel `from` and wraps round; nothing when no
+// channel holds it or the query is empty.
+struct FoundCell {
+  int channel = 0;
+  int column = 0;
+};
+std::optional<FoundCell> FindChannel(const RadioImage& image, std::string_view query, int from, bool forward,
+                                     Language language);
+
 enum class ChannelSortKey {
   ReceiveFrequency,
-  NameThenFrequency,
+  NameThenFrequency,    // named channels first
+  DecodeThenFrequency,  // in the signalling list's order, channels without signalling last
+  EncodeThenFrequency,
 };
 // The programmed channels of the range (receive frequency in the band) in
 // order of the key, stable, then the others in the order they were.

@@ -662,18 +662,124 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   return import;
 }
 
-ChannelListImport ImportChannelList(RadioImage& image, std::string_view file, const ChannelListPlacement& placement,
-                                    Language language) {
+namespace {
+
+// The checks every channel-list text passes before its rows are read; the
+// text without its byte-order mark, or the refusal.
+std::optional<ChannelListImport> CheckListText(std::string_view& file, Language language) {
   if (file.size() > kMaxChannelListBytes)
     return Refused(LineAt(file, kMaxChannelListBytes), TextId::ListOver1MiB, language);
   if (const std::size_t bad = FirstNonUtf8(file); bad != std::string_view::npos)
     return Refused(LineAt(file, bad), TextId::NotUtf8, language);
   if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
-  // The header, the rows the list may hold, and one more to tell that there are too many.
-  const CsvRead read = ReadCsv(file, kMaxChannelListRows + 2);
+  return std::nullopt;
+}
+
+std::optional<ChannelListImport> CsvRefusal(const CsvRead& read, Language language) {
   if (read.fault == CsvFault::QuoteLeftOpen) return Refused(read.faultLine, TextId::QuoteLeftOpen, language);
   if (read.fault == CsvFault::QuoteOutOfPlace) return Refused(read.faultLine, TextId::QuoteOutOfPlace, language);
+  return std::nullopt;
+}
+
+// Cells as a spreadsheet copies them: one line per row, a tab between cells;
+// a cell holding a tab, a quote or a line break comes quoted, its quotes doubled.
+CsvRead ReadTabSeparated(std::string_view text, std::size_t maxRows) {
+  CsvRead read;
+  int line = 1;
+  std::size_t i = 0;
+  while (i < text.size() && read.rows.size() < maxRows) {
+    CsvRow row;
+    row.line = line;
+    std::string field;
+    bool any = false;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (c == '"' && field.empty()) {
+        // A quoted cell, up to its closing quote.
+        ++i;
+        for (;;) {
+          if (i >= text.size()) {
+            read.fault = CsvFault::QuoteLeftOpen;
+            read.faultLine = row.line;
+            return read;
+          }
+          if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+              field += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          if (text[i] == '\n') ++line;
+          field += text[i++];
+        }
+        any = true;
+        continue;
+      }
+      if (c == '\t') {
+        row.fields.push_back(std::move(field));
+        field.clear();
+        any = true;
+        ++i;
+        continue;
+      }
+      if (c == '\r' || c == '\n') {
+        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        ++line;
+        break;
+      }
+      field += c;
+      any = true;
+      ++i;
+    }
+    if (!any) continue;  // an empty line gives no row
+    row.fields.push_back(std::move(field));
+    read.rows.push_back(std::move(row));
+  }
+  return read;
+}
+
+bool NamesListColumns(const CsvRow& row) {
+  const auto& f = row.fields;
+  return std::find(f.begin(), f.end(), "Location") != f.end() && std::find(f.begin(), f.end(), "Frequency") != f.end();
+}
+
+}  // namespace
+
+ChannelListImport ImportChannelList(RadioImage& image, std::string_view file, const ChannelListPlacement& placement,
+                                    Language language) {
+  if (auto refused = CheckListText(file, language)) return *refused;
+  // The header, the rows the list may hold, and one more to tell that there are too many.
+  const CsvRead read = ReadCsv(file, kMaxChannelListRows + 2);
+  if (auto refused = CsvRefusal(read, language)) return *refused;
   return ImportChannelRows(image, read.rows, placement, language);
+}
+
+ChannelListImport ImportPastedChannelList(RadioImage& image, std::string_view text,
+                                          const ChannelListPlacement& placement, Language language) {
+  if (auto refused = CheckListText(text, language)) return *refused;
+  // Tab-separated when the first line with anything on it has a tab.
+  const std::size_t start = text.find_first_not_of("\r\n");
+  const std::size_t end = start == std::string_view::npos ? start : text.find_first_of("\r\n", start);
+  const bool tabs =
+      start != std::string_view::npos && text.substr(start, end - start).find('\t') != std::string_view::npos;
+  CsvRead read = tabs ? ReadTabSeparated(text, kMaxChannelListRows + 2) : ReadCsv(text, kMaxChannelListRows + 2);
+  if (auto refused = CsvRefusal(read, language)) return *refused;
+  std::size_t first = 0;
+  while (first < read.rows.size() && BlankRow(read.rows[first])) ++first;
+  if (first == read.rows.size() || NamesListColumns(read.rows[first]))
+    return ImportChannelRows(image, read.rows, placement, language);
+  // Rows without their header: the export's columns, in its order.
+  const int firstLine = read.rows[first].line;
+  read.rows.insert(read.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                   CsvRow{firstLine, std::vector<std::string>(kColumns.begin(), kColumns.end())});
+  RadioImage result = image;
+  ChannelListImport import = ImportChannelRows(result, read.rows, placement, language);
+  if (import.accepted && import.imported == 0) return Refused(firstLine, TextId::NoChannelListHeader, language);
+  image.Assign(result.Bytes());
+  return import;
 }
 
 }  // namespace qx70

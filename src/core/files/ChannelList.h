@@ -71,6 +71,13 @@ FittedName FitChannelName(std::string_view raw);
 // changes in one step, and only when the file is a channel list.
 ChannelListImport ImportChannelList(RadioImage& image, std::string_view file, const ChannelListPlacement& placement,
                                     Language language);
+// Text pasted from the clipboard, from wherever it was copied: a channel list
+// as above, the same in tab-separated form (as every spreadsheet copies
+// cells), or rows of either form without their header in the export's column
+// order. Text that holds no channel list is refused as a file is; header-less
+// rows of which none could be read count as no channel list.
+ChannelListImport ImportPastedChannelList(RadioImage& image, std::string_view text,
+                                          const ChannelListPlacement& placement, Language language);
 // The rows of a list (the header first) into the image, as above.
 ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>& rows,
                                     const ChannelListPlacement& placement, Language language);

@@ -79,6 +79,8 @@ class RadioImage {
   void TakeSnapshot() { saved_ = bytes_; }
   bool IsImageModified() const { return bytes_ != saved_; }
   const ImageBytes& SavedImage() const { return saved_; }
+  // The snapshot of an earlier file put back (undo of a change that left the file).
+  void RestoreSnapshot(const ImageBytes& saved) { saved_ = saved; }
 
   BandLimits Limits() const { return limits_; }
   int BandSpan() const { return limits_.upper - limits_.lower; }

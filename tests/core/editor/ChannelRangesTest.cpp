@@ -2,6 +2,8 @@
 // bitmaps move together; refused operations change nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/editor/ChannelRanges.h"
 #include "core/image/FrequencyCodec.h"
 #include "core/image/NameCodec.h"
@@ -148,6 +150,123 @@ TEST_F(ChannelRangesTest, SortsProgrammedChannelsFirstStableAndWhole) {
   const RadioImage once = image;
   SortChannelRange(image, 1, 199, ChannelSortKey::NameThenFrequency);
   EXPECT_EQ(image.Bytes(), once.Bytes());
+}
+
+}  // namespace
+}  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+TEST_F(ChannelRangesTest, ClearErasesInPlaceAndMovesNothing) {
+  ClearChannelRange(image, 3, 198);
+  for (int n : {3, 4, 198}) EXPECT_TRUE(Erased(image, n)) << n;
+  EXPECT_EQ(Of(image, 1), Of(original, 1));
+  EXPECT_EQ(Of(image, 199), Of(original, 199));
+}
+
+// Fill down of each column from channel 1 over 1..4: the same setting on the
+// programmed channels, by the rule of the cell's own edit; a receive
+// frequency also programs the erased channel 2.
+TEST_F(ChannelRangesTest, FillDownGivesTheFirstChannelsSettingToTheRange) {
+  const ChannelIndex one = ChannelIndex::FromNumber(1);
+  StoreTxFrequency(image, one, 15060000);
+  ChooseSignal(image, one, SignalField::Receive, SignalCode::Tone(12));
+  ChooseSignal(image, one, SignalField::Transmit, SignalCode::Tone(3));
+  ChoosePower(image, one, Power::Low);
+  StoreTxFrequency(image, ChannelIndex::FromNumber(4), 14560000);
+  const RadioImage start = image;
+  auto channel = [&](int n) { return ReadChannel(image, ChannelIndex::FromNumber(n)); };
+  struct Case {
+    int column;
+    std::function<bool(const Channel&)> holds;
+  };
+  const Case cases[] = {
+      {kColRxFreq, [](const Channel& c) { return c.receive == 15000000; }},
+      {kColTxFreq, [](const Channel& c) { return c.transmit == 15060000; }},
+      {kColDecode, [](const Channel& c) { return c.decode == SignalCode::Tone(12); }},
+      {kColEncode, [](const Channel& c) { return !c.transmit || c.encode == SignalCode::Tone(3); }},
+      {kColPower, [](const Channel& c) { return c.power == Power::Low; }},
+      {kColName, [](const Channel& c) { return c.name == "DELTA"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    image = start;
+    EXPECT_TRUE(FillDownColumn(image, 1, 4, c.column));
+    EXPECT_EQ(channel(2).has_value(), c.column == kColRxFreq);
+    for (int n : {3, 4}) {
+      ASSERT_TRUE(channel(n)) << n;
+      EXPECT_TRUE(c.holds(*channel(n))) << n;
+    }
+    EXPECT_EQ(Of(image, 198), Of(start, 198));
+    EXPECT_EQ(channel(4)->receive, c.column == kColRxFreq ? 15000000 : 14500000);
+  }
+  // An erased first channel has nothing to give.
+  image = start;
+  EXPECT_FALSE(FillDownColumn(image, 2, 4, kColName));
+  EXPECT_EQ(image.Bytes(), start.Bytes());
+}
+
+}  // namespace
+}  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+// A name sort puts unnamed channels after the named ones; a signalling sort
+// follows the list's order with the channels without signalling last, each
+// key then by frequency.
+TEST_F(ChannelRangesTest, SortsByNameAndBySignalling) {
+  StoreName(image, ChannelIndex::FromNumber(198), "");
+  ChooseSignal(image, ChannelIndex::FromNumber(1), SignalField::Receive, SignalCode::Tone(5));
+  ChooseSignal(image, ChannelIndex::FromNumber(4), SignalField::Receive, SignalCode::Tone(2));
+  const RadioImage start = image;
+  struct Case {
+    ChannelSortKey key;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {ChannelSortKey::NameThenFrequency, {3, 4, 1, 199, 198}},
+      {ChannelSortKey::DecodeThenFrequency, {4, 1, 199, 3, 198}},
+      {ChannelSortKey::EncodeThenFrequency, {199, 3, 4, 1, 198}},  // no transmit side anywhere: by frequency
+  };
+  for (const Case& c : cases) {
+    image = start;
+    SortChannelRange(image, 1, 199, c.key);
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      EXPECT_EQ(Of(image, 1 + static_cast<int>(i)), Of(start, c.order[i])) << static_cast<int>(c.key) << " " << i;
+  }
+}
+
+}  // namespace
+}  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+TEST_F(ChannelRangesTest, FindLooksAtFrequenciesNamesAndTonesAndWraps) {
+  ChooseSignal(image, ChannelIndex::FromNumber(4), SignalField::Receive,
+               SignalCode::Tone(ToneIndexOfTenths(885).value()));
+  struct Case {
+    const char* query;
+    int from;
+    bool forward;
+    int channel, column;  // 0: not found
+  };
+  const Case cases[] = {
+      {"delta", 1, true, 4, kColName},  {"DELTA", 4, true, 1, kColName},  // wraps round
+      {"delta", 4, false, 1, kColName}, {"137.5", 1, true, 199, kColRxFreq},
+      {"88.5", 1, true, 4, kColDecode}, {"echo", 199, true, 199, kColName},  // only itself: round to it
+      {"nothing", 1, true, 0, 0},       {"", 1, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const auto found = FindChannel(image, c.query, c.from, c.forward, Language::English);
+    ASSERT_EQ(found.has_value(), c.channel != 0);
+    if (!found) continue;
+    EXPECT_EQ(found->channel, c.channel);
+    EXPECT_EQ(found->column, c.column);
+  }
 }
 
 }  // namespace

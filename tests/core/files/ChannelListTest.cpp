@@ -506,3 +506,62 @@ TEST(ChannelListNames, LongerNamesFitAndStayApart) {
 
 }  // namespace
 }  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+// --- Pasted text -------------------------------------------------------------------
+
+// What a spreadsheet or a text editor puts on the clipboard: the export's
+// rows as CSV or tab-separated, with or without the header, pasted from
+// channel 10; anything else is refused and changes nothing.
+TEST(ChannelListPaste, ReadsCsvAndTabsWithOrWithoutTheHeader) {
+  RadioImage source = Blank();
+  Type(source, 1, "146.94000", "146.34000", "None", "100.0", "REP1");
+  Type(source, 2, "146.52000", "", "D023I", "", "\"Q\"");
+  const std::vector<std::vector<std::string>> rows = ChannelListRows(source);
+  auto joined = [&](const char* separator, std::size_t from) {
+    std::string text;
+    for (std::size_t r = from; r < rows.size(); ++r) {
+      for (std::size_t f = 0; f < rows[r].size(); ++f) text += (f ? separator : "") + rows[r][f];
+      text += "\n";
+    }
+    return text;
+  };
+  const std::string csv = ExportChannelList(source);
+  const std::string headerless = csv.substr(csv.find("\r\n") + 2);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"csv with header", csv, true},
+      {"csv rows alone", headerless, true},
+      {"tabs with header", joined("\t", 0), true},
+      {"tab rows alone, trailing empty cells", joined("\t", 1), true},
+      {"plain words", "hello world\n", false},
+      {"header-less rows of nothing readable", "1,,not a frequency\n2,,x\n", false},
+      {"tab rows with a quote left open", "1\tA\t\"146.52\n", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioImage image = Blank();
+    Type(image, 11, "150.00000", "", "None", "", "KEEP");
+    const RadioImage before = image;
+    const ChannelListImport import = ImportPastedChannelList(image, c.text, {10, false}, en);
+    EXPECT_EQ(import.accepted, c.accepted) << import.refusal;
+    if (!c.accepted) {
+      EXPECT_EQ(import.refusal.rfind("not a channel list: line ", 0), 0u) << import.refusal;
+      EXPECT_EQ(image.Bytes(), before.Bytes());
+      continue;
+    }
+    EXPECT_EQ(import.imported, 2);
+    EXPECT_EQ(Shown(image, 10), Shown(source, 1));
+    EXPECT_EQ(Shown(image, 11), Shown(source, 2));
+  }
+}
+
+}  // namespace
+}  // namespace qx70
