@@ -67,15 +67,12 @@ std::string InterruptedMessage(int signal, CloneDirection direction, const Clone
   return text;
 }
 
-// A failed exchange as a statement ("No reply from the radio: no reply to
-// ..."): the radio program's Retry or Cancel question is no answer for a
-// script, which retries with --retries.
+}  // namespace
+
 std::string FailureStatement(const CloneFailure& failure, const std::string& device) {
   const TextId what = failure.kind == FailureKind::WrongReply ? TextId::WrongReplyFromRadio : TextId::NoReplyFromRadio;
   return LoadText(what, kLanguage) + ": " + DescribeFailure(failure, device);
 }
-
-}  // namespace
 
 int CloneFailureStatus(const ConsoleCloneResult& result) {
   std::fprintf(stderr, "%s\n", cli::Printable(result.message).c_str());

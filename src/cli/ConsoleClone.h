@@ -36,4 +36,9 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
 // 128 + the signal when interrupted (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP), else 1.
 int CloneFailureStatus(const ConsoleCloneResult& result);
 
+// A failed exchange as a statement ("No reply from the radio: no reply to
+// ..."): the desktop's Retry or Cancel question is no answer for a script,
+// which retries with --retries. A single write and a fleet write say the same.
+std::string FailureStatement(const CloneFailure& failure, const std::string& device);
+
 }  // namespace qx70

@@ -25,6 +25,7 @@
 #endif
 
 #include "cli/Cli.h"
+#include "cli/ConsoleClone.h"
 #include "cli/InterruptNotifier.h"
 #include "core/editor/ChannelRows.h"
 #include "core/files/DataFile.h"
@@ -219,18 +220,15 @@ int FleetWrite::Run() {
   redraw.stop();
   if (terminal_) Draw();
 
-  // The summary: port, result, time, retries used.
-  std::size_t portWidth = 4, resultWidth = 6;
-  for (const auto& radio : radios_) {
-    portWidth = std::max(portWidth, radio->device.size());
-    resultWidth = std::max(resultWidth, radio->result.size());
-  }
-  std::printf("%s  %s  %s  %s\n", Padded("PORT", portWidth).c_str(), Padded("RESULT", resultWidth).c_str(),
-              Padded("TIME", 8).c_str(), "RETRIES");
+  // The summary: port, time, retries used and the result, last because a
+  // failure's reason is as long as it needs to be and the columns stay aligned.
+  std::size_t portWidth = 4;
+  for (const auto& radio : radios_) portWidth = std::max(portWidth, radio->device.size());
+  std::printf("%s  %s  %s  %s\n", Padded("PORT", portWidth).c_str(), Padded("TIME", 8).c_str(), "RETRIES", "RESULT");
   bool all = true;
   for (const auto& radio : radios_) {
-    std::printf("%s  %s  %s  %d\n", Padded(radio->device, portWidth).c_str(),
-                Padded(radio->result, resultWidth).c_str(), Padded(Seconds(radio->ms), 8).c_str(), radio->retries);
+    std::printf("%s  %s  %s  %s\n", Padded(radio->device, portWidth).c_str(), Padded(Seconds(radio->ms), 8).c_str(),
+                Padded(std::to_string(radio->retries), 7).c_str(), radio->result.c_str());
     all = all && radio->written;
   }
   std::fflush(stdout);
@@ -254,7 +252,8 @@ CloneDecisions DecisionsFor(int retries, int& used, int& percent, std::string& s
   };
   decisions.retryAfterFailure = [retries, &used, &state, &failure, device, doing,
                                  tries = 0](const CloneFailure& f) mutable {
-    failure = LoadText(TextId::CheckConnectionRetry, kLanguage) + " (" + DescribeFailure(f, device) + ")";
+    // The statement a single write makes for the same failure.
+    failure = FailureStatement(f, device);
     if (tries >= retries) return false;
     ++tries;
     ++used;

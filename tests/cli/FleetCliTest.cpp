@@ -80,15 +80,16 @@ class FleetCliTest : public testing::Test {
     EXPECT_TRUE(WriteFileAtomically(Path("bank.dat"), *EncodeDataFile(image)).ok);
     return Path("bank.dat");
   }
-  // The summary line of a port: result, time and retries, spaces squeezed.
+  // The summary line of a port ("PORT  TIME  RETRIES  RESULT", the result last
+  // so that the columns stay aligned) read as "device result time retries".
   static std::string SummaryOf(const std::string& out, const std::string& device) {
     std::istringstream lines(out);
+    static const std::regex summary(R"((\S+) +(\d+\.\d s) +(\d+) +(.*))");
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind(device + " ", 0) != 0) continue;
-      std::string squeezed;
-      for (char ch : line)
-        if (ch != ' ' || (squeezed.size() && squeezed.back() != ' ')) squeezed += ch;
-      return squeezed;
+      std::smatch m;
+      if (!std::regex_match(line, m, summary)) return "(not a summary line: " + line + ")";
+      return m[1].str() + " " + m[4].str() + " " + m[2].str() + " " + m[3].str();
     }
     return "(no line for " + device + ")";
   }
@@ -121,6 +122,16 @@ TEST_F(FleetCliTest, FourRadiosAreWrittenAtOnce) {
   const CliRun run = test::RunCli("write" + Ports() + " " + bank);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_EQ(run.out.rfind("PORT ", 0), 0u) << run.out;
+  // The columns stand one under the other, the result last.
+  const std::string header = run.out.substr(0, run.out.find('\n'));
+  EXPECT_TRUE(std::regex_match(header, std::regex(R"(PORT +TIME +RETRIES  RESULT)"))) << header;
+  for (const auto& radio : radios_) {
+    const std::size_t at = run.out.find(radio->Device() + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_EQ(line.find_first_not_of(' ', radio->Device().size()), header.find("TIME")) << line;
+    EXPECT_EQ(line.find("written"), header.find("RESULT")) << line;
+  }
   for (std::size_t n = 0; n < 4; ++n) {
     SCOPED_TRACE(n);
     const std::string summary = SummaryOf(run.out, radios_[n]->Device());
@@ -145,8 +156,7 @@ TEST_F(FleetCliTest, AFaultyRadioFailsAloneAndTheOthersAreWritten) {
   EXPECT_EQ(
       SummaryOf(run.out, radios_[1]->Device())
           .rfind(radios_[1]->Device() +
-                     " failed: Check Connection. Retry or Cancel? (no reply to the handshake within 500 ms: 0 of 1 "
-                     "bytes came)",
+                     " failed: No reply from the radio: no reply to the handshake within 500 ms: 0 of 1 bytes came",
                  0),
       0u)
       << run.out;
@@ -181,7 +191,8 @@ TEST_F(FleetCliTest, BackupsHoldEachRadioAsItWasBeforeTheWrite) {
     EXPECT_EQ(*backup, test::AsSaved(OtherMemory(static_cast<int>(n) + 1)));
     EXPECT_EQ(MemoryOf(n), Written(file, OtherMemory(static_cast<int>(n) + 1)));
   }
-  EXPECT_NE(SummaryOf(run.out, radios_[3]->Device()).find(" failed: backup read: Check Connection."), std::string::npos)
+  EXPECT_NE(SummaryOf(run.out, radios_[3]->Device()).find(" failed: backup read: No reply from the radio: "),
+            std::string::npos)
       << run.out;
   EXPECT_EQ(MemoryOf(3), OtherMemory(4));
 }
