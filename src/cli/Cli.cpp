@@ -172,6 +172,11 @@ std::optional<ImageBytes> ReadDataFile(const std::string& path, Language languag
   return image;
 }
 
+std::string OutputReplacesInput(const std::string& output, const std::string& input) {
+  if (output == "-" || input == "-" || !SameFile(output, input)) return {};
+  return Printable(output) + " is the input " + Printable(input) + ", which it would replace; name another output";
+}
+
 std::string OutputPathProblem(const std::string& path, bool standardOutputAllowed) {
   if (path.empty()) return "the output needs a name";
   if (path == "-" && !standardOutputAllowed)

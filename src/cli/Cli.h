@@ -112,6 +112,12 @@ bool WriteDataFile(const std::string& path, const ImageBytes& image);
 // sense on a pipe take it; for the others it is wrong usage (a file called
 // "-" is "./-"). Returns the problem with the path, or empty when it will do.
 std::string OutputPathProblem(const std::string& path, bool standardOutputAllowed = false);
+// An output that is the same file as an input of another kind (by device and
+// inode, so also through a link) would replace that input: a typo in -o would
+// lose a channel list or a data file. Returns the problem, or empty. Editing
+// a data file in place (batch, set, import into FILE -o FILE) writes the same
+// kind of file it read and stays allowed.
+std::string OutputReplacesInput(const std::string& output, const std::string& input);
 // Writes bytes safely (core/files/FileIo.h: a complete temporary file renamed
 // into place; links written through; anything but a regular, writable file
 // refused), or to standard output for "-" where allowed; false (message

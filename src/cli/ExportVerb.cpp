@@ -30,6 +30,8 @@ int RunExport(const Args& args) {
   if (!args.Ok()) return UsageFailure(ExportVerb(), args.UsageError());
   if (operands.size() != 1) return UsageFailure(ExportVerb(), "one data file is needed");
   if (!out) return UsageFailure(ExportVerb(), "-o OUT.csv is needed (- for standard output)");
+  if (const std::string problem = OutputReplacesInput(*out, operands[0]); !problem.empty())
+    return UsageFailure(ExportVerb(), problem);
   const auto bytes = ReadDataFile(operands[0], Language::English);
   if (!bytes) return kExitFailure;
   const std::string list = ExportChannelList(OpenedImage(*bytes, Language::English));

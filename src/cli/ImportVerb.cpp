@@ -40,6 +40,8 @@ int RunImport(const Args& args) {
   if (!lang) return UsageFailure(ImportVerb(), "--lang is en or zh");
   if (operands.size() != 2) return UsageFailure(ImportVerb(), "a data file and a channel list are needed");
   if (!out) return UsageFailure(ImportVerb(), "-o OUT.dat is needed");
+  if (const std::string problem = OutputReplacesInput(*out, operands[1]); !problem.empty())
+    return UsageFailure(ImportVerb(), problem);
   ChannelListPlacement placement;
   placement.replace = replace;
   if (at) {

@@ -38,6 +38,8 @@ int RunPack(const Args& args) {
   if (!args.Ok()) return UsageFailure(PackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(PackVerb(), "an image and -o FILE are needed");
   if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(PackVerb(), problem);
+  if (const std::string problem = OutputReplacesInput(*out, operands[0]); !problem.empty())
+    return UsageFailure(PackVerb(), problem);
   ByteString bytes;
   const FileResult read = ReadWholeFile(operands[0], bytes, kImageSize);
   if (!read.ok) return Failure(read.error);
@@ -56,6 +58,8 @@ int RunUnpack(const Args& args) {
   if (!args.Ok()) return UsageFailure(UnpackVerb(), args.UsageError());
   if (!out || operands.size() != 1) return UsageFailure(UnpackVerb(), "a data file and -o IMAGE.bin are needed");
   if (const std::string problem = OutputPathProblem(*out, true); !problem.empty())
+    return UsageFailure(UnpackVerb(), problem);
+  if (const std::string problem = OutputReplacesInput(*out, operands[0]); !problem.empty())
     return UsageFailure(UnpackVerb(), problem);
   const auto image = ReadDataFile(operands[0], Language::English);
   if (!image) return kExitFailure;

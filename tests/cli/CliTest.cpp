@@ -1,6 +1,8 @@
 // The command-line tool, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -303,6 +305,42 @@ TEST_F(CliTest, OptionSpellings) {
     }
   }
   EXPECT_EQ(Cli("show " + Path("vhf.dat")).out.substr(0, 14), "136 - 174 MHz\n");
+}
+
+// An output that names one of the inputs of another kind would replace it
+// (a typo loses a channel list): wrong usage, nothing written, also through a
+// link. Editing a data file in place stays allowed.
+TEST_F(CliTest, AnOutputThatIsAnInputOfAnotherKindIsRefused) {
+  ASSERT_EQ(Cli("new -o " + Path("f.dat")).status, 0);
+  ASSERT_EQ(Cli("unpack " + Path("f.dat") + " -o " + Path("i.bin")).status, 0);
+  Write("l.csv", ByteString{'L', 'o', 'c', 'a', 't', 'i',  'o', 'n', ',', 'F', 'r', 'e', 'q',
+                            'u', 'e', 'n', 'c', 'y', '\n', '1', ',', '1', '5', '0', '\n'});
+  ASSERT_EQ(::symlink(Path("l.csv").c_str(), Path("link.csv").c_str()), 0);
+  const std::string f = Path("f.dat");
+  const std::string l = Path("l.csv");
+  const std::string i = Path("i.bin");
+  struct Case {
+    std::string arguments;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"export " + f + " -o " + f, "f.dat"},
+      {"import " + f + " " + l + " -o " + l, "l.csv"},
+      {"import " + f + " " + l + " -o " + Path("link.csv"), "l.csv"},
+      {"unpack " + f + " -o " + f, "f.dat"},
+      {"pack " + i + " -o " + i, "i.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ByteString before = Read(c.input);
+    const CliRun run = Cli(c.arguments);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("which it would replace; name another output"), std::string::npos) << run.err;
+    EXPECT_EQ(Read(c.input), before);
+  }
+  EXPECT_EQ(Cli("import " + f + " " + l + " -o " + f).status, 0);
+  EXPECT_EQ(Cli("batch " + f + " -o " + f + " --from 2 --to 3").status, 0);
+  EXPECT_EQ(Cli("set " + f + " beep=On -o " + f).status, 0);
 }
 
 }  // namespace
