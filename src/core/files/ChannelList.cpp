@@ -334,6 +334,12 @@ void RowReader::ReadTransmit(const Exact& rx, Channel& values) {
     return;
   }
   const std::string_view offsetText = Field("Offset");
+  if (duplex == "split" && offsetText.empty()) {
+    // A split row names its transmit frequency in Offset; without one there
+    // is nothing to show in the report's place for it.
+    Change(TextId::TxOffsetMissing, {std::string(duplex)});
+    return;
+  }
   const std::optional<Exact> offset = offsetText.empty() ? Exact{} : ParseExact(offsetText);
   if (!offset || (duplex != "split" && duplex != "+" && duplex != "-")) {
     Change(TextId::TxUnreadable, {std::string(duplex), std::string(offsetText)});
