@@ -65,6 +65,15 @@ int RunImport(const Args& args) {
   for (const std::string& line : import.report) std::cerr << line << "\n";
   if (strict && import.skipped + import.changed > 0)
     return Failure("qx70-cli import: --strict: rows were skipped or changed, nothing written");
+  // A list of which nothing fits (another band, an empty file) would write an
+  // unchanged copy and look like success.
+  if (import.imported == 0) {
+    std::string why = "no channel of " + Printable(operands[1]) + " fits this radio";
+    if (import.outsideBand > 0)
+      why += ": " + std::to_string(import.outsideBand) + (import.outsideBand == 1 ? " row" : " rows") + " outside " +
+             image.BandText();
+    return Failure("qx70-cli import: " + why + "; nothing written");
+  }
   // A saved file carries the first programmed channel, which the import may have changed.
   StoreFirstProgrammedChannel(image);
   return WriteDataFile(*out, image.Bytes()) ? kExitOk : kExitFailure;

@@ -219,5 +219,19 @@ TEST_F(ChannelListCli, RoundTripKeepsWhatShowPrints) {
   }
 }
 
+// A list of which nothing fits the radio writes nothing and fails with the
+// reason, where a copy of the unchanged file would have looked like success.
+TEST_F(ChannelListCli, AListOfWhichNothingFitsWritesNothing) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  Write("uhf.csv", "Location,Frequency\n1,446.0\n2,462.5\n3,abc\n");
+  const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("qx70-cli import: no channel of " + Path("uhf.csv") +
+                         " fits this radio: 2 rows outside 136 - 174 MHz; nothing written\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+}
+
 }  // namespace
 }  // namespace qx70

@@ -258,7 +258,8 @@ class RowReader {
   }
 
   std::vector<std::string> changes;
-  bool nameCut = false;  // the name was longer than the radio's five characters
+  bool nameCut = false;      // the name was longer than the radio's five characters
+  bool outsideBand = false;  // skipped for a receive frequency outside the band
 
  private:
   SignalCode Signal(const char* kind, const char* column, int side);
@@ -278,8 +279,10 @@ std::optional<std::string> RowReader::Read(Channel& values) {
   const std::string_view frequency = Field("Frequency");
   const auto rx = ParseExact(frequency);
   if (!rx) return FillQuoted(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
-  if (!ExactInBand(*rx, band_))
+  if (!ExactInBand(*rx, band_)) {
+    outsideBand = true;
     return FillQuoted(TextId::SkippedOutOfBand, language_, {std::string(frequency), BandText(band_)});
+  }
   const std::string_view mode = Field("Mode");
   if (!mode.empty() && mode != "FM" && mode != "NFM")
     return FillQuoted(TextId::SkippedMode, language_, {std::string(mode)});
@@ -576,6 +579,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     std::vector<std::string> changes;
     Channel values;
     bool nameCut = false;
+    bool outsideBand = false;
   };
   std::vector<Outcome> outcomes;
   std::map<int, std::size_t> rowOfChannel;  // the row a channel takes its values from
@@ -594,7 +598,10 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
         outcome.skipped = FillQuoted(TextId::SkippedLocation, language, {std::string(reader.Field("Location"))});
     }
     if (outcome.skipped.empty()) {
-      if (auto why = reader.Read(outcome.values)) outcome.skipped = *why;
+      if (auto why = reader.Read(outcome.values)) {
+        outcome.skipped = *why;
+        outcome.outsideBand = reader.outsideBand;
+      }
     }
     if (outcome.skipped.empty() && placement.at != 0) {
       if (next > kChannelCount)
@@ -633,6 +640,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
       if (!o.changes.empty()) ++import.changed;
     } else {
       ++import.skipped;
+      if (o.outsideBand) ++import.outsideBand;
     }
     if (!reason.empty()) import.report.push_back(Fill(TextId::ReportLine, language, {std::to_string(o.line), reason}));
   }

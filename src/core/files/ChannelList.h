@@ -47,6 +47,7 @@ struct ChannelListImport {
   int imported = 0;
   int skipped = 0;
   int changed = 0;
+  int outsideBand = 0;  // rows skipped because their receive frequency lies outside the band
 };
 
 // A name from a list made to fit the radio's five characters so that the
