@@ -35,9 +35,9 @@ function installFakeSerial(config) {
   };
 
   class Radio {
-    constructor(spec) {
-      this.memory = Uint8Array.from(spec.memory ?? new Array(4096).fill(0xff));
-      this.spec = spec;
+    constructor(setup) {
+      this.memory = Uint8Array.from(setup.memory ?? new Array(4096).fill(0xff));
+      this.setup = setup;
       this.pending = [];
       this.inSession = false;
       this.wrote = false;
@@ -59,7 +59,7 @@ function installFakeSerial(config) {
     }
     answer(frame) {
       const handshake = frame.length === 7 && frame.every((b, i) => b === kHandshake[i]);
-      if (this.spec.silent) return [];
+      if (this.setup.silent) return [];
       if (!this.inSession && !handshake) return [];
       if (frame[0] === 0x02 && !handshake) return [];
       if (handshake) {
@@ -71,7 +71,7 @@ function installFakeSerial(config) {
       switch (frame[0]) {
         case 0x4d: {
           if (frame[1] !== 0x02) return [];
-          if (this.spec.ident) return this.spec.ident;
+          if (this.setup.ident) return this.setup.ident;
           const ident = [];
           for (let i = 0; i < 8; ++i) ident.push(this.memory[0xe00 + 7 - i]);
           return ident;
@@ -98,10 +98,10 @@ function installFakeSerial(config) {
   }
 
   class FakePort {
-    constructor(spec, index) {
-      this.radio = new Radio(spec);
+    constructor(setup, index) {
+      this.radio = new Radio(setup);
       this.index = index;
-      this.spec = spec;
+      this.setup = setup;
       this.readable = null;
       this.writable = null;
       this.opened = 0;
@@ -131,7 +131,7 @@ function installFakeSerial(config) {
     // Bytes leave the host at wire speed, the radio answers a frame once it
     // has heard all of it, and its answer takes the wire's time back.
     fromHost(bytes) {
-      if (!this.spec.wireTiming) {
+      if (!this.setup.wireTiming) {
         const reply = this.radio.receive(bytes);
         if (reply.length) setTimeout(() => this.toHost(reply), 0);
         return;
@@ -167,7 +167,7 @@ function installFakeSerial(config) {
     Object.defineProperty(Navigator.prototype, 'serial', { get: () => undefined, configurable: true });
     return;
   }
-  const ports = (config.ports ?? []).map((spec, i) => new FakePort(spec, i));
+  const ports = (config.ports ?? []).map((setup, i) => new FakePort(setup, i));
   const granted = [];
   const state = { ports, requests: 0 };
   const serial = {

@@ -16,10 +16,6 @@ TextId LockoutText(Lockout lockout) {
 TextId ScanText(Scan scan) { return scan == Scan::Add ? TextId::Add : TextId::Del; }
 TextId PowerText(Power power) { return power == Power::High ? TextId::High : TextId::Low; }
 
-TextId BclText(std::uint8_t flags) { return LockoutText(LockoutOf(flags)); }
-TextId ScanText(std::uint8_t flags) { return ScanText(ScanOf(flags)); }
-TextId PowerText(std::uint8_t flags) { return PowerText(PowerOf(flags)); }
-
 ChannelRowTexts RenderChannel(const std::optional<Channel>& channel, Language language) {
   ChannelRowTexts cells;
   if (!channel) return cells;

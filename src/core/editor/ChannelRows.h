@@ -42,10 +42,6 @@ using ChannelRowTexts = std::array<std::string, 8>;
 TextId LockoutText(Lockout lockout);  // Off, Carrier, QtDqt
 TextId ScanText(Scan scan);           // Add, Del
 TextId PowerText(Power power);        // High, Low
-// The same from the record's flags byte.
-TextId BclText(std::uint8_t flags);
-TextId ScanText(std::uint8_t flags);
-TextId PowerText(std::uint8_t flags);
 
 // The texts of a channel; all empty for none.
 ChannelRowTexts RenderChannel(const std::optional<Channel>& channel, Language language);

@@ -35,11 +35,10 @@ std::uint8_t WithPower(std::uint8_t flags, Power power) {
 
 namespace {
 
-// A frequency in the band. An erased field (0xFF in its least significant
-// byte, which no BCD frequency has) is none, even in a band from 0 MHz where
-// its missing digits would read as 0.00000.
+// A frequency in the band. An erased field is none, even in a band from 0 MHz
+// where its missing digits would read as 0.00000.
 bool FieldInBand(const RadioImage& image, ChannelIndex index, FrequencyField field) {
-  if (image[FieldAddress(index, field)] == 0xFF) return false;
+  if (ConstChannelRecordView(image, index).IsErased(field)) return false;
   return InBand(DecodeFrequencyUnits(image, index, field), image.Limits());
 }
 

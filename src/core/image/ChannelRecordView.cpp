@@ -12,19 +12,13 @@ std::int64_t ConstChannelRecordView::Units(FrequencyField field) const {
 
 SignalCode ConstChannelRecordView::Code(SignalField field) const { return DecodeSignalCode(image_, index_, field); }
 
-std::string ConstChannelRecordView::Frequency(FrequencyField field) const {
-  return DecodeFrequency(image_, index_, field);
-}
-
-std::string ConstChannelRecordView::Signal(SignalField field, Language language) const {
-  return DecodeSignal(image_, index_, field, language);
-}
-
 std::uint8_t ConstChannelRecordView::Flags() const { return image_[FlagsAddress(index_)]; }
 
 std::string ConstChannelRecordView::Name() const { return DecodeName(image_, index_); }
 
-bool ConstChannelRecordView::IsErased() const { return image_[FieldAddress(index_, FrequencyField::Receive)] == 0xFF; }
+bool ConstChannelRecordView::IsErased(FrequencyField field) const {
+  return image_[FieldAddress(index_, field)] == 0xFF;
+}
 
 void ConstChannelRecordView::CopyTo(ChannelClipboard& clipboard) const {
   const int o = RecordAddress(index_);
@@ -39,14 +33,6 @@ void ChannelRecordView::SetUnits(FrequencyField field, std::int64_t units) {
 }
 
 void ChannelRecordView::SetCode(SignalField field, SignalCode code) { EncodeSignalCode(image_, Index(), field, code); }
-
-void ChannelRecordView::SetFrequency(FrequencyField field, std::string_view text) {
-  EncodeFrequency(image_, Index(), field, text);
-}
-
-void ChannelRecordView::SetSignal(SignalField field, std::string_view text) {
-  EncodeSignal(image_, Index(), field, text);
-}
 
 void ChannelRecordView::SetFlags(std::uint8_t flags) { image_[FlagsAddress(Index())] = flags; }
 

@@ -10,7 +10,6 @@
 #include "core/image/ChannelRecord.h"
 #include "core/image/RadioImage.h"
 #include "core/image/SignalCodec.h"
-#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -23,13 +22,12 @@ class ConstChannelRecordView {
   // A frequency field in 10 Hz units, as its BCD digits read.
   std::int64_t Units(FrequencyField field) const;
   SignalCode Code(SignalField field) const;
-  std::string Frequency(FrequencyField field) const;
-  // Table text of a signalling field in the given language.
-  std::string Signal(SignalField field, Language language) const;
   std::uint8_t Flags() const;
   std::string Name() const;
-  // 0xFF in the lowest receive frequency byte, which a programmed frequency never has.
-  bool IsErased() const;
+  // 0xFF in a frequency field's lowest byte, which no BCD frequency has.
+  bool IsErased(FrequencyField field) const;
+  // The receive frequency erased: the channel is.
+  bool IsErased() const { return IsErased(FrequencyField::Receive); }
   void CopyTo(ChannelClipboard& clipboard) const;
 
  private:
@@ -44,8 +42,6 @@ class ChannelRecordView : public ConstChannelRecordView {
 
   void SetUnits(FrequencyField field, std::int64_t units);
   void SetCode(SignalField field, SignalCode code);
-  void SetFrequency(FrequencyField field, std::string_view text);
-  void SetSignal(SignalField field, std::string_view text);
   void SetFlags(std::uint8_t flags);
   void SetName(std::string_view text);
   // The five name bytes 0xFF.

@@ -58,19 +58,19 @@ TEST(ChannelRecord, EachWriteTouchesExactlyItsBytes) {
   };
   const std::vector<Case> cases = {
       {"receive frequency",
-       [](ChannelRecordView& r) { r.SetFrequency(FrequencyField::Receive, "146.52500"); },
+       [](ChannelRecordView& r) { r.SetUnits(FrequencyField::Receive, 14652500); },
        Range(kRecord + 0, 4),
        {0x00, 0x25, 0x65, 0x14}},
       {"transmit frequency",
-       [](ChannelRecordView& r) { r.SetFrequency(FrequencyField::Transmit, "446.00625"); },
+       [](ChannelRecordView& r) { r.SetUnits(FrequencyField::Transmit, 44600625); },
        Range(kRecord + 4, 4),
        {0x25, 0x06, 0x60, 0x44}},
       {"receive signalling",
-       [](ChannelRecordView& r) { r.SetSignal(SignalField::Receive, "67.0"); },
+       [](ChannelRecordView& r) { r.SetCode(SignalField::Receive, SignalCode::Tone(0)); },
        Range(kRecord + 8, 2),
        {0x70, 0x06}},
       {"transmit signalling",
-       [](ChannelRecordView& r) { r.SetSignal(SignalField::Transmit, "D023I"); },
+       [](ChannelRecordView& r) { r.SetCode(SignalField::Transmit, SignalCode::Dcs(0, true)); },
        Range(kRecord + 10, 2),
        {0x23, 0xC0}},
       {"flags", [](ChannelRecordView& r) { r.SetFlags(0x2A); }, Range(kRecord + 12, 1), {0x2A}},
@@ -101,22 +101,22 @@ TEST(ChannelRecord, ReadsBackWhatItWrote) {
   RadioImage image = Patterned();
   ChannelRecordView record(image, kIndex);
   EXPECT_FALSE(record.IsErased());
-  record.SetFrequency(FrequencyField::Receive, "146.52500");
-  record.SetFrequency(FrequencyField::Transmit, "446.00625");
-  record.SetSignal(SignalField::Receive, "67.0");
-  record.SetSignal(SignalField::Transmit, "D023I");
+  record.SetUnits(FrequencyField::Receive, 14652500);
+  record.SetUnits(FrequencyField::Transmit, 44600625);
+  record.SetCode(SignalField::Receive, SignalCode::Tone(0));        // 67.0
+  record.SetCode(SignalField::Transmit, SignalCode::Dcs(0, true));  // D023I
   record.SetFlags(0x2A);
   record.SetName("AB1XY");
   const ConstChannelRecordView reader(image, kIndex);
-  EXPECT_EQ(reader.Frequency(FrequencyField::Receive), "146.52500");
-  EXPECT_EQ(reader.Frequency(FrequencyField::Transmit), "446.00625");
-  EXPECT_EQ(reader.Signal(SignalField::Receive, Language::English), "67.0");
-  EXPECT_EQ(reader.Signal(SignalField::Transmit, Language::English), "D023I");
+  EXPECT_EQ(reader.Units(FrequencyField::Receive), 14652500);
+  EXPECT_EQ(reader.Units(FrequencyField::Transmit), 44600625);
+  EXPECT_EQ(reader.Code(SignalField::Receive), SignalCode::Tone(0));
+  EXPECT_EQ(reader.Code(SignalField::Transmit), SignalCode::Dcs(0, true));
   EXPECT_EQ(reader.Flags(), 0x2A);
   EXPECT_EQ(reader.Name(), "AB1XY");
   record.Erase();
   EXPECT_TRUE(reader.IsErased());
-  EXPECT_EQ(reader.Signal(SignalField::Receive, Language::English), "None");
+  EXPECT_TRUE(reader.Code(SignalField::Receive).IsNone());
 }
 
 // The clipboard holds the 16 record bytes then the extension pair, and a
