@@ -43,6 +43,15 @@ val Strings(const std::vector<std::string>& texts) {
   return array;
 }
 
+// One list of a settings dialog: its label, its items and the stored index.
+val ListEntry(const std::string& label, const std::vector<std::string>& items, int value) {
+  val entry = val::object();
+  entry.set("label", label);
+  entry.set("items", Strings(items));
+  entry.set("value", value);
+  return entry;
+}
+
 ImageBytes ImageOf(const std::string& bytes) {
   ImageBytes image{};
   for (std::size_t i = 0; i < image.size() && i < bytes.size(); ++i) image[i] = static_cast<std::uint8_t>(bytes[i]);
@@ -262,11 +271,8 @@ class Program {
     val lists = val::array();
     for (int i = 0; i < kFeatureListCount; ++i) {
       const auto list = static_cast<FeatureList>(i);
-      val entry = val::object();
-      entry.set("label", LoadText(FeatureListLabelText(list), state_.language));
-      entry.set("items", Strings(FeatureListItems(list, state_.language)));
-      entry.set("value", values[i]);
-      lists.call<void>("push", entry);
+      lists.call<void>("push", ListEntry(LoadText(FeatureListLabelText(list), state_.language),
+                                         FeatureListItems(list, state_.language), values[i]));
     }
     val checks = val::array();
     const std::pair<TextId, bool> boxes[] = {{kShowChannelNameText, f.showChannelName},
@@ -353,11 +359,8 @@ class Program {
     val lists = val::array();
     for (int i = 0; i < 4; ++i) {
       const auto list = static_cast<RadioList>(i);
-      val entry = val::object();
-      entry.set("label", LoadText(RadioListLabelText(list), state_.language));
-      entry.set("items", Strings(RadioListItems(list, state_.language)));
-      entry.set("value", values[i]);
-      lists.call<void>("push", entry);
+      lists.call<void>("push", ListEntry(LoadText(RadioListLabelText(list), state_.language),
+                                         RadioListItems(list, state_.language), values[i]));
     }
     val out = val::object();
     out.set("title", LoadText(TextId::Radio, state_.language));
