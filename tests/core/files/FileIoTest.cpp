@@ -35,6 +35,19 @@ class FileIoTest : public testing::Test {
     fs::remove_all(dir_);
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // A Unix socket bound at `path` (a file that is neither regular nor a FIFO); -1 when it cannot be made.
+  static int BoundSocket(const std::string& path) {
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (sock < 0 || path.size() >= sizeof address.sun_path) return -1;
+    path.copy(address.sun_path, path.size());
+    if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(sock);
+      return -1;
+    }
+    return sock;
+  }
   ByteString Read(const std::string& name) const {
     ByteString bytes;
     EXPECT_TRUE(ReadWholeFile(Path(name), bytes).ok) << name;
@@ -104,13 +117,8 @@ TEST_F(FileIoTest, ModesOwnersAndLinksOfTheTarget) {
 TEST_F(FileIoTest, TargetsThatAreNoRegularWritableFileAreRefused) {
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
   fs::create_directories(dir_ / "folder");
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string socketPath = Path("socket");
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int sock = BoundSocket(Path("socket"));
+  ASSERT_GE(sock, 0);
   Plant("readonly.dat", kOld, fs::perms(0444));
   fs::create_symlink("readonly.dat", dir_ / "to-readonly");
   fs::create_symlink("fifo", dir_ / "to-fifo");
@@ -158,13 +166,8 @@ TEST_F(FileIoTest, ReadsRefuseWhatIsNoRegularFileWithoutWaitingOnIt) {
   test::FifoWatch fifo(Path("fifo.dat"));
   ASSERT_TRUE(fifo.Made());
   fs::create_symlink("fifo.dat", dir_ / "to-fifo.dat");
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string socketPath = Path("socket");
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int sock = BoundSocket(Path("socket"));
+  ASSERT_GE(sock, 0);
   struct Case {
     std::string path;
     std::string message;
