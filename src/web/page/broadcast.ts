@@ -80,10 +80,7 @@ export class BroadcastCommands {
       title: model.title,
       text: '',
       body,
-      answers: [
-        { answer: 'ok', label: app.text(T.Ok) },
-        { answer: 'cancel', label: app.text(T.Cancel) },
-      ],
+      answers: app.okCancel(),
     }).answer;
     if (answer !== 'ok') return;
     inputs.forEach((input, i) => (channels[i] = core.checkRadioFrequency(input.value).text));

@@ -76,10 +76,7 @@ export class FeatureCommands {
       title: model.title,
       text: '',
       body,
-      answers: [
-        { answer: 'ok', label: app.text(T.Ok) },
-        { answer: 'cancel', label: app.text(T.Cancel) },
-      ],
+      answers: app.okCancel(),
     }).answer;
     if (answer !== 'ok') return;
     app.change(T.ProgramOptionalFeatures, () =>

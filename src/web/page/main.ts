@@ -64,6 +64,14 @@ class App {
   }
 
   // A text of the table with the desktop's access-key marks taken out.
+  // The OK and Cancel buttons of a dialog that asks for a change.
+  okCancel(): { answer: Answer; label: string }[] {
+    return [
+      { answer: 'ok', label: this.text(T.Ok) },
+      { answer: 'cancel', label: this.text(T.Cancel) },
+    ];
+  }
+
   text(id: number): string {
     return this.program.text(id).replace(/\(&.\)|&(?=.)/g, '').replace(/[.…]+$/u, (m) => (m === '.' ? '.' : ''));
   }
@@ -385,10 +393,7 @@ class App {
         title: this.text(T.ImportChannels),
         text: `${this.text(T.FileName)}: ${file.name}`,
         body,
-        answers: [
-          { answer: 'ok', label: this.text(T.Ok) },
-          { answer: 'cancel', label: this.text(T.Cancel) },
-        ],
+        answers: this.okCancel(),
       }).answer;
       if (answer !== 'ok') return;
       at = fromCurrent.checked ? this.current.channel : 0;
@@ -506,10 +511,7 @@ class App {
       title: this.text(T.Custom),
       text: '',
       body,
-      answers: [
-        { answer: 'ok', label: this.text(T.Ok) },
-        { answer: 'cancel', label: this.text(T.Cancel) },
-      ],
+      answers: this.okCancel(),
     });
     return (await dialog.answer) === 'ok' ? correct(true) : null;
   }

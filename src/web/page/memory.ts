@@ -84,10 +84,7 @@ export class MemoryCommands {
       title: app.text(T.StepMemoryMap),
       text: '',
       body: holder,
-      answers: [
-        { answer: 'ok', label: app.text(T.Ok) },
-        { answer: 'cancel', label: app.text(T.Cancel) },
-      ],
+      answers: app.okCancel(),
     }).answer;
     if (answer !== 'ok') return;
     (document.activeElement as HTMLElement | null)?.blur();

@@ -62,10 +62,7 @@ export class PrintCommands {
       title: t(T.PrintOutList),
       text: '',
       body,
-      answers: [
-        { answer: 'ok', label: t(T.Ok) },
-        { answer: 'cancel', label: t(T.Cancel) },
-      ],
+      answers: app.okCancel(),
     }).answer;
     if (answer !== 'ok') return;
     if (!channels.checked && !features.checked) {

@@ -95,10 +95,7 @@ export class RadioCommands {
       title: app.text(T.WebWriteSeveral),
       text: app.text(T.WebPickPorts),
       body,
-      answers: [
-        { answer: 'ok', label: app.text(T.Ok) },
-        { answer: 'cancel', label: app.text(T.Cancel) },
-      ],
+      answers: app.okCancel(),
     }).answer;
     if (answer !== 'ok') return;
     if (!chosen.length) {
