@@ -210,7 +210,7 @@ int RunBatch(const Args& args) {
 
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;
-  RadioImage image = OpenedImage(*bytes, *lang);
+  RadioImage image = OpenedImage(*bytes);
   const BandLimits limits = image.Limits();
 
   BatchRules rules = DefaultBatchRules(limits);

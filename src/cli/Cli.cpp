@@ -229,12 +229,4 @@ bool WriteDataFile(const std::string& path, const ImageBytes& image) {
   return encoded && WriteOutput(path, *encoded);
 }
 
-RadioImage OpenedImage(const ImageBytes& bytes, Language) {
-  RadioImage image;
-  image.Assign(bytes);
-  image.ReadBandLimits();
-  EraseOutOfBandFields(image);
-  return image;
-}
-
 }  // namespace qx70::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/Eliminator.h"
+#include "core/image/Channel.h"
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
 
@@ -130,9 +131,5 @@ struct Output {
 // Several outputs of one command: every one is prepared completely before
 // any target is replaced, so on any failure none of them changes.
 bool WriteOutputs(const std::vector<Output>& outputs);
-
-// The image as the desktop program holds it after opening it: band limits read
-// from the image and what lies outside the band erased (EraseOutOfBandFields).
-RadioImage OpenedImage(const ImageBytes& bytes, Language language);
 
 }  // namespace qx70::cli

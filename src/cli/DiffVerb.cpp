@@ -74,7 +74,7 @@ int RunDiff(const Args& args) {
   }
   if (port) {
     // The radio must answer with the file's ident, as a write would need.
-    RadioImage image = OpenedImage(sides[0], Language::English);
+    RadioImage image = OpenedImage(sides[0]);
     int argc = 1;
     char name[] = "qx70-cli";
     char* argv[] = {name, nullptr};

@@ -34,7 +34,7 @@ int RunExport(const Args& args) {
     return UsageFailure(ExportVerb(), problem);
   const auto bytes = ReadDataFile(operands[0], Language::English);
   if (!bytes) return kExitFailure;
-  const std::string list = ExportChannelList(OpenedImage(*bytes, Language::English));
+  const std::string list = ExportChannelList(OpenedImage(*bytes));
   if (*out == "-") {
     std::cout << list << std::flush;
     return std::cout ? kExitOk : Failure("standard output: the channel list cannot be written");

@@ -58,7 +58,7 @@ int RunImport(const Args& args) {
   const FileResult read = ReadWholeFile(operands[1], list, kMaxChannelListBytes);
   if (!read.ok) return Failure(read.error);
 
-  RadioImage image = OpenedImage(*bytes, *lang);
+  RadioImage image = OpenedImage(*bytes);
   const ChannelListImport import = ImportChannelList(
       image, std::string_view(reinterpret_cast<const char*>(list.data()), list.size()), placement, *lang);
   if (!import.accepted) return Failure(operands[1] + ": " + import.refusal);

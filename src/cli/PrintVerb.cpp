@@ -101,7 +101,7 @@ int RunPrint(const Args& args) {
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;
   // The table as the desktop program shows it after opening the file.
-  const RadioImage image = OpenedImage(*bytes, *lang);
+  const RadioImage image = OpenedImage(*bytes);
 
   const auto app = StartGuiApplication();
   ReportRequest request;

@@ -54,7 +54,7 @@ int RunRead(const Args& args) {
   if (from) {
     const auto bytes = ReadDataFile(*from, Language::English);
     if (!bytes) return kExitFailure;
-    image = OpenedImage(*bytes, Language::English);
+    image = OpenedImage(*bytes);
   } else {
     image = FirstRunBlankImage();
   }

@@ -61,7 +61,7 @@ int RunSet(const Args& args) {
 
   const auto bytes = ReadDataFile(operands[0], Language::English);
   if (!bytes) return kExitFailure;
-  RadioImage image = OpenedImage(*bytes, Language::English);
+  RadioImage image = OpenedImage(*bytes);
   for (const auto& [name, value] : assignments) SetNamedSetting(image, name, value);
   // A saved file carries the first programmed channel, as a save does.
   StoreFirstProgrammedChannel(image);

@@ -48,7 +48,7 @@ int RunWrite(const Args& args) {
 
   const auto bytes = ReadDataFile(operands[0], Language::English);
   if (!bytes) return kExitFailure;
-  RadioImage image = OpenedImage(*bytes, Language::English);
+  RadioImage image = OpenedImage(*bytes);
   StoreFirstProgrammedChannel(image);
 
   int argc = 1;

@@ -31,10 +31,7 @@ inline ImageBytes RadioMemory(BandLimits band = {136, 174}) {
 // the radio (what lies outside the band erased), with the first programmed channel recorded as
 // a save or a write records it.
 inline ImageBytes AsSaved(const ImageBytes& bytes) {
-  RadioImage image;
-  image.Assign(bytes);
-  image.ReadBandLimits();
-  EraseOutOfBandFields(image);
+  RadioImage image = OpenedImage(bytes);
   StoreFirstProgrammedChannel(image);
   return image.Bytes();
 }

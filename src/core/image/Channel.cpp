@@ -83,6 +83,14 @@ bool EraseOutOfBandFields(RadioImage& image, ChannelIndex index) {
   return after != before;
 }
 
+RadioImage OpenedImage(const ImageBytes& bytes) {
+  RadioImage image;
+  image.Assign(bytes);
+  image.ReadBandLimits();
+  EraseOutOfBandFields(image);
+  return image;
+}
+
 bool EraseOutOfBandFields(RadioImage& image) {
   bool changed = false;
   for (ChannelIndex index = kFirstChannel; index <= kLastChannel; ++index.value)

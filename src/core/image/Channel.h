@@ -60,4 +60,8 @@ std::optional<Channel> ReadChannel(const RadioImage& image, ChannelIndex index);
 bool EraseOutOfBandFields(RadioImage& image, ChannelIndex index);
 bool EraseOutOfBandFields(RadioImage& image);
 
+// The bytes of a data file or a read as the program holds them: the band
+// limits read from the image, then what lies outside the band erased.
+RadioImage OpenedImage(const ImageBytes& bytes);
+
 }  // namespace qx70

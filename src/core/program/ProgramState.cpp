@@ -11,9 +11,8 @@ void StartBlankImage(ProgramState& state) {
 }
 
 void OpenImage(ProgramState& state, const ImageBytes& bytes, const std::string& path) {
-  state.image.Assign(bytes);
+  state.image.Assign(OpenedImage(bytes).Bytes());
   state.image.ReadBandLimits();
-  EraseOutOfBandFields(state.image);
   state.image.TakeSnapshot();
   state.currentFileName = path;
 }
