@@ -42,12 +42,16 @@ void ChannelGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QModelIndex index = indexAt(event->position().toPoint());
-  const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
-  if (index.isValid() && (index.column() == kColNumber || extend)) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool extend = (modifiers & Qt::ShiftModifier) != 0;
+  const bool add = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+  if (index.isValid() && (index.column() == kColNumber || extend || add)) {
     // Rows are taken, no cell is opened: the release leaves them selected.
     takingRows_ = true;
+    addingRows_ = add;
+    dragRow_ = index.row() + 1;
     setFocus(Qt::MouseFocusReason);
-    onRowClick(index.row() + 1, index.column(), extend);
+    onRowClick(index.row() + 1, index.column(), extend, add);
     event->accept();
     return;
   }
@@ -63,14 +67,20 @@ void ChannelGrid::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
+  // Only a move onto another row changes the rows taken: a Ctrl+click that
+  // took its row out leaves it out while the mouse stays on it.
   const int row = rowAt(static_cast<int>(event->position().y()));
-  if (row >= 0 && (event->buttons() & Qt::LeftButton)) onRowClick(row + 1, currentColumn(), true);
+  if (row >= 0 && row + 1 != dragRow_ && (event->buttons() & Qt::LeftButton)) {
+    dragRow_ = row + 1;
+    onRowClick(row + 1, currentColumn(), true, addingRows_);
+  }
   event->accept();
 }
 
 void ChannelGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (takingRows_ && event->button() == Qt::LeftButton) {
     takingRows_ = false;
+    addingRows_ = false;
     event->accept();
     return;
   }

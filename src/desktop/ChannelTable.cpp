@@ -123,52 +123,57 @@ void ChannelTableImpl::DeleteChannel() {
 
 void ChannelTable::InsertChannels() {
   ChannelTableImpl& d = *d_;
-  int first = 0;
-  int last = 0;
-  if (!SelectedRange(first, last)) {
+  if (!d.HasRange()) {
     d.InsertChannel();
     return;
   }
   CommitCellEdit();
   d.grid->setFocus(Qt::OtherFocusReason);
+  const ChannelSelection before = d.rows;
   HistoryStep step(d.history, d.state.image, TextId::EditInsertChannel);
-  if (!InsertChannelRange(d.state.image, first, last - first + 1)) return;
-  RenderRows(first, kChannelCount);
+  if (!InsertBeforeSelection(d.state.image, before)) return;
+  RenderRows(before.front(), kChannelCount);
+  // The rows selected now are the erased channels opened: each run of the
+  // selection moved down by the channels opened above it.
+  ChannelSelection opened;
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (i > 0 && before[i] != before[i - 1] + 1) runStart = i;
+    opened.push_back(before[i] + static_cast<int>(runStart));
+  }
+  d.rows = opened;
+  d.rowsKept.clear();
+  d.rangeAnchor = opened.front();
+  d.ShowRange();
 }
 
 void ChannelTable::DeleteChannels() {
   ChannelTableImpl& d = *d_;
-  int first = 0;
-  int last = 0;
-  if (!SelectedRange(first, last)) {
+  if (!d.HasRange()) {
     d.DeleteChannel();
     return;
   }
   CommitCellEdit();
   d.grid->setFocus(Qt::OtherFocusReason);
+  const ChannelSelection rows = d.rows;
   HistoryStep step(d.history, d.state.image, TextId::EditDeleteChannel);
-  DeleteChannelRange(d.state.image, first, last);
-  RenderRows(first, kChannelCount);
+  DeleteChannelSelection(d.state.image, rows);
+  RenderRows(rows.front(), kChannelCount);
   d.ClearRange();
-  SetCurrentCell(first, kColRxFreq);
+  SetCurrentCell(rows.front(), kColRxFreq);
 }
 
 void ChannelTable::SortChannels(ChannelSortKey key) {
   ChannelTableImpl& d = *d_;
   CommitCellEdit();
-  int first = 1;
-  int last = kChannelCount;
-  if (!SelectedRange(first, last)) {
-    first = 1;
-    last = kChannelCount;
-  }
+  const ChannelSelection places = d.HasRange() ? d.rows : ChannelsOfRange(1, kChannelCount);
   TextId name = TextId::EditSortByFrequency;
   if (key == ChannelSortKey::NameThenFrequency) name = TextId::EditSortByName;
   if (key == ChannelSortKey::DecodeThenFrequency) name = TextId::EditSortByDecode;
   if (key == ChannelSortKey::EncodeThenFrequency) name = TextId::EditSortByEncode;
   HistoryStep step(d.history, d.state.image, name);
-  SortChannelRange(d.state.image, first, last, key);
-  RenderRows(first, last);
+  SortChannelSelection(d.state.image, places, key);
+  RenderRows(places.front(), places.back());
   d.ShowRange();
 }
 
@@ -176,9 +181,10 @@ void ChannelTable::ClearChannels() {
   ChannelTableImpl& d = *d_;
   CommitCellEdit();
   if (d.HasRows()) {
+    const ChannelSelection rows = d.rows;
     HistoryStep step(d.history, d.state.image, TextId::EditClearChannels);
-    ClearChannelRange(d.state.image, d.rangeFirst, d.rangeLast);
-    RenderRows(d.rangeFirst, d.rangeLast);
+    ClearChannelSelection(d.state.image, rows);
+    RenderRows(rows.front(), rows.back());
     return;
   }
   // One cell, as emptying its editor would: RX Freq erases the channel,
@@ -195,23 +201,22 @@ void ChannelTable::ClearChannels() {
 void ChannelTable::CutChannels() {
   ChannelTableImpl& d = *d_;
   CommitCellEdit();
-  int first = 0;
-  int last = 0;
-  const bool range = SelectedRange(first, last);
+  const ChannelSelection targets = d.Targets();
   // An erased channel alone is not copied, so nothing is cut either.
-  if (!range && !d.RowIsProgrammed(first)) return;
+  if (!d.HasRange() && !d.RowIsProgrammed(targets.front())) return;
   CopyChannels();
   HistoryStep step(d.history, d.state.image, TextId::EditCutChannel);
-  ClearChannelRange(d.state.image, first, last);
-  RenderRows(first, last);
+  ClearChannelSelection(d.state.image, targets);
+  RenderRows(targets.front(), targets.back());
 }
 
 void ChannelTable::FillDown() {
   ChannelTableImpl& d = *d_;
   CommitCellEdit();
   if (!d.HasRange() || CurrentColumn() < 1) return;
+  const ChannelSelection rows = d.rows;
   HistoryStep step(d.history, d.state.image, TextId::EditFillDown);
-  if (FillDownColumn(d.state.image, d.rangeFirst, d.rangeLast, CurrentColumn())) RenderRows(d.rangeFirst, d.rangeLast);
+  if (FillDownSelection(d.state.image, rows, CurrentColumn())) RenderRows(rows.front(), rows.back());
 }
 
 // --- keys and the mouse ----------------------------------------------------------

@@ -56,14 +56,15 @@ class ChannelTable : public QWidget {
   // Every change the table makes to the image is a step of this history.
   void SetHistory(UndoHistory* history);
 
-  // The channel commands, as the keys and the Edit menu run them. With a
-  // range of rows selected they work on the range; otherwise on the current
-  // channel, exactly as the keys always have.
+  // The channel commands, as the keys and the Edit menu run them. With
+  // several rows selected (a range, or rows taken one by one with Ctrl) they
+  // work on those; otherwise on the current channel, exactly as the keys
+  // always have. Each is one undo step.
   void CopyChannels();
   void PasteChannels();
   void InsertChannels();
   void DeleteChannels();
-  void SortChannels(ChannelSortKey key);  // the range, or all channels
+  void SortChannels(ChannelSortKey key);  // the selected rows among their places, or all channels
   // Delete: the selected channels erased in place (nothing moves), or without
   // selected rows the current cell emptied as its editor would empty it.
   void ClearChannels();
@@ -76,8 +77,11 @@ class ChannelTable : public QWidget {
   // one row is the current channel alone.
   void SelectRange(int first, int last);
   void SelectAllChannels() { SelectRange(1, kChannelCount); }
-  // The selected range; false (and the current row in both) when there is none.
+  // The first and last selected rows; false (and the current row in both)
+  // when fewer than two rows are selected.
   bool SelectedRange(int& first, int& last) const;
+  // Every selected row, ascending (empty when none is).
+  ChannelSelection SelectedRows() const;
 
  signals:
   void memoryMapRequested();                         // Shift+Ctrl+Alt right-button gesture in the header area

@@ -8,8 +8,8 @@
 //                       fitting, and what a row shows
 //   CellEditors.cpp     the text editor and the two lists: open, commit,
 //                       cancel, their key and focus filters
-//   RangeSelection.cpp  rows selected by their numbers (click, Shift+click),
-//                       SelectRange / SelectedRange, showing the range
+//   RangeSelection.cpp  rows selected by their numbers (click, Shift+click,
+//                       Ctrl+click), SelectRange / SelectedRows, showing them
 //   ClipboardBridge.cpp the program's own channel copy, the range copy, and a
 //                       channel list on the system clipboard and from it
 //
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/editor/ChannelEdits.h"
+#include "core/editor/ChannelRanges.h"
 #include "core/editor/ChannelRows.h"
 #include "core/program/ProgramState.h"
 #include "desktop/UndoHistory.h"
@@ -54,8 +55,9 @@ class ChannelGrid : public QTableWidget {
   std::function<bool(QKeyEvent*)> onKeyPress;                                      // true: the table used the key
   std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)> onMouseUp;  // position in the grid
   // A press that takes rows: on a channel number (column 0), or with Shift
-  // on any cell (extending from the anchor); dragging on goes on extending.
-  std::function<void(int row, int column, bool extend)> onRowClick;  // row 1..199
+  // (extending from the anchor) or Ctrl (adding the row) on any cell;
+  // dragging on goes on extending.
+  std::function<void(int row, int column, bool extend, bool add)> onRowClick;  // row 1..199
   std::function<void()> onCellClick;
   std::function<void(QContextMenuEvent*)> onContextMenu;
 
@@ -68,7 +70,9 @@ class ChannelGrid : public QTableWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  bool takingRows_ = false;  // the left button went down on a row number or with Shift
+  bool takingRows_ = false;  // the left button went down on a row number or with Shift or Ctrl
+  bool addingRows_ = false;  // with Ctrl: the rows taken before stay
+  int dragRow_ = 0;          // the row the drag last took
 };
 
 }  // namespace channel_table
@@ -84,10 +88,12 @@ struct ChannelTableImpl {
   ChannelClipboard clipboard{};             // zero bytes until the first copy
   std::vector<ChannelClipboard> rangeCopy;  // the last copy when it was a range, else empty
   UndoHistory* history = nullptr;
-  // The selected range of rows (0: none), the row a Shift+click extends from,
-  // and whether the current cell is being moved by the range itself.
-  int rangeFirst = 0;
-  int rangeLast = 0;
+  // The selected rows (ascending; none: the current channel alone), those a
+  // Ctrl+click kept beside the rows a Shift+click or a drag extends from the
+  // anchor, and whether the current cell is being moved by the selection
+  // itself.
+  ChannelSelection rows;
+  ChannelSelection rowsKept;
   int rangeAnchor = 0;
   bool movingForRange = false;
   // What this program last put on the system clipboard, and whether other
@@ -145,22 +151,27 @@ struct ChannelTableImpl {
   // An event of one of the editors, filtered; nothing when `watched` is no editor.
   std::optional<bool> FilterEditorEvent(QObject* watched, QEvent* event);
 
-  // --- RangeSelection.cpp: a range of rows ---------------------------------
-  // Clicks on the channel numbers take a range; a click on a field or a move
-  // of the current cell ends it.
+  // --- RangeSelection.cpp: selected rows -----------------------------------
+  // Clicks on the channel numbers take rows; a click on a field or a move of
+  // the current cell ends the selection.
   void ConnectRangeSelection();
-  bool HasRange() const { return rangeFirst > 0 && rangeLast > rangeFirst; }
-  bool HasRows() const { return rangeFirst > 0; }  // one row or more, taken by their numbers or with Shift
+  bool HasRange() const { return rows.size() > 1; }  // the commands work on the selection
+  bool HasRows() const { return !rows.empty(); }     // one row or more, taken by their numbers, Shift or Ctrl
+  bool RangeIsConsecutive() const;
+  // The channels a command works on: the selected rows when there are
+  // several, otherwise the current channel.
+  ChannelSelection Targets() const;
   void ClearRange();
   void ShowRange();
   void SelectionChanged();  // the status bar's count
-  void OnRowClick(int row, int column, bool extend);
+  void MoveCurrentForRange(int row, int column);
+  void OnRowClick(int row, int column, bool extend, bool add);
   bool ExtendByKey(QKeyEvent* event);  // Shift with an arrow or a page key
 
   // --- ClipboardBridge.cpp: copy and paste ---------------------------------
   void ConnectSystemClipboard();  // notes text copied elsewhere after the program's own
   void PasteChannel();
-  void PutOnSystemClipboard(int first, int last);
+  void PutOnSystemClipboard(const ChannelSelection& channels);
   void PasteSystemClipboard(const QString& text);
 
   // --- ChannelTable.cpp: commands, keys and the gesture --------------------

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 #include <string_view>
 
 #include "core/editor/ChannelRanges.h"
@@ -40,14 +41,15 @@ void ChannelTableImpl::PasteChannel() {
   grid->setFocus(Qt::OtherFocusReason);
 }
 
-// The channels first..last as a channel list, for a spreadsheet or a text
+// The copied channels as a channel list, for a spreadsheet or a text
 // editor; the programmed ones only, each under its own channel number.
-void ChannelTableImpl::PutOnSystemClipboard(int first, int last) {
+void ChannelTableImpl::PutOnSystemClipboard(const ChannelSelection& channels) {
   QClipboard* system = QGuiApplication::clipboard();
   if (!system) return;
   RadioImage copied = state.image;
   for (int number = 1; number <= kChannelCount; ++number)
-    if (number < first || number > last) EraseWholeChannel(copied, ChannelIndex::FromNumber(number));
+    if (!std::binary_search(channels.begin(), channels.end(), number))
+      EraseWholeChannel(copied, ChannelIndex::FromNumber(number));
   ownClipboardText = QString::fromStdString(ExportChannelList(copied));
   system->setText(ownClipboardText);
   systemClipboardNewer = false;
@@ -83,15 +85,15 @@ const ChannelClipboard& ChannelTable::Clipboard() const { return d_->clipboard; 
 
 void ChannelTable::CopyChannels() {
   ChannelTableImpl& d = *d_;
-  int first = 0;
-  int last = 0;
-  if (SelectedRange(first, last)) {
-    d.rangeCopy = CopyChannelRange(d.state.image, first, last);
+  // Several rows: every one of them, erased ones included, in order.
+  const ChannelSelection targets = d.Targets();
+  if (d.HasRange()) {
+    d.rangeCopy = CopyChannelSelection(d.state.image, targets);
   } else {
-    if (!CopyChannel(d.state.image, first, d.clipboard)) return;
+    if (!CopyChannel(d.state.image, targets.front(), d.clipboard)) return;
     d.rangeCopy.clear();
   }
-  d.PutOnSystemClipboard(first, last);
+  d.PutOnSystemClipboard(targets);
 }
 
 void ChannelTable::PasteChannels() {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <clocale>
 
 #include "core/files/ChannelList.h"
@@ -409,6 +410,113 @@ TEST_F(Edit, RowsTakenByNumbersAreClearedByDelete) {
   EXPECT_EQ(count->text(), "");
   EXPECT_EQ(program->Find<QAction>("mnuEdit_Delete")->text(), "&Delete Channel");
   EXPECT_EQ(Rows(), start);
+}
+
+// Ctrl+click adds separate rows (and takes one out again); every command on
+// the selection then works on exactly those rows, one undo step each.
+TEST_F(Edit, SeparateRowsTakenWithCtrl) {
+  program->Image().ClearImage();
+  Channel(1, "150.00000", "DELTA");
+  Channel(2, "140.00000", "ALPHA");
+  Channel(3, "141.00000", "THREE");
+  Channel(4, "145.00000", "DELTA");
+  Channel(5, "142.00000", "FIVE");
+  program->Image().TakeSnapshot();
+  const std::vector<std::string> start = Rows();
+  auto* count = program->Find<QLabel>("staDateTime_Selection");
+  auto select = [&] {
+    Click(2, 0);
+    Click(4, kColName, Qt::ControlModifier);
+    Click(5, kColName, Qt::ControlModifier);
+  };
+  select();
+  EXPECT_FALSE(Table().TextEditor()->isVisible());
+  EXPECT_EQ(Table().SelectedRows(), (ChannelSelection{2, 4, 5}));
+  EXPECT_EQ(count->text(), "Channels selected: 3");
+  EXPECT_EQ(program->Find<QAction>("mnuEdit_Copy")->text(), "&Copy Channels");
+  std::vector<int> drawn;
+  for (const QModelIndex& row : Table().Grid()->selectionModel()->selectedRows()) drawn.push_back(row.row() + 1);
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<int>{2, 4, 5}));
+  // Ctrl+click on a selected row takes it out; the current cell stays on a selected row.
+  Click(4, 0, Qt::ControlModifier);
+  EXPECT_EQ(Table().SelectedRows(), (ChannelSelection{2, 5}));
+  EXPECT_EQ(count->text(), "Channels selected: 2");
+  EXPECT_EQ(Table().CurrentRow(), 5);
+  Click(4, 0, Qt::ControlModifier);
+  EXPECT_EQ(Table().SelectedRows(), (ChannelSelection{2, 4, 5}));
+
+  struct Case {
+    const char* name;
+    const char* undoText;
+    std::function<void()> act;
+    std::vector<std::pair<int, const char*>> names;  // row, ChName after the command ("" erased)
+  };
+  const Case cases[] = {
+      {"copy and paste",
+       "&Undo Paste Channel",
+       [&] {
+         Key(Qt::Key_C, Qt::ControlModifier);
+         Click(10, 1);
+         Key(Qt::Key_Escape);
+         Key(Qt::Key_V, Qt::ControlModifier);
+       },
+       {{2, "ALPHA"}, {9, ""}, {10, "ALPHA"}, {11, "DELTA"}, {12, "FIVE"}, {13, ""}}},
+      {"clear",
+       "&Undo Clear Channels",
+       [&] { Key(Qt::Key_Delete); },
+       {{1, "DELTA"}, {2, ""}, {3, "THREE"}, {4, ""}, {5, ""}}},
+      {"cut",
+       "&Undo Cut Channel",
+       [&] { Key(Qt::Key_X, Qt::ControlModifier); },
+       {{1, "DELTA"}, {2, ""}, {3, "THREE"}, {4, ""}, {5, ""}}},
+      {"fill down",
+       "&Undo Fill Down",
+       [&] { Key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier); },
+       {{2, "ALPHA"}, {3, "THREE"}, {4, "ALPHA"}, {5, "ALPHA"}}},
+      {"delete",
+       "&Undo Delete Channel",
+       [&] { Key(Qt::Key_F10, Qt::ShiftModifier); },
+       {{1, "DELTA"}, {2, "THREE"}, {3, ""}, {4, ""}}},
+      {"insert",
+       "&Undo Insert Channel",
+       [&] { Key(Qt::Key_I, Qt::ControlModifier); },
+       {{1, "DELTA"}, {2, ""}, {3, "ALPHA"}, {4, "THREE"}, {5, ""}, {6, ""}, {7, "DELTA"}, {8, "FIVE"}}},
+      {"sort",
+       "&Undo Sort Channels by Receive Frequency",
+       [&] { program->Trigger("mnuEdit_SortByFrequency"); },
+       {{1, "DELTA"}, {2, "ALPHA"}, {3, "THREE"}, {4, "FIVE"}, {5, "DELTA"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    select();
+    c.act();
+    for (const auto& [row, name] : c.names) EXPECT_EQ(Table().CellText(row, kColName), name) << row;
+    EXPECT_EQ(Undo()->text().toStdString(), c.undoText);
+    Undo()->trigger();
+    EXPECT_EQ(Rows(), start);
+    EXPECT_FALSE(Undo()->isEnabled()) << "one step";
+    EXPECT_FALSE(program->Image().IsImageModified());
+  }
+  // The copy on the system clipboard holds the three channels only.
+  select();
+  Key(Qt::Key_C, Qt::ControlModifier);
+  RadioImage readBack;
+  readBack.SetBandLimits(program->Image().Limits());
+  readBack.ClearImage();
+  const ChannelListImport import =
+      ImportChannelList(readBack, QApplication::clipboard()->text().toStdString(), {}, Language::English);
+  ASSERT_TRUE(import.accepted) << import.refusal;
+  EXPECT_EQ(import.imported, 3);
+  for (int row : {2, 4, 5})
+    EXPECT_EQ(RenderChannelRow(readBack, row, Language::English),
+              RenderChannelRow(program->Image(), row, Language::English))
+        << row;
+  EXPECT_EQ(RenderChannelRow(readBack, 3, Language::English)[0], "");
+  // After an insert the opened rows are the selection.
+  select();
+  Key(Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(Table().SelectedRows(), (ChannelSelection{2, 5, 6}));
 }
 
 // Cut copies and clears in place; fill down gives the first selected

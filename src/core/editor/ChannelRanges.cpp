@@ -37,14 +37,24 @@ void Put(RadioImage& image, ChannelIndex index, const MovedChannel& moved) {
 
 }  // namespace
 
+ChannelSelection ChannelsOfRange(int first, int last) {
+  ChannelSelection channels;
+  for (int number = std::max(first, 1); number <= std::min(last, kChannelCount); ++number) channels.push_back(number);
+  return channels;
+}
+
 std::vector<ChannelClipboard> CopyChannelRange(const RadioImage& image, int first, int last) {
-  std::vector<ChannelClipboard> channels;
-  for (int number = first; number <= last; ++number) {
+  return CopyChannelSelection(image, ChannelsOfRange(first, last));
+}
+
+std::vector<ChannelClipboard> CopyChannelSelection(const RadioImage& image, const ChannelSelection& channels) {
+  std::vector<ChannelClipboard> copied;
+  for (int number : channels) {
     ChannelClipboard bytes{};
     ConstChannelRecordView(image, ChannelIndex::FromNumber(number)).CopyTo(bytes);
-    channels.push_back(bytes);
+    copied.push_back(bytes);
   }
-  return channels;
+  return copied;
 }
 
 bool PasteChannelRange(RadioImage& image, int channelNumber, const std::vector<ChannelClipboard>& channels) {
@@ -77,6 +87,42 @@ void DeleteChannelRange(RadioImage& image, int first, int last) {
 
 namespace {
 
+bool Selected(const ChannelSelection& channels, int number) {
+  return std::binary_search(channels.begin(), channels.end(), number);
+}
+
+}  // namespace
+
+bool InsertBeforeSelection(RadioImage& image, const ChannelSelection& channels) {
+  const int count = static_cast<int>(channels.size());
+  if (count < 1 || channels.front() < 1 || channels.back() > kChannelCount) return false;
+  for (int number = kChannelCount - count + 1; number <= kChannelCount; ++number)
+    if (IsProgrammed(image, ChannelIndex::FromNumber(number))) return false;
+  // Run by run from the bottom, so the runs above keep their numbers until
+  // their own turn; the channels pushed off the end are all erased ones.
+  RadioImage inserted = image;
+  for (std::size_t end = channels.size(); end > 0;) {
+    std::size_t start = end - 1;
+    while (start > 0 && channels[start - 1] == channels[start] - 1) --start;
+    if (!InsertChannelRange(inserted, channels[start], static_cast<int>(end - start))) return false;
+    end = start;
+  }
+  image = inserted;
+  return true;
+}
+
+void DeleteChannelSelection(RadioImage& image, const ChannelSelection& channels) {
+  int kept = 1;
+  for (int number = 1; number <= kChannelCount; ++number) {
+    if (Selected(channels, number)) continue;
+    if (kept != number) CopyWholeChannel(image, ChannelIndex::FromNumber(number), ChannelIndex::FromNumber(kept));
+    ++kept;
+  }
+  for (int number = kept; number <= kChannelCount; ++number) EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+}
+
+namespace {
+
 std::string Folded(std::string_view text) {
   std::string folded(text);
   for (char& c : folded)
@@ -102,19 +148,25 @@ std::optional<FoundCell> FindChannel(const RadioImage& image, std::string_view q
 }
 
 void ClearChannelRange(RadioImage& image, int first, int last) {
-  for (int number = std::max(first, 1); number <= std::min(last, kChannelCount); ++number)
-    EraseWholeChannel(image, ChannelIndex::FromNumber(number));
+  ClearChannelSelection(image, ChannelsOfRange(first, last));
+}
+
+void ClearChannelSelection(RadioImage& image, const ChannelSelection& channels) {
+  for (int number : channels) EraseWholeChannel(image, ChannelIndex::FromNumber(number));
 }
 
 bool FillDownColumn(RadioImage& image, int first, int last, int column) {
-  first = std::max(first, 1);
-  last = std::min(last, kChannelCount);
+  return FillDownSelection(image, ChannelsOfRange(first, last), column);
+}
+
+bool FillDownSelection(RadioImage& image, const ChannelSelection& channels, int column) {
+  if (channels.size() < 2) return false;
   // Only a programmed channel has settings to give.
-  const std::optional<Channel> source = ReadChannel(image, ChannelIndex::FromNumber(first));
-  if (!source || first >= last) return false;
+  const std::optional<Channel> source = ReadChannel(image, ChannelIndex::FromNumber(channels.front()));
+  if (!source) return false;
   const ImageBytes before = image.Bytes();
-  for (int number = first + 1; number <= last; ++number) {
-    const ChannelIndex index = ChannelIndex::FromNumber(number);
+  for (std::size_t i = 1; i < channels.size(); ++i) {
+    const ChannelIndex index = ChannelIndex::FromNumber(channels[i]);
     if (column == kColRxFreq) {
       StoreRxFrequency(image, index, source->receive);
       continue;
@@ -143,8 +195,12 @@ bool FillDownColumn(RadioImage& image, int first, int last, int column) {
 }
 
 void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key) {
+  SortChannelSelection(image, ChannelsOfRange(first, last), key);
+}
+
+void SortChannelSelection(RadioImage& image, const ChannelSelection& places, ChannelSortKey key) {
   std::vector<MovedChannel> channels;
-  for (int number = first; number <= last; ++number) channels.push_back(Take(image, ChannelIndex::FromNumber(number)));
+  for (int number : places) channels.push_back(Take(image, ChannelIndex::FromNumber(number)));
   std::stable_sort(channels.begin(), channels.end(), [key](const MovedChannel& a, const MovedChannel& b) {
     if (a.channel.has_value() != b.channel.has_value()) return a.channel.has_value();
     if (!a.channel) return false;
@@ -163,8 +219,7 @@ void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key
     }
     return a.channel->receive < b.channel->receive;
   });
-  for (std::size_t i = 0; i < channels.size(); ++i)
-    Put(image, ChannelIndex::FromNumber(first + static_cast<int>(i)), channels[i]);
+  for (std::size_t i = 0; i < channels.size(); ++i) Put(image, ChannelIndex::FromNumber(places[i]), channels[i]);
 }
 
 }  // namespace qx70

@@ -15,6 +15,11 @@
 
 namespace qx70 {
 
+// Channels taken one by one, as rows are selected in the table: channel
+// numbers 1..199, ascending, each once. A range is one such selection.
+using ChannelSelection = std::vector<int>;
+ChannelSelection ChannelsOfRange(int first, int last);
+
 // Every channel of the range, erased ones included, so a paste keeps the gaps.
 std::vector<ChannelClipboard> CopyChannelRange(const RadioImage& image, int first, int last);
 
@@ -46,6 +51,21 @@ void ClearChannelRange(RadioImage& image, int first, int last);
 // names. Returns whether a byte changed.
 bool FillDownColumn(RadioImage& image, int first, int last, int column);
 
+// The same operations on a selection whose channels need not be
+// consecutive. Copy takes every selected channel, erased ones included, in
+// order (a paste puts them on consecutive channels). Insert opens, before
+// each run of consecutive selected channels, as many erased channels as the
+// run holds (refused, nothing changed, when a channel in use would be pushed
+// past 199). Delete removes the selected channels, the others closing up in
+// their order. Clear erases them in place. Fill down gives the setting of the
+// first selected channel to the others (FillDownColumn's rules). Sort puts
+// the selected channels in order among their own places; the others stay.
+std::vector<ChannelClipboard> CopyChannelSelection(const RadioImage& image, const ChannelSelection& channels);
+bool InsertBeforeSelection(RadioImage& image, const ChannelSelection& channels);
+void DeleteChannelSelection(RadioImage& image, const ChannelSelection& channels);
+void ClearChannelSelection(RadioImage& image, const ChannelSelection& channels);
+bool FillDownSelection(RadioImage& image, const ChannelSelection& channels, int column);
+
 // Where a search finds `query` next: the channel and the column whose text,
 // as the table shows it, holds it (letters in any case) among receive and
 // transmit frequency, decode, encode and name. The search starts after
@@ -67,5 +87,6 @@ enum class ChannelSortKey {
 // The programmed channels of the range (receive frequency in the band) in
 // order of the key, stable, then the others in the order they were.
 void SortChannelRange(RadioImage& image, int first, int last, ChannelSortKey key);
+void SortChannelSelection(RadioImage& image, const ChannelSelection& channels, ChannelSortKey key);
 
 }  // namespace qx70

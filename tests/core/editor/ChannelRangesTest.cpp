@@ -271,3 +271,75 @@ TEST_F(ChannelRangesTest, FindLooksAtFrequenciesNamesAndTonesAndWraps) {
 
 }  // namespace
 }  // namespace qx70
+
+namespace qx70 {
+namespace {
+
+// Channels taken one by one: each operation on exactly those, the others in
+// their places (clear, fill down, sort) or closing up in order (delete), and
+// an insert that opens as many erased channels before each run.
+TEST_F(ChannelRangesTest, SeparateChannelsAsASelection) {
+  const ChannelSelection taken{1, 4, 198};
+  const std::vector<ChannelClipboard> copied = CopyChannelSelection(image, taken);
+  ASSERT_EQ(copied.size(), 3u);
+  ASSERT_TRUE(PasteChannelRange(image, 50, copied));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Of(image, 50 + i), Of(original, taken[static_cast<std::size_t>(i)])) << i;
+
+  struct Case {
+    const char* name;
+    std::function<void(RadioImage&)> act;
+    std::vector<int> from;  // channel n afterwards is the original channel from[n - 1] (0: erased), n = 1..
+  };
+  const Case cases[] = {
+      {"clear", [&](RadioImage& i) { ClearChannelSelection(i, taken); }, {0, 0, 3, 0, 0}},
+      {"delete", [&](RadioImage& i) { DeleteChannelSelection(i, taken); }, {2, 3, 5}},
+      {"sort by frequency",
+       [&](RadioImage& i) {
+         SortChannelSelection(i, {1, 3, 199}, ChannelSortKey::ReceiveFrequency);
+       },
+       {199, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image = original;
+    c.act(image);
+    for (std::size_t n = 0; n < c.from.size(); ++n) {
+      const int number = static_cast<int>(n) + 1;
+      if (c.from[n] == 0)
+        EXPECT_TRUE(Erased(image, number)) << number;
+      else
+        EXPECT_EQ(Of(image, number), Of(original, c.from[n])) << number;
+    }
+  }
+  EXPECT_EQ(Of(image, 199), Of(original, 1));  // the sort's last place
+  image = original;
+  DeleteChannelSelection(image, taken);
+  EXPECT_EQ(Of(image, 196), Of(original, 199));
+  for (int n : {197, 198, 199}) EXPECT_TRUE(Erased(image, n)) << n;
+
+  // Insert before 1 and before the run 3..4: channels 198 and 199 must be
+  // free for the three opened channels, otherwise nothing changes.
+  image = original;
+  EXPECT_FALSE(InsertBeforeSelection(image, {1, 3, 4}));
+  EXPECT_EQ(image.Bytes(), original.Bytes());
+  ClearChannelRange(image, 197, 199);
+  const RadioImage freed = image;
+  ASSERT_TRUE(InsertBeforeSelection(image, {1, 3, 4}));
+  for (int n : {1, 3, 4, 5}) EXPECT_TRUE(Erased(image, n)) << n;
+  EXPECT_EQ(Of(image, 2), Of(freed, 1));
+  EXPECT_EQ(Of(image, 6), Of(freed, 3));
+  EXPECT_EQ(Of(image, 7), Of(freed, 4));
+
+  // Fill down from the first selected channel to the others only.
+  image = original;
+  ChooseSignal(image, ChannelIndex::FromNumber(3), SignalField::Receive, SignalCode::Tone(7));
+  const RadioImage toned = image;
+  EXPECT_TRUE(FillDownSelection(image, {3, 199}, kColDecode));
+  EXPECT_EQ(ReadChannel(image, ChannelIndex::FromNumber(199))->decode, SignalCode::Tone(7));
+  EXPECT_EQ(Of(image, 4), Of(toned, 4));
+  EXPECT_EQ(Of(image, 198), Of(toned, 198));
+  EXPECT_FALSE(FillDownSelection(image, {3}, kColDecode));
+}
+
+}  // namespace
+}  // namespace qx70
