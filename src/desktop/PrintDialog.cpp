@@ -269,11 +269,27 @@ void PrintDialog::OnPreview() {
 void PrintDialog::OnOk() {
   ValidateFocusedRange();
   if (NothingToPrint()) return;
-  // A cancelled printer choice or a failing printer ends the command quietly;
-  // the dialog stays open for another try.
+  // Without a printer there is nothing to choose and nothing would come out;
+  // the preview still shows the report and can save it as a PDF file.
+  if (!printerDialogs_->HasPrinter()) {
+    ShowPrintProblem(state_.Text(TextId::NoPrinterInstalled));
+    return;
+  }
+  // A cancelled printer choice ends the command quietly; a printer that fails
+  // says so. The dialog stays open for another try either way.
   if (!printerDialogs_->ChoosePrinter(printer_, this)) return;
-  if (!PrintOn(printer_)) return;
+  if (!PrintOn(printer_)) {
+    QString name = printer_.printerName();
+    if (name.isEmpty()) name = printer_.outputFileName();
+    ShowPrintProblem(FromUtf8(state_.Text(TextId::PrinterFailed)).arg(name).toStdString());
+    return;
+  }
   accept();
+}
+
+void PrintDialog::ShowPrintProblem(const std::string& problem) {
+  messages_.Show({problem + "\n" + state_.Text(TextId::PreviewSavesPdf), kProductName, MessageIcon::Exclamation,
+                  MessageButtons::Ok, MessageResult::Ok});
 }
 
 }  // namespace qx70

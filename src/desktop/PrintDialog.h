@@ -44,6 +44,7 @@ class PrintDialog : public QDialog {  // object name "frmPrint"
   void ValidateFocusedRange();
   bool NothingToPrint();
   bool PrintOn(QPrinter& printer);
+  void ShowPrintProblem(const std::string& problem);  // with the pointer to the preview
   void OnSelectAll();
   void OnClearAll();
   void OnSetup();

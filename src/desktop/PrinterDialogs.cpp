@@ -4,8 +4,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace qx70 {
+
+bool QtPrinterDialogs::HasPrinter() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 bool QtPrinterDialogs::ChoosePrinter(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);

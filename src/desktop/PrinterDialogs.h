@@ -14,6 +14,9 @@ namespace qx70 {
 class PrinterDialogs {
  public:
   virtual ~PrinterDialogs() = default;
+  // Whether the system knows any printer at all; without one the printer
+  // choice has nothing to offer.
+  virtual bool HasPrinter() const = 0;
   // Lets the user pick the printer; false when the dialog is cancelled.
   virtual bool ChoosePrinter(QPrinter& printer, QWidget* parent) = 0;
   // Paper and printer set-up; whatever happens there is the printer's business.
@@ -28,6 +31,7 @@ class PrinterDialogs {
 // QPageSetupDialog and QPrintPreviewDialog.
 class QtPrinterDialogs : public PrinterDialogs {
  public:
+  bool HasPrinter() const override;
   bool ChoosePrinter(QPrinter& printer, QWidget* parent) override;
   void SetUpPrinter(QPrinter& printer, QWidget* parent) override;
   bool Preview(QPrinter& printer, QWidget* parent, const QString& caption,

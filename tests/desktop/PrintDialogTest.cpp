@@ -184,6 +184,37 @@ TEST_F(PrintDialogTest, CancelledPrinterChoiceKeepsTheDialogOpen) {
   EXPECT_FALSE(QFile::exists(printers.pdfPath));
 }
 
+// No printer at all, or a printer that fails: a message names the problem
+// and points at the preview, which still shows the report; the dialog stays.
+TEST_F(PrintDialogTest, PrintingWithoutAWorkingPrinterSaysSo) {
+  Toggle(features);
+  printers.printerInstalled = false;
+  Click("cmdOK");
+  EXPECT_EQ(printers.chooseCalls, 0);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "No printer is installed, so the report cannot be printed.\n"
+            "Preview shows the report, and the Print button there can save it as a PDF file.");
+  EXPECT_EQ(messages.shown[0].title, "QX70");
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(dialog->isVisible());
+  Click("cmdPreview");
+  EXPECT_EQ(printers.previewCalls, 1);
+  EXPECT_TRUE(QFile::exists(printers.pdfPath));
+
+  printers.printerInstalled = true;
+  printers.pdfPath = QString::fromStdString(dir.Path("no-such-folder/report.pdf"));
+  messages.shown.clear();
+  Click("cmdOK");
+  EXPECT_EQ(printers.chooseCalls, 1);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text,
+            "The printer " + printers.pdfPath.toStdString() +
+                " did not print the report.\n"
+                "Preview shows the report, and the Print button there can save it as a PDF file.");
+  EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(PrintDialogTest, OkPrintsTheReportAndCloses) {
   Click("cmdSelectAll");
   Click("cmdOK");

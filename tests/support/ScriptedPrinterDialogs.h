@@ -1,6 +1,7 @@
 #pragma once
 // Printer dialogs answered by the test: the printer choice either cancels or
-// picks a PDF file as the printer, the preview draws its pages into a PDF.
+// picks a PDF file as the printer, the preview draws its pages into a PDF;
+// the system may have no printer at all.
 
 #include <QPrinter>
 #include <QString>
@@ -11,6 +12,7 @@ namespace qx70::test {
 
 class ScriptedPrinterDialogs : public PrinterDialogs {
  public:
+  bool HasPrinter() const override { return printerInstalled; }
   bool ChoosePrinter(QPrinter& printer, QWidget*) override {
     ++chooseCalls;
     if (!choose) return false;
@@ -29,6 +31,7 @@ class ScriptedPrinterDialogs : public PrinterDialogs {
     return previewPrints;
   }
 
+  bool printerInstalled = true;
   bool choose = true;
   bool previewPrints = false;
   QString pdfPath;
