@@ -504,6 +504,48 @@ TEST_F(Files, AGivenOrDroppedFileOpensAsOpenDoes) {
   EXPECT_TRUE(program.Image().IsImageModified());
 }
 
+// A channel list dropped on an open, edited image goes into that image: no
+// save question, nothing written to disk, the report shown, one undo step
+// that gives the edited image back.
+TEST_F(Files, ADroppedListImportsIntoTheOpenImageAsOneStep) {
+  RadioImage saved;
+  saved[addr::BandCode] = 243;
+  saved.ClearImage();
+  EncodeFrequency(saved, ChannelIndex(2), FrequencyField::Receive, "150.00000");
+  const QString data = QString::fromStdString(Path("bank.dat"));
+  WriteFileBytes(data, DataFileOf(saved.Bytes()));
+  WriteFileBytes(QString::fromStdString(Path("list.csv")), QByteArray("Location,Frequency\r\n7,146.52\r\n"));
+  const QByteArray fileBefore = ReadFileBytes(data);
+
+  Program program;
+  program.window->OpenGivenFile(Path("bank.dat"));
+  program.ProgramChannel(9, "151.00000");
+  const ImageBytes edited = program.Image().Bytes();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("list.csv")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(program.window.get(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  // The report and nothing else.
+  DriveModalDialogs(
+      [&] {
+        QApplication::sendEvent(program.window.get(), &drop);
+        QTest::qWait(50);
+      },
+      {{"frmImportReport", [](QDialog&) {}}});
+  EXPECT_TRUE(program.messages.shown.empty()) << program.messages.shown[0].text;
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "146.52000");
+  EXPECT_EQ(program.Table().CellText(9, kColRxFreq), "151.00000");
+  EXPECT_EQ(program.State().currentFileName, Path("bank.dat"));
+  EXPECT_EQ(ReadFileBytes(data), fileBefore);
+  EXPECT_EQ(QDir(QString::fromStdString(folder.Root().string())).entryList(QDir::Files).size(), 2);
+
+  EXPECT_EQ(program.Find<QAction>("mnuEdit_Undo")->text(), "&Undo Import Channels");
+  program.Trigger("mnuEdit_Undo");
+  EXPECT_EQ(program.Image().Bytes(), edited);
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "");
+}
+
 // A FIFO opened for reading waits for a writer, in the window's thread and
 // for ever, with the unsaved edits in it. Whatever is not a regular file is
 // refused before it is opened, naming it: given as `qx70 FILE`, picked in
