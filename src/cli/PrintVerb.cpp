@@ -18,6 +18,7 @@
 #include "core/print/ReportLayout.h"
 #include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
+#include "qt/LanguageFace.h"
 #include "qt/PdfTextMap.h"
 #include "qt/QtReportSurface.h"
 
@@ -115,7 +116,7 @@ int RunPrint(const Args& args) {
   const std::filesystem::path absolute = std::filesystem::absolute(operands[0], ec);
   request.fileName = ec ? operands[0] : absolute.string();
   const QDateTime now = QDateTime::currentDateTime();
-  request.date = QLocale::system().toString(now.date(), QLocale::ShortFormat).toStdString();
+  request.date = DateText(now.date(), *lang).toStdString();
   request.time = QLocale::system().toString(now.time(), QLocale::LongFormat).toStdString();
 
   // The whole PDF is made in memory and then written beside the target and

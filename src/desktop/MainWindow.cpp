@@ -398,7 +398,7 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::UpdateDateTime() {
   const QDateTime now = QDateTime::currentDateTime();
   const QLocale locale;
-  datePanel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  datePanel_->setText(DateText(now.date(), state_.language));
   timePanel_->setText(locale.toString(now.time(), QLocale::ShortFormat));
 }
 
@@ -446,6 +446,7 @@ void MainWindow::RefreshMainFace() {
   bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
   channelFrame_->setTitle(text(TextId::MemoryChannel));
   if (selectionPanel_) ShowSelectionCount();
+  if (datePanel_) UpdateDateTime();  // the date in the language's form at once
   table_->RefreshCaptions();
   if (findBar_) findBar_->RefreshCaptions();
   if (editCommands_) editCommands_->RefreshCaptions();

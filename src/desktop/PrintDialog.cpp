@@ -22,6 +22,7 @@
 #include "desktop/PrinterDialogs.h"
 #include "desktop/PrinterReportSurface.h"
 #include "desktop/ProgramIcon.h"
+#include "qt/LanguageFace.h"
 
 namespace qx70 {
 
@@ -235,7 +236,7 @@ ReportRequest PrintDialog::Request() const {
   request.fileName = state_.currentFileName;
   const QDateTime now = QDateTime::currentDateTime();
   const QLocale locale = QLocale::system();
-  request.date = locale.toString(now.date(), QLocale::ShortFormat).toStdString();
+  request.date = DateText(now.date(), state_.language).toStdString();
   request.time = locale.toString(now.time(), QLocale::LongFormat).toStdString();
   return request;
 }

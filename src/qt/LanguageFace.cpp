@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <optional>
 
@@ -54,5 +55,11 @@ QFont ApplyLanguageFace(Language language) {
 }
 
 bool QtTranslationLoaded() { return TheFace().installed; }
+
+QString DateText(const QDate& date, Language language) {
+  if (language == Language::Chinese)
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+  return QLocale::system().toString(date, QLocale::ShortFormat);
+}
 
 }  // namespace qx70

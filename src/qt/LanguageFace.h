@@ -8,7 +8,9 @@
 // language is Chinese the program therefore asks for the Simplified Chinese
 // face for every character its ordinary font lacks.
 
+#include <QDate>
 #include <QFont>
+#include <QString>
 
 #include "core/text/TextTable.h"
 
@@ -27,6 +29,11 @@ QFont FontForLanguage(const QFont& base, Language language);
 // (QApplication::setFont, which passes it on to every open window). Needs a
 // QGuiApplication.
 QFont ApplyLanguageFace(Language language);
+
+// A date as the language writes it: in Chinese year, month and day with
+// their characters (2026年12月21日) whatever the system's locale; in English
+// the system's short date, as it always was.
+QString DateText(const QDate& date, Language language);
 
 // Whether Qt's own Chinese translation is installed now.
 bool QtTranslationLoaded();

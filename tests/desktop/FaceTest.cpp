@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "core/image/SignalCodec.h"
 #include "desktop/AboutDialog.h"
+#include "desktop/PrintDialog.h"
 #include "desktop/Twips.h"
 #include "qt/LanguageFace.h"
 #include "support/MainWindowFixture.h"
@@ -161,6 +163,25 @@ TEST_F(Face, LanguageChangeRedrawsCaptionsAndRows) {
   program.messages.replies = {MessageResult::No};
   program.window->close();
   EXPECT_EQ(SettingNumber("Language"), 1);
+}
+
+// The date of the status bar, and of the report's header, in the form the
+// language writes it: year, month and day with their characters in Chinese
+// (the system's short date in English), from the moment the language changes.
+TEST_F(Face, TheDateIsWrittenAsTheLanguageWritesIt) {
+  const QDate date(2026, 12, 21);
+  EXPECT_EQ(DateText(date, Language::Chinese), QString::fromUtf8("2026年12月21日"));
+  EXPECT_EQ(DateText(QDate(2027, 1, 5), Language::Chinese), QString::fromUtf8("2027年1月5日"));
+  EXPECT_EQ(DateText(date, Language::English), QLocale::system().toString(date, QLocale::ShortFormat));
+
+  Program program;
+  auto* panel = program.Find<QLabel>("staDateTime_Date");
+  const QRegularExpression chinese(QString::fromUtf8("^\\d{4}年\\d{1,2}月\\d{1,2}日$"));
+  EXPECT_FALSE(chinese.match(panel->text()).hasMatch()) << panel->text().toStdString();
+  ChooseLanguage(program, Language::Chinese, true);
+  EXPECT_TRUE(chinese.match(panel->text()).hasMatch()) << panel->text().toStdString();
+  PrintDialog print(program.State(), program.messages, nullptr, program.window.get());
+  EXPECT_TRUE(chinese.match(QString::fromStdString(print.Request().date)).hasMatch()) << print.Request().date;
 }
 
 TEST_F(Face, TheSameLanguageOrCancelRedrawsNothing) {
