@@ -55,7 +55,9 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
       ImportChannelList(state.image, std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
                         placement, state.language);
   if (!import.accepted) {
-    context.messages.Show({import.refusal, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
+    // The reason, then the file it is about on a line of its own.
+    const std::string text = import.refusal + "\n" + QDir::toNativeSeparators(name).toStdString();
+    context.messages.Show({text, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
     return;
   }
   context.table.RenderAllRows();

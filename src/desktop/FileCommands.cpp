@@ -109,7 +109,7 @@ void FileCommands::OpenDataFile(const std::string& path, const QByteArray& conte
   const auto image = DecodeDataFile(
       std::span(reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size())));
   if (!image) {
-    ReportWrongFileType();
+    ReportWrongFileType(path);
     return;
   }
 
@@ -171,10 +171,13 @@ bool FileCommands::SaveDataFile() {
   return true;
 }
 
-void FileCommands::ReportWrongFileType() {
+void FileCommands::ReportWrongFileType(const std::string& path) {
   const ProgramState& state = context_.state;
-  context_.messages.Show(
-      {state.Text(TextId::IncorrectFileType), state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
+  // The file named on a line of its own: a drop or a recent file leaves no
+  // dialog behind that would show which one it was.
+  const std::string text = state.Text(TextId::IncorrectFileType) + "\n" +
+                           QDir::toNativeSeparators(QString::fromStdString(path)).toStdString();
+  context_.messages.Show({text, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
 }
 
 }  // namespace qx70

@@ -52,7 +52,7 @@ class FileCommands {
   bool SaveDataFile();
 
  private:
-  void ReportWrongFileType();
+  void ReportWrongFileType(const std::string& path);
   // The save question of a modified image; false when the open must stop.
   bool MayReplaceImage();
   void ReadDataFile(const std::string& path);

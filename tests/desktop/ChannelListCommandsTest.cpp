@@ -119,7 +119,7 @@ TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {
                                                                             Click(dialog, "cmdOK");
                                                                           }}});
   ASSERT_EQ(program.messages.shown.size(), 1u);
-  EXPECT_EQ(program.messages.shown[0].text, "not a channel list: line 2: a quote is left open");
+  EXPECT_EQ(program.messages.shown[0].text, "not a channel list: line 2: a quote is left open\n" + Path("bad.csv"));
   EXPECT_EQ(program.messages.shown[0].title, "Error");
   EXPECT_EQ(program.messages.shown[0].icon, MessageIcon::Critical);
   EXPECT_EQ(program.Image().Bytes(), before);

@@ -32,8 +32,9 @@ class Files : public ::testing::Test {
   }
   std::string Path(const char* name) const { return folder.Path(name); }
 
-  static void ExpectWrongFileType(const MessageRequest& shown) {
-    EXPECT_EQ(shown.text, "Incorrect File Type.");
+  // The text as it always was, and the file on a line of its own.
+  static void ExpectWrongFileType(const MessageRequest& shown, const std::string& path) {
+    EXPECT_EQ(shown.text, "Incorrect File Type.\n" + path);
     EXPECT_EQ(shown.title, "Error");
     EXPECT_EQ(shown.icon, MessageIcon::Critical);
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
@@ -191,7 +192,7 @@ TEST_F(Files, OpenRefusesWhatIsNotADataFileOfThisRadio) {
       continue;
     }
     ASSERT_EQ(program.messages.shown.size(), 2u);
-    ExpectWrongFileType(program.messages.shown[1]);
+    ExpectWrongFileType(program.messages.shown[1], path.toStdString());
     EXPECT_EQ(program.Image().Bytes(), before);
     EXPECT_TRUE(program.Image().IsImageModified());
     EXPECT_EQ(program.Table().CellText(3, 1), "146.00000");
