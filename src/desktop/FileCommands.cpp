@@ -62,8 +62,10 @@ void FileCommands::Open() {
   context_.table.CommitCellEdit();
   LoadingGuard loading(state);
   if (!MayReplaceImage()) return;
-  const auto path =
-      context_.files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter)), state.currentFileName});
+  // Every file may be chosen too: a data file is known by its content, not its name.
+  const auto path = context_.files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter)),
+                                             state.currentFileName,
+                                             {SplitFileFilter(state.Text(TextId::AllFilesFilter))}});
   if (!path) return;
   ReadDataFile(*path);
 }

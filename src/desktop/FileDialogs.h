@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qx70 {
 
@@ -26,6 +27,7 @@ inline FileFilter SplitFileFilter(const std::string& text) {
 struct OpenFileRequest {
   FileFilter filter;        // the chosen file must exist
   std::string currentFile;  // the data file in use ("Untitled" or empty: none); the dialog starts in its folder
+  std::vector<FileFilter> moreFilters = {};  // offered after `filter` ("All Files (*)"), which stays the one chosen
 };
 
 struct SaveFileRequest {

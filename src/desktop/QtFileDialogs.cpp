@@ -17,6 +17,12 @@ QString QtFilterText(const FileFilter& filter) {
   return description + " " + bracketed;
 }
 
+QString QtOpenFilters(const OpenFileRequest& request) {
+  QStringList filters{QtFilterText(request.filter)};
+  for (const FileFilter& more : request.moreFilters) filters.push_back(QtFilterText(more));
+  return filters.join(QStringLiteral(";;"));
+}
+
 QString StartFolder(const std::string& currentFile, const QString& lastFolder) {
   if (!currentFile.empty()) {
     const QFileInfo file(QString::fromStdString(currentFile));
@@ -46,7 +52,7 @@ std::optional<std::string> Chosen(const QFileDialog& dialog) {
 }  // namespace
 
 std::optional<std::string> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
-  QFileDialog dialog(parent_, QString(), StartFolder(request.currentFile, LastFolder()), QtFilterText(request.filter));
+  QFileDialog dialog(parent_, QString(), StartFolder(request.currentFile, LastFolder()), QtOpenFilters(request));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -22,6 +22,10 @@ class QtFileDialogs : public FileDialogs {
 // followed by the pattern in brackets unless the description already ends so.
 QString QtFilterText(const FileFilter& filter);
 
+// Every filter of an open request in QFileDialog's form, separated by ";;",
+// the request's own filter first.
+QString QtOpenFilters(const OpenFileRequest& request);
+
 // Where a file dialog starts: the folder of the file in use when it has one,
 // else the last folder a dialog was left in, else the user's documents
 // folder (never the working directory the program happened to start in).

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
@@ -676,6 +677,36 @@ TEST_F(Files, RecentFilesSurviveARestartAndDropMissingFiles) {
 
   program.Trigger("mnuFile_ClearRecent");
   EXPECT_EQ(program.window->findChild<QAction*>(QStringLiteral("mnuFile_Recent1")), nullptr);
+}
+
+// File > Open offers every file beside the data files (chosen first), in the
+// language's words; a file that is no data file is then refused by content.
+TEST_F(Files, OpenAlsoOffersAllFiles) {
+  Program program;
+  program.files.openReplies = {std::nullopt};
+  program.Trigger("mnuFile_Open");
+  ASSERT_EQ(program.files.opened.size(), 1u);
+  const OpenFileRequest request = program.files.opened[0];
+  EXPECT_EQ(request.filter.pattern, "*.dat");
+  ASSERT_EQ(request.moreFilters.size(), 1u);
+  EXPECT_EQ(request.moreFilters[0].description, "All Files (*)");
+  EXPECT_EQ(request.moreFilters[0].pattern, "*");
+
+  // The real dialog lists both, the data files selected.
+  QtFileDialogs dialogs(program.window.get());
+  WithModalDialog([&] { EXPECT_FALSE(dialogs.OpenFile(request)); },
+                  [](QDialog& dialog) {
+                    auto* files = qobject_cast<QFileDialog*>(&dialog);
+                    ASSERT_NE(files, nullptr);
+                    EXPECT_EQ(files->nameFilters(), (QStringList{"FPU Data Files (*.dat)", "All Files (*)"}));
+                    EXPECT_EQ(files->selectedNameFilter(), "FPU Data Files (*.dat)");
+                  });
+
+  program.State().language = Language::Chinese;
+  program.files.openReplies = {std::nullopt};
+  program.Trigger("mnuFile_Open");
+  ASSERT_EQ(program.files.opened.size(), 2u);
+  EXPECT_EQ(QtOpenFilters(program.files.opened[1]), QString::fromUtf8("FPU 数据文件 (*.dat);;所有文件 (*)"));
 }
 
 // File dialogs start in the current file's folder, else the last folder
