@@ -157,7 +157,6 @@ struct ChannelTableImpl {
   void ConnectRangeSelection();
   bool HasRange() const { return rows.size() > 1; }  // the commands work on the selection
   bool HasRows() const { return !rows.empty(); }     // one row or more, taken by their numbers, Shift or Ctrl
-  bool RangeIsConsecutive() const;
   // The channels a command works on: the selected rows when there are
   // several, otherwise the current channel.
   ChannelSelection Targets() const;

@@ -8,6 +8,7 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "desktop/ChannelTableImpl.h"
 
@@ -47,10 +48,6 @@ void ChannelTableImpl::SelectionChanged() { emit q.selectionCountChanged(static_
 ChannelSelection ChannelTableImpl::Targets() const {
   if (HasRange()) return rows;
   return {q.CurrentRow()};
-}
-
-bool ChannelTableImpl::RangeIsConsecutive() const {
-  return !rows.empty() && rows.back() - rows.front() + 1 == int(rows.size());
 }
 
 void ChannelTableImpl::ShowRange() {
