@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/files/DataFile.h"
@@ -116,6 +117,8 @@ TEST_F(PrintVerbTest, ChineseReportUsesTheSimplifiedFaceAndCopiesAsOrdinaryText)
        {"\u6587\u4ef6\u540d", "\u6587\u4ef6\u5939/\u6587\u4ef6\u540d.dat", "\u63d0\u793a\u97f3", "\u624b\u52a8",
         "\u81ea\u52a8", "\u5de5\u4f5c\u6a21\u5f0f", "\u663e\u793a\u65b9\u5f0f", "QX70", "146.52000"})
     EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;
+  // The header's date in the Chinese form: 2026年12月21日.
+  EXPECT_TRUE(std::regex_search(text, std::regex("[0-9]{4}\u5e74[0-9]{1,2}\u6708[0-9]{1,2}\u65e5"))) << text;
   // No radical at all: U+2E80..U+2FDF is E2 BA 80 .. E2 BF 9F in UTF-8.
   for (std::size_t at = text.find('\xE2'); at != std::string::npos; at = text.find('\xE2', at + 1)) {
     const auto second = static_cast<unsigned char>(at + 1 < text.size() ? text[at + 1] : 0);
