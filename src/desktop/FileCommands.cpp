@@ -49,10 +49,10 @@ bool FileCommands::MayReplaceImage() {
         context_.messages.Show({state.Text(TextId::FileModifiedSaveNow), kProductName, MessageIcon::Exclamation,
                                 MessageButtons::YesNoCancel, MessageResult::Yes});
     if (answer == MessageResult::Cancel) return false;
-    // A cancelled file dialog lets the open go on without saving. A save that
-    // failed ends the open: replacing the image now would lose the very
-    // changes the user asked to keep.
-    if (answer == MessageResult::Yes && Save() == SaveOutcome::Failed) return false;
+    // Yes asks to keep the changes: a save that failed or whose file dialog
+    // was cancelled ends the open, since replacing the image now would lose
+    // the very changes the user asked to keep.
+    if (answer == MessageResult::Yes && Save() != SaveOutcome::Saved) return false;
   }
   return true;
 }

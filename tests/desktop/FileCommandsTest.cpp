@@ -231,28 +231,42 @@ TEST_F(Files, OpenOfAnEmptyFileOrCancelledChangesNothing) {
   EXPECT_FALSE(program.State().loadingImage);
 }
 
-TEST_F(Files, OpenAnsweredYesSavesFirstAndGoesOnEvenWhenTheSaveIsCancelled) {
+TEST_F(Files, OpenAnsweredYesSavesFirstAndStopsWhenTheSaveIsCancelled) {
   RadioImage other;
   other.ClearImage();
   const QString otherPath = QString::fromStdString(folder.Path("other.dat"));
   WriteFileBytes(otherPath, DataFileOf(other.Bytes()));
 
+  // Yes, then Save As cancelled: neither the open dialog nor a dropped or
+  // named file may replace the changes the user asked to keep.
   Program program;
   program.ProgramChannel(2, "145.00000");
+  const ImageBytes edited = program.Image().Bytes();
   program.messages.replies = {MessageResult::Yes};
-  program.files.saveReplies = {std::nullopt};  // Save As cancelled
+  program.files.saveReplies = {std::nullopt};
   program.files.openReplies = {otherPath.toStdString()};
   program.Trigger("mnuFile_Open");
   EXPECT_EQ(program.files.saved.size(), 1u);
-  EXPECT_EQ(program.Image().Bytes(), other.Bytes());
-  EXPECT_EQ(program.State().currentFileName, otherPath.toStdString());
+  EXPECT_EQ(program.files.opened.size(), 0u);
+  EXPECT_EQ(program.Image().Bytes(), edited);
+  EXPECT_TRUE(program.Image().IsImageModified());
+  EXPECT_EQ(program.State().currentFileName, "Untitled");
 
-  program.ProgramChannel(2, "145.00000");
+  program.messages.replies = {MessageResult::Yes};
+  program.files.saveReplies = {std::nullopt};
+  program.window->OpenGivenFile(otherPath.toStdString());
+  EXPECT_EQ(program.Image().Bytes(), edited);
+  EXPECT_EQ(program.State().currentFileName, "Untitled");
+
+  // Once the image has a file, Yes saves into it and the open goes on.
+  program.messages.replies = {MessageResult::Yes};
+  program.files.saveReplies = {otherPath.toStdString()};
+  program.Trigger("mnuFile_SaveAs");
+  program.ProgramChannel(3, "146.00000");
   program.messages.replies = {MessageResult::Yes};
   program.files.openReplies = {otherPath.toStdString()};
   program.Trigger("mnuFile_Open");  // saves into other.dat, then opens it again
-  EXPECT_EQ(program.files.saved.size(), 1u);
-  EXPECT_EQ(program.Table().CellText(2, 1), "145.00000");
+  EXPECT_EQ(program.Table().CellText(3, 1), "146.00000");
   EXPECT_FALSE(program.Image().IsImageModified());
 }
 
