@@ -119,7 +119,8 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
     const char* message;
   } cases[] = {
       {"Location,Frequency\n1,146.52,\"open\n", "not a channel list: line 2: a quote is left open"},
-      {"Channel,Frequency\n1,146.52\n", "not a channel list: line 1: no header with Location and Frequency"},
+      {"Channel,Frequency\n1,146.52\n",
+       "not a channel list: line 1: no header with Location and Frequency; the line holds \"Channel\", \"Frequency\""},
       {"Location,Frequency\n1,146.52\n2,147,3\n",
        "not a channel list: line 3: the row has more fields than the header"},
       {"Location,Frequency,Name\n1,146.52,\xFE\n", "not a channel list: line 2: the text is not UTF-8"},
@@ -179,7 +180,7 @@ TEST_F(ChannelListCli, WhatAFileHoldsReachesTheTerminalEscapedAndCut) {
            "line 4: Skip \"" +
            std::string(64, 'Q') + "…\" is not known: taken as Add\n"},
       {"import " + Path("radio.dat") + " " + quotedPath + " -o " + Path("out.dat"), 1,
-       printedPath + ": not a channel list: line 1: no header with Location and Frequency\n"},
+       printedPath + ": not a channel list: line 1: no header with Location and Frequency; the line holds \"hello\"\n"},
       {"show " + quotedPath, 1, printedPath + ": Incorrect File Type.\n"},
       {"diff " + Path("radio.dat") + " " + quotedPath, 2, printedPath + ": Incorrect File Type.\n"},
       {"unpack " + quotedPath + "x -o " + Path("x.bin"), 1, printedPath + "x: No such file or directory\n"},

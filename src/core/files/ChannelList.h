@@ -47,7 +47,11 @@ struct ChannelListImport {
   int imported = 0;
   int skipped = 0;
   int changed = 0;
-  int outsideBand = 0;  // rows skipped because their receive frequency lies outside the band
+  int outsideBand = 0;      // rows skipped because their receive frequency lies outside the band
+  int locationSkipped = 0;  // rows skipped because their Location is no channel 1..199
+  // When rows lie outside the band: the entry of BandTable (a preset band, not
+  // the one in force) that holds the receive frequency of every row, or -1.
+  int bandThatFits = -1;
 };
 
 // A name from a list made to fit the radio's five characters so that the

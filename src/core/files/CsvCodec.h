@@ -30,7 +30,9 @@ struct CsvRead {
 
 // Rows of the text; LF, CRLF and CR end rows, and lines with nothing on them
 // give no row. Spaces are part of a field. Reading stops after `maxRows` rows.
-CsvRead ReadCsv(std::string_view text, std::size_t maxRows);
+// `separator` stands between fields: a comma, or the semicolon or tab that
+// spreadsheets write where the comma is the decimal sign.
+CsvRead ReadCsv(std::string_view text, std::size_t maxRows, char separator = ',');
 
 // The rows as CSV text, each ended by CRLF; a field is quoted only when it
 // holds a comma, a quote or a line break.
