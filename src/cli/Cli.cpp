@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -148,6 +149,19 @@ int UsageFailure(const Verb& verb, const std::string& problem) {
 int Failure(const std::string& message) {
   std::cerr << Printable(message) << "\n";
   return kExitFailure;
+}
+
+std::optional<BandLimits> ParseBand(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  BandLimits limits;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto a = std::from_chars(begin, begin + dash, limits.lower);
+  auto b = std::from_chars(begin + dash + 1, end, limits.upper);
+  if (a.ec != std::errc() || a.ptr != begin + dash || b.ec != std::errc() || b.ptr != end) return std::nullopt;
+  if (limits.lower < 50 || limits.upper > 520 || limits.lower > limits.upper) return std::nullopt;
+  return limits;
 }
 
 std::optional<Language> TakeLanguage(const Args& args) {

@@ -95,6 +95,8 @@ int UsageFailure(const Verb& verb, const std::string& problem);
 std::string Printable(const std::string& message);
 // Prints a message to stderr (control characters escaped) and returns kExitFailure.
 int Failure(const std::string& message);
+// "LOWER-UPPER" in whole MHz within 50..520 (new --band, import --band).
+std::optional<BandLimits> ParseBand(const std::string& text);
 // --lang en|zh (default en); nullopt on a bad value.
 std::optional<Language> TakeLanguage(const Args& args);
 

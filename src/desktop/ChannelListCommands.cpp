@@ -51,16 +51,39 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
     if (dialog.exec() != QDialog::Accepted) return;
     placement = dialog.Placement();
   }
-  const ChannelListImport import =
-      ImportChannelList(state.image, std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
-                        placement, state.language);
+  const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+  // A list of another band: tried on a copy first, to offer the band that holds it.
+  RadioImage trial = state.image;
+  const ChannelListImport tried = ImportChannelList(trial, text, placement, state.language);
+  if (tried.accepted && tried.bandThatFits >= 0) {
+    const BandEntry& band = BandTable[static_cast<std::size_t>(tried.bandThatFits)];
+    std::string question = state.Text(TextId::BandFitsQuestion);
+    const std::string args[] = {std::to_string(tried.outsideBand), QFileInfo(name).fileName().toStdString(),
+                                state.image.BandText(), band.text};
+    for (int n = 4; n >= 1; --n)
+      for (std::size_t at; (at = question.find("%" + std::to_string(n))) != std::string::npos;)
+        question.replace(at, 2, args[n - 1]);
+    const MessageResult answer =
+        context.messages.Show({question, kProductName, MessageIcon::Question, MessageButtons::YesNo});
+    if (answer == MessageResult::Yes) {
+      state.image.SetBandIndex(tried.bandThatFits);
+      state.image.SetBandLimits(band.limits);
+      StartBlankImage(state);
+      context.table.ClearChannelTable();
+      if (context.bandChanged) context.bandChanged();
+    }
+  }
+  const ChannelListImport import = ImportChannelList(state.image, text, placement, state.language);
   if (!import.accepted) {
     context.messages.Show({import.refusal, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
     return;
   }
   context.table.RenderAllRows();
   context.table.Grid()->setFocus();
-  ImportReportDialog report(state, import.report, context.parent);
+  std::vector<std::string> lines = import.report;
+  // How the rows the list could not place would go in.
+  if (import.locationSkipped > 0) lines.push_back(state.Text(TextId::PlaceInDialogHint));
+  ImportReportDialog report(state, lines, context.parent);
   report.exec();
 }
 

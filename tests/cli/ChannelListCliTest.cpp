@@ -234,5 +234,48 @@ TEST_F(ChannelListCli, AListOfWhichNothingFitsWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
 }
 
+// A list numbered 0 and past 199 (as some club lists are): the report's last
+// lines count the rows its Location lost and say how --at 1 places them.
+TEST_F(ChannelListCli, RowsSkippedForTheirLocationAreCountedWithHowToPlaceThem) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  std::string list = "Location,Frequency\n0,146.52\n";
+  for (int n = 250; n <= 255; ++n) list += std::to_string(n) + ",146.52\n";
+  list += "1,146.94\n";
+  Write("club.csv", list);
+  const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("club.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "lines 2-8: 7 rows whose Location is not a channel 1..199\n"
+            "imported 1 channels, skipped 7, changed 0\n"
+            "7 rows were skipped because their Location is not a channel 1..199\n"
+            "--at 1 places the list's rows in order from channel 1, whatever their Location\n");
+  const CliRun at =
+      RunCli("import " + Path("radio.dat") + " " + Path("club.csv") + " -o " + Path("at.dat") + " --at 1");
+  EXPECT_EQ(at.status, 0) << at.err;
+  EXPECT_EQ(at.err, "imported 8 channels, skipped 0, changed 0\n");
+}
+
+// A list of another band: the report names a band of the radio that holds
+// every row, and --band imports into a blank image of that band.
+TEST_F(ChannelListCli, AListOfAnotherBandNamesTheBandThatHoldsIt) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  Write("uhf.csv", "Location,Frequency\n1,446.00625\n2,462.5625\n");
+  const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the band 400 - 470 MHz holds every row of the list: --band 400-470 imports them into a "
+                         "blank image of that band\n"),
+            std::string::npos)
+      << run.err;
+  const CliRun banded =
+      RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("out.dat") + " --band 400-470");
+  EXPECT_EQ(banded.status, 0) << banded.err;
+  EXPECT_EQ(banded.err, "imported 2 channels, skipped 0, changed 0\n");
+  const std::string shown = RunCli("show " + Path("out.dat")).out;
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "400 - 470 MHz");
+  EXPECT_NE(shown.find("\n2\t462.56250\t"), std::string::npos) << shown;
+  EXPECT_EQ(
+      RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("x.dat") + " --band 470").status, 2);
+}
+
 }  // namespace
 }  // namespace qx70

@@ -61,9 +61,8 @@ std::string_view Trim(std::string_view text) {
 // case: other programs and hand-edited lists write "duplex", "SPLIT", "tsql".
 bool SameWord(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // --- The channel ------------------------------------------------------------
@@ -456,8 +455,8 @@ void RowReader::ReadSignalling(Channel& values) {
     static const std::array<const char*, 8> kCrossModes = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "DTCS->DTCS",
                                                            "DTCS->",     "->DTCS",     "->Tone",     "Tone->"};
     const std::string_view given = FieldOr("CrossMode", kDefaultCrossMode);
-    const auto known = std::find_if(kCrossModes.begin(), kCrossModes.end(),
-                                    [&](const char* cross) { return SameWord(cross, given); });
+    const auto known =
+        std::find_if(kCrossModes.begin(), kCrossModes.end(), [&](const char* cross) { return SameWord(cross, given); });
     if (known == kCrossModes.end()) {
       Change(TextId::CrossModeUnknown, {std::string(given)});
     } else {
@@ -594,19 +593,13 @@ std::string FoundFields(const CsvRow& row, Language language) {
 std::string SkippedAlike(SkipKind kind, int count, BandLimits band, Language language) {
   const std::string n = std::to_string(count);
   switch (kind) {
-    case SkipKind::Location:
-      return Fill(TextId::RowsLocationNotAChannel, language, {n});
-    case SkipKind::PastLastChannel:
-      return Fill(TextId::RowsPastLastChannel, language, {n});
-    case SkipKind::NoFrequency:
-      return Fill(TextId::RowsWithoutFrequency, language, {n});
-    case SkipKind::OutsideBand:
-      return Fill(TextId::RowsOutsideBand, language, {n, BandText(band)});
-    case SkipKind::Mode:
-      return Fill(TextId::RowsModeNotUsable, language, {n});
+    case SkipKind::Location: return Fill(TextId::RowsLocationNotAChannel, language, {n});
+    case SkipKind::PastLastChannel: return Fill(TextId::RowsPastLastChannel, language, {n});
+    case SkipKind::NoFrequency: return Fill(TextId::RowsWithoutFrequency, language, {n});
+    case SkipKind::OutsideBand: return Fill(TextId::RowsOutsideBand, language, {n, BandText(band)});
+    case SkipKind::Mode: return Fill(TextId::RowsModeNotUsable, language, {n});
     case SkipKind::None:
-    case SkipKind::Repeated:
-      break;
+    case SkipKind::Repeated: break;
   }
   return {};
 }
@@ -643,9 +636,9 @@ ChannelListImport ImportRows(RadioImage& image, const std::vector<CsvRow>& rows,
   }
   if (!columns.count("Location") || !columns.count("Frequency")) {
     ChannelListImport result;
-    result.refusal = Fill(TextId::NotAChannelList, language,
-                          {std::to_string(header.line),
-                           LoadText(TextId::NoChannelListHeader, language) + FoundFields(header, language)});
+    result.refusal = Fill(
+        TextId::NotAChannelList, language,
+        {std::to_string(header.line), LoadText(TextId::NoChannelListHeader, language) + FoundFields(header, language)});
     return result;
   }
   if (rows.size() - first - 1 > kMaxChannelListRows)

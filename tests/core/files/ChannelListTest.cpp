@@ -335,10 +335,10 @@ TEST(ChannelListImport, ReportsInTheUsersLanguage) {
 TEST(ChannelListImport, GroupsRunsOfRowsSkippedAlike) {
   std::string list = "Location,Frequency,Mode\n1,146.52,FM\n";
   for (int n = 0; n < 46; ++n) list += std::to_string(300 + n) + ",146.52,FM\n";  // lines 3-48
-  list += "2,446.1,FM\n3,446.2,FM\n";                                              // lines 49-50
-  list += "4,146.6,FM\n";                                                          // line 51, used
-  for (int n = 0; n < 5; ++n) list += std::to_string(10 + n) + ",120.5,AM\n";       // lines 52-56
-  for (int n = 0; n < 6; ++n) list += std::to_string(20 + n) + ",147.0,AM\n";       // lines 57-62
+  list += "2,446.1,FM\n3,446.2,FM\n";                                             // lines 49-50
+  list += "4,146.6,FM\n";                                                         // line 51, used
+  for (int n = 0; n < 5; ++n) list += std::to_string(10 + n) + ",120.5,AM\n";     // lines 52-56
+  for (int n = 0; n < 6; ++n) list += std::to_string(20 + n) + ",147.0,AM\n";     // lines 57-62
   RadioImage image = Blank();
   const ChannelListImport import = ImportChannelList(image, list, {}, en);
   ASSERT_TRUE(import.accepted);
@@ -376,16 +376,18 @@ TEST(ChannelListImport, ReadsSpreadsheetSeparatorsAndAnyCase) {
     const char* name;
     std::string list;
   } cases[] = {
-      {"commas", "LOCATION,name,frequency,DUPLEX,offset,tone,ctonefreq,dtcscode,dtcspolarity,skip,power,bcl,mode,comment\n"
-                 "1,A,146.94,-,0.6,tsql,100,,,s,low,carrier,fm,\"x,y\"\n"
-                 "2,B,147,SPLIT,146.5,dtcs,,23,nr,,,OFF,nfm,\n3,C,146.52,Off,,,,,,,,qt/dqt,,\n"},
+      {"commas",
+       "LOCATION,name,frequency,DUPLEX,offset,tone,ctonefreq,dtcscode,dtcspolarity,skip,power,bcl,mode,comment\n"
+       "1,A,146.94,-,0.6,tsql,100,,,s,low,carrier,fm,\"x,y\"\n"
+       "2,B,147,SPLIT,146.5,dtcs,,23,nr,,,OFF,nfm,\n3,C,146.52,Off,,,,,,,,qt/dqt,,\n"},
       {"semicolons and decimal commas",
        "Location;Name;Frequency;Duplex;Offset;Tone;cToneFreq;DtcsCode;DtcsPolarity;Skip;Power;BCL;Mode;Comment\r\n"
        "1;A;146,94;-;0,6;TSQL;100,0;;;S;Low;Carrier;FM;\"x;y\"\r\n"
        "2;B;147,000;split;146,5;DTCS;;023;NR;;;Off;NFM;\r\n3;C;146,52;off;;;;;;;;QT/DQT;;\r\n"},
-      {"tabs", "Location\tName\tFrequency\tDuplex\tOffset\tTone\tcToneFreq\tDtcsCode\tDtcsPolarity\tSkip\tPower\t"
-               "BCL\tMode\tComment\n1\tA\t146.94\t-\t0.6\tTSQL\t100\t\t\tS\tLow\tCarrier\tFM\t\"x\ty\"\n"
-               "2\tB\t147\tsplit\t146.5\tDTCS\t\t23\tNR\t\t\tOff\tNFM\t\n3\tC\t146.52\toff\t\t\t\t\t\t\t\tQT/DQT\t\t\n"},
+      {"tabs",
+       "Location\tName\tFrequency\tDuplex\tOffset\tTone\tcToneFreq\tDtcsCode\tDtcsPolarity\tSkip\tPower\t"
+       "BCL\tMode\tComment\n1\tA\t146.94\t-\t0.6\tTSQL\t100\t\t\tS\tLow\tCarrier\tFM\t\"x\ty\"\n"
+       "2\tB\t147\tsplit\t146.5\tDTCS\t\t23\tNR\t\t\tOff\tNFM\t\n3\tC\t146.52\toff\t\t\t\t\t\t\t\tQT/DQT\t\t\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,8 +417,8 @@ TEST(ChannelListImport, NamesABandThatHoldsEveryRow) {
       {{400, 470}, "1,146.52\n2,146.94\n", 0},       // 136 - 174, before 136 - 150
       {{136, 150}, "1,146.52\n2,162.55\n", 0},       // 150 - 174 would lose the first
       {{136, 174}, "1,146.52\n2,446.1\n", -1},       // two bands
-      {{136, 174}, "1,120.5\n", -1},                  // airband: no band of the radio
-      {{136, 174}, "1,146.52\n", -1},                 // nothing outside the band
+      {{136, 174}, "1,120.5\n", -1},                 // airband: no band of the radio
+      {{136, 174}, "1,146.52\n", -1},                // nothing outside the band
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);
