@@ -1,9 +1,11 @@
 #include "cli/Cli.h"
 
+#include <unistd.h>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -49,12 +51,10 @@ Args::Args(const std::vector<VerbOption>& options, std::vector<std::string> argu
   for (const QString& name : parser.optionNames()) found_.push_back(Dashed(name));
   for (const QString& operand : parser.positionalArguments()) operands_.push_back(Narrow(operand));
   helpAsked_ = Flag("-h") || Flag("--help");
-  std::size_t separatorsTaken = static_cast<std::size_t>(std::count(operands_.begin(), operands_.end(), "--"));
   for (const VerbOption& option : options) {
     if (option.valueName.empty()) continue;
     std::vector<std::string> values;
     for (const QString& value : parser.values(Bare(option.name))) values.push_back(Narrow(value));
-    separatorsTaken += static_cast<std::size_t>(std::count(values.begin(), values.end(), "--"));
     values_.emplace_back(option.name, std::move(values));
   }
 
@@ -72,15 +72,9 @@ Args::Args(const std::vector<VerbOption>& options, std::vector<std::string> argu
     usageError_ = "unknown option " + Dashed(parser.unknownOptionNames().front());
     return;
   }
-  // The parser takes "--" for the end of the options; this tool never did,
-  // and a "--" that is neither a value nor an operand is refused as ever.
-  if (static_cast<std::size_t>(std::count(given_.begin(), given_.end(), "--")) > separatorsTaken) {
-    usageError_ = "unknown option --";
-    return;
-  }
   for (const VerbOption& option : options)
     if (!option.repeatable && times(option.name) > 1) {
-      usageError_ = option.name + " is given more than once";
+      usageError_ = option.name + " is given twice";
       return;
     }
   if (!parsed) {
@@ -171,16 +165,36 @@ std::optional<Language> TakeLanguage(const Args& args) {
   return std::nullopt;
 }
 
+std::string InputName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+FileResult ReadInput(const std::string& path, ByteString& bytes, std::size_t limit) {
+  if (path != "-") return ReadWholeFile(path, bytes, limit);
+  static bool taken = false;
+  if (taken) return {false, "standard input (-) can be read only once"};
+  taken = true;
+  bytes.clear();
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {false, InputName(path) + ": " + std::strerror(errno)};
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > limit) break;  // the caller refuses it anyway
+  }
+  return {true, {}};
+}
+
 std::optional<ImageBytes> ReadDataFile(const std::string& path, Language language) {
   ByteString bytes;
-  const FileResult read = ReadWholeFile(path, bytes, kMaxDataFileBytes);
+  const FileResult read = ReadInput(path, bytes, kMaxDataFileBytes);
   if (!read.ok) {
     Failure(read.error);
     return std::nullopt;
   }
   auto image = DecodeDataFile(bytes);
   if (!image) {
-    Failure(path + ": " + LoadText(TextId::IncorrectFileType, language));
+    Failure(InputName(path) + ": " + LoadText(TextId::IncorrectFileType, language));
     return std::nullopt;
   }
   return image;

@@ -79,7 +79,7 @@ int RunDiff(const Args& args) {
     char name[] = "qx70-cli";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries);
+    const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries, *lang);
     if (result.outcome != CloneOutcome::Completed || result.signal) {
       std::cerr << result.message << "\n";
       return result.signal ? 128 + result.signal : kExitTrouble;

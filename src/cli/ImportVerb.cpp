@@ -65,7 +65,7 @@ int RunImport(const Args& args) {
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;
   ByteString list;
-  const FileResult read = ReadWholeFile(operands[1], list, kMaxChannelListBytes);
+  const FileResult read = ReadInput(operands[1], list, kMaxChannelListBytes);
   if (!read.ok) return Failure(read.error);
 
   RadioImage image = OpenedImage(*bytes);
@@ -77,7 +77,7 @@ int RunImport(const Args& args) {
   }
   const ChannelListImport import = ImportChannelList(
       image, std::string_view(reinterpret_cast<const char*>(list.data()), list.size()), placement, *lang);
-  if (!import.accepted) return Failure(operands[1] + ": " + import.refusal);
+  if (!import.accepted) return Failure(InputName(operands[1]) + ": " + import.refusal);
   for (const std::string& line : import.report) std::cerr << line << "\n";
   // How the rows the list could not place would go in.
   if (import.locationSkipped > 0) std::cerr << LoadText(TextId::PlaceWithAtHint, *lang) << "\n";
@@ -93,7 +93,7 @@ int RunImport(const Args& args) {
   // A list of which nothing fits (another band, an empty file) would write an
   // unchanged copy and look like success.
   if (import.imported == 0) {
-    std::string why = "no channel of " + Printable(operands[1]) + " fits this radio";
+    std::string why = "no channel of " + Printable(InputName(operands[1])) + " fits this radio";
     if (import.outsideBand > 0)
       why += ": " + std::to_string(import.outsideBand) + (import.outsideBand == 1 ? " row" : " rows") + " outside " +
              image.BandText();

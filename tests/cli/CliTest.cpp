@@ -284,11 +284,12 @@ TEST_F(CliTest, OptionSpellings) {
       {"export FILE -o -", 0, "Location,"},
       {"show FILE --lang", 2, "option --lang needs a value"},
       {"new -o", 2, "option -o needs a value"},
-      {"show FILE --lang en --lang zh", 2, "--lang is given more than once"},
-      {"show FILE --features --features", 2, "--features is given more than once"},
+      {"show FILE --lang en --lang zh", 2, "--lang is given twice"},
+      {"show FILE --features --features", 2, "--features is given twice"},
       {"show FILE --frobnicate", 2, "unknown option --frobnicate"},
       {"show FILE --features=yes", 2, "--features"},
-      {"show -- FILE", 2, "unknown option --"},
+      {"show -- FILE", 0, "400 - 470 MHz\n"},
+      {"show -- --features FILE", 2, "one data file is needed"},
       {"show FILE --help", 0, "usage: qx70-cli show FILE"},
   };
   for (const auto& c : cases) {
@@ -305,6 +306,55 @@ TEST_F(CliTest, OptionSpellings) {
     }
   }
   EXPECT_EQ(Cli("show " + Path("vhf.dat")).out.substr(0, 14), "136 - 174 MHz\n");
+}
+
+// The conventions scripts rely on: "-" as an input is standard input (once a
+// command), "--" ends the options, --lang for the clone verbs too, and the
+// help's paragraphs wrapped to 80 columns when they do not go to a terminal.
+TEST_F(CliTest, StandardInputDoubleDashLanguageAndWrappedHelp) {
+  ASSERT_EQ(Cli("new -o " + Path("a.dat")).status, 0);
+  ASSERT_EQ(Cli("batch " + Path("a.dat") + " -o " + Path("b.dat") + " --from 1 --to 3 --name X").status, 0);
+  const std::string cli = QX70_CLI;
+  const CliRun shown = Cli("show - < " + Path("b.dat"));
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, Cli("show " + Path("b.dat")).out);
+  EXPECT_EQ(Cli("diff - " + Path("b.dat") + " < " + Path("b.dat")).status, 0);
+  EXPECT_EQ(Cli("diff - " + Path("a.dat") + " < " + Path("b.dat")).status, 1);
+  const CliRun twice = Cli("diff - - < " + Path("b.dat"));
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("standard input (-) can be read only once"), std::string::npos) << twice.err;
+  EXPECT_NE(Cli("show - < /dev/null").err.find("standard input: Incorrect File Type."), std::string::npos);
+  // A list through a pipe, from one data file into another.
+  const CliRun piped = test::RunCommand(cli + " export " + Path("b.dat") + " -o - | " + cli + " import " +
+                                        Path("a.dat") + " - -o " + Path("c.dat"));
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "imported 3 channels, skipped 0, changed 0\n");
+  EXPECT_EQ(Cli("show " + Path("c.dat")).out, shown.out);
+
+  // After "--" an argument that looks like an option is an operand.
+  ASSERT_EQ(Cli("new -o " + Path("-o")).status, 0);
+  EXPECT_EQ(test::RunCommand("cd " + Path("") + " && " + cli + " show -- -o").out, Cli("show " + Path("a.dat")).out);
+
+  const CliRun zh = Cli("read --port " + Path("none") + " -o " + Path("x.dat") + " --lang zh");
+  EXPECT_EQ(zh.status, 1);
+  EXPECT_NE(zh.err.find("无法打开通信端口。"), std::string::npos) << zh.err;
+  EXPECT_NE(Cli("write --port " + Path("none") + " " + Path("a.dat") + " --lang zh").err.find("无法打开通信端口。"),
+            std::string::npos);
+  EXPECT_EQ(Cli("write --port " + Path("none") + " " + Path("a.dat") + " --lang fr").status, 2);
+
+  for (const char* help : {"--help", "import --help", "batch --help"}) {
+    SCOPED_TRACE(help);
+    const std::string text = Cli(help).out;
+    std::size_t lines = 0;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1, ++lines) {
+      const std::string line = text.substr(at, end - at);
+      // Usage lines stand as they are; paragraphs stand flush or indented by six.
+      const bool paragraph = line.find_first_not_of(' ') == 0 || line.find_first_not_of(' ') == 6;
+      if (line.rfind("usage: ", 0) == 0 || !paragraph) continue;
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_GT(lines, 3u);
+  }
 }
 
 // An output that names one of the inputs of another kind would replace it
