@@ -117,7 +117,9 @@ int FinishStandardOutput(int status, int troubleStatus) {
   if ((flushed && !std::ferror(stdout) && std::cout) || status >= troubleStatus) return status;
   // An error of an earlier write, when stdio flushed a full buffer, has left
   // no errno behind.
-  std::cerr << "standard output: " << (error ? std::strerror(error) : "the output could not be written") << "\n";
+  std::cerr << FailureMessage(std::string("standard output: ") +
+                              (error ? std::strerror(error) : "the output could not be written"))
+            << "\n";
   return troubleStatus;
 }
 
@@ -140,8 +142,25 @@ int UsageFailure(const Verb& verb, const std::string& problem) {
   return kExitUsage;
 }
 
+namespace {
+std::string& CurrentVerb() {
+  static std::string verb;
+  return verb;
+}
+}  // namespace
+
+void SetCurrentVerb(const std::string& name) { CurrentVerb() = name; }
+
+std::string FailureMessage(const std::string& message) {
+  const std::string tool = "qx70-cli";
+  const std::string start = CurrentVerb().empty() ? tool + ": " : tool + " " + CurrentVerb() + ": ";
+  if (message.rfind(tool + ": ", 0) == 0) return start + message.substr(tool.size() + 2);
+  if (message.rfind(tool + " ", 0) == 0) return message;
+  return start + message;
+}
+
 int Failure(const std::string& message) {
-  std::cerr << Printable(message) << "\n";
+  std::cerr << Printable(FailureMessage(message)) << "\n";
   return kExitFailure;
 }
 

@@ -94,7 +94,12 @@ struct VerbRegistrar {
 int UsageFailure(const Verb& verb, const std::string& problem);
 // A message with its control characters shown escaped, line ends kept.
 std::string Printable(const std::string& message);
-// Prints a message to stderr (control characters escaped) and returns kExitFailure.
+// The verb being run, which every failure message names first.
+void SetCurrentVerb(const std::string& name);
+// "qx70-cli VERB: " and the message, the way every message of a failing verb
+// starts (a message that already names the tool keeps its own start).
+std::string FailureMessage(const std::string& message);
+// Prints FailureMessage to stderr (control characters escaped) and returns kExitFailure.
 int Failure(const std::string& message);
 // "LOWER-UPPER" in whole MHz within 50..520 (new --band, import --band).
 std::optional<BandLimits> ParseBand(const std::string& text);

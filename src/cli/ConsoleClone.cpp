@@ -74,7 +74,7 @@ std::string FailureStatement(const CloneFailure& failure, const std::string& dev
 }
 
 int CloneFailureStatus(const ConsoleCloneResult& result) {
-  std::fprintf(stderr, "%s\n", cli::Printable(result.message).c_str());
+  std::fprintf(stderr, "%s\n", cli::Printable(cli::FailureMessage(result.message)).c_str());
   return result.signal ? 128 + result.signal : 1;
 }
 

@@ -81,7 +81,7 @@ int RunDiff(const Args& args) {
     QCoreApplication app(argc, argv);
     const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries, *lang);
     if (result.outcome != CloneOutcome::Completed || result.signal) {
-      std::cerr << result.message << "\n";
+      Failure(result.message);
       return result.signal ? 128 + result.signal : kExitTrouble;
     }
     sides.insert(sides.begin() + (portSide == 0 ? 0 : 1), image.Bytes());

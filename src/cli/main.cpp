@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   }
   for (const Verb& verb : Verbs()) {
     if (verb.name != arguments[0]) continue;
+    SetCurrentVerb(verb.name);
     const Args verbArgs(verb.options, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     if (verbArgs.HelpAsked()) {
       std::cout << "usage: qx70-cli " << verb.usage << "\n" << Wrapped(verb.summary, HelpWidth(STDOUT_FILENO), 0);

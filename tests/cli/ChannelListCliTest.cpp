@@ -129,7 +129,7 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
     Write("bad.csv", c.list);
     const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("bad.csv") + " -o " + Path("out.dat"));
     EXPECT_EQ(run.status, 1) << c.message;
-    EXPECT_EQ(run.err, Path("bad.csv") + ": " + c.message + "\n");
+    EXPECT_EQ(run.err, "qx70-cli import: " + Path("bad.csv") + ": " + c.message + "\n");
     EXPECT_EQ(Read("out.dat"), "previous");
   }
   std::string big = "Location,Frequency\n";
@@ -137,7 +137,7 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
   Write("big.csv", big);
   const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("big.csv") + " -o " + Path("out.dat"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, Path("big.csv") + ": not a channel list: line 2: the file is over 1 MiB\n");
+  EXPECT_EQ(run.err, "qx70-cli import: " + Path("big.csv") + ": not a channel list: line 2: the file is over 1 MiB\n");
   EXPECT_EQ(Read("out.dat"), "previous");
   EXPECT_EQ(Files(), (std::vector<std::string>{"bad.csv", "big.csv", "out.dat", "radio.dat"}));
 

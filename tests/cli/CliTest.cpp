@@ -156,16 +156,17 @@ TEST_F(CliTest, EveryOutputIsWrittenSafely) {
     const auto at = [this](const std::string& name) { return Path("t/" + name); };
 
     ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0644), 0);
+    const std::string verb = "qx70-cli " + command.substr(0, command.find(' ')) + ": ";
     CliRun run = Cli(with(command, at("fifo")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, at("fifo") + ": is a FIFO, not a regular file\n");
+    EXPECT_EQ(run.err, verb + at("fifo") + ": is a FIFO, not a regular file\n");
     EXPECT_TRUE(fs::is_fifo(at("fifo")));
 
     Write("t/readonly", {1, 2, 3});
     fs::permissions(at("readonly"), fs::perms(0444));
     run = Cli(with(command, at("readonly")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, at("readonly") + ": is not writable\n");
+    EXPECT_EQ(run.err, verb + at("readonly") + ": is not writable\n");
     EXPECT_EQ(Read("t/readonly"), (ByteString{1, 2, 3}));
 
     Write("t/private", {1, 2, 3});
@@ -216,7 +217,7 @@ TEST_F(CliTest, InputsThatAreNoRegularFileAreRefusedUnopened) {
     SCOPED_TRACE(c.arguments);
     const CliRun run = Cli(c.arguments);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.said);
+    EXPECT_EQ(run.err, "qx70-cli " + c.arguments.substr(0, c.arguments.find(' ')) + ": " + c.said);
   }
   EXPECT_FALSE(fifo.Opened());
   EXPECT_FALSE(fs::exists(Path("x.bin")));
@@ -245,10 +246,12 @@ TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError) {
     SCOPED_TRACE(c.arguments);
     const CliRun run = Cli(c.arguments + " >/dev/full");
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err.rfind("standard output: ", 0), 0u) << run.err;
+    const std::string verb = c.arguments.rfind("--", 0) == 0 ? "" : " " + c.arguments.substr(0, c.arguments.find(' '));
+    EXPECT_EQ(run.err.rfind("qx70-cli" + verb + ": standard output: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  EXPECT_EQ(Cli("show " + Path("b.dat") + " >/dev/full").err, "standard output: No space left on device\n");
+  EXPECT_EQ(Cli("show " + Path("b.dat") + " >/dev/full").err,
+            "qx70-cli show: standard output: No space left on device\n");
 }
 
 TEST_F(CliTest, UsageAndHelp) {
