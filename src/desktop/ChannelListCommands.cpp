@@ -73,6 +73,7 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
       if (context.bandChanged) context.bandChanged();
     }
   }
+  const RadioImage beforeImport = state.image;
   const ChannelListImport import = ImportChannelList(state.image, text, placement, state.language);
   if (!import.accepted) {
     context.messages.Show({import.refusal, state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
@@ -81,10 +82,18 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
   context.table.RenderAllRows();
   context.table.Grid()->setFocus();
   std::vector<std::string> lines = import.report;
-  // How the rows the list could not place would go in.
-  if (import.locationSkipped > 0) lines.push_back(state.Text(TextId::PlaceInDialogHint));
-  ImportReportDialog report(state, lines, context.parent);
-  report.exec();
+  // Rows a list numbers from 0 or past 199: the report offers to import it
+  // again with its rows in order from channel 1 instead.
+  const bool offerPlacement = import.locationSkipped > 0;
+  if (offerPlacement) lines.push_back(state.Text(TextId::PlaceFromChannelOneHint));
+  ImportReportDialog report(state, lines, context.parent, offerPlacement);
+  if (report.exec() != ImportReportDialog::kPlaceFromFirst) return;
+  state.image.Assign(beforeImport.Bytes());
+  placement.at = 1;
+  const ChannelListImport placed = ImportChannelList(state.image, text, placement, state.language);
+  context.table.RenderAllRows();
+  ImportReportDialog placedReport(state, placed.report, context.parent);
+  placedReport.exec();
 }
 
 void ExportChannels(const ChannelListCommandContext& context) {

@@ -143,8 +143,8 @@ TEST_F(ChannelLists, AListOfAnotherBandOffersTheBandThatHoldsIt) {
                         "line 4: skipped: Location \"0\" is not a channel 1..199",
                         "imported 2 channels, skipped 1, changed 0",
                         "1 rows were skipped because their Location is not a channel 1..199",
-                        "Import Channels… with “Place from the current channel” while channel 1 is current places "
-                        "the list's rows in order from channel 1",
+                        "“Place from Channel 1” below imports the list again with its rows in order from channel 1, "
+                        "whatever their Location",
                     }));
   program.Trigger("mnuEdit_Undo");
   EXPECT_EQ(program.Image().Bytes(), before);
@@ -158,6 +158,39 @@ TEST_F(ChannelLists, AListOfAnotherBandOffersTheBandThatHoldsIt) {
   EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "150.00000");
   ASSERT_EQ(report.size(), 6u);
   EXPECT_EQ(report[3], "imported 0 channels, skipped 3, changed 0");
+}
+
+// A list numbered from 0 and past 199: the report offers to import it again
+// with its rows in order from channel 1, and the whole is one undo step.
+TEST_F(ChannelLists, AListNumberedPastTheChannelsCanBePlacedFromChannelOne) {
+  Program program;
+  program.ProgramChannel(7, "150.00000");
+  const ImageBytes before = program.Image().Bytes();
+  WriteList("club.csv", "Location,Frequency\n0,146.52\n250,146.94\n251,147.0\n");
+  program.files.openReplies = {Path("club.csv")};
+  std::vector<std::string> placed;
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdOK"); }},
+                     {"frmImportReport",
+                      [&](QDialog& dialog) {
+                        EXPECT_EQ(ReportLines(dialog).back().rfind("“Place from Channel 1” below", 0), 0u);
+                        auto* place = dialog.findChild<QPushButton*>("cmdPlaceFromFirst");
+                        ASSERT_NE(place, nullptr);
+                        EXPECT_EQ(place->text(), "Place from Channel &1");
+                        Click(dialog, "cmdPlaceFromFirst");
+                      }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        placed = ReportLines(dialog);
+                        EXPECT_EQ(dialog.findChild<QPushButton*>("cmdPlaceFromFirst"), nullptr);
+                        Click(dialog, "cmdOK");
+                      }}});
+  EXPECT_EQ(placed, std::vector<std::string>{"imported 3 channels, skipped 0, changed 0"});
+  EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "146.52000");
+  EXPECT_EQ(program.Table().CellText(3, kColRxFreq), "147.00000");
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "150.00000");
+  program.Trigger("mnuEdit_Undo");
+  EXPECT_EQ(program.Image().Bytes(), before);
+  EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "");
 }
 
 TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {
