@@ -618,8 +618,9 @@ ChannelListImport ImportRows(RadioImage& image, const std::vector<CsvRow>& rows,
   // is Frequency); other columns by their own names.
   std::map<std::string, std::size_t> columns;
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    const auto known =
-        std::find_if(kColumns.begin(), kColumns.end(), [&](const char* c) { return SameWord(header.fields[i], c); });
+    // A name is read without the spaces around it ("Location, Name, Frequency").
+    const auto known = std::find_if(kColumns.begin(), kColumns.end(),
+                                    [&](const char* c) { return SameWord(Trim(header.fields[i]), c); });
     const std::string name = known != kColumns.end() ? std::string(*known) : header.fields[i];
     // A column the import reads, named twice: which one holds the value is
     // anybody's guess, so the list is refused. (Columns it ignores, empty
@@ -877,7 +878,8 @@ CsvRead ReadTabSeparated(std::string_view text, std::size_t maxRows) {
 
 bool NamesListColumns(const CsvRow& row) {
   const auto names = [&](const char* column) {
-    return std::any_of(row.fields.begin(), row.fields.end(), [&](const std::string& f) { return SameWord(f, column); });
+    return std::any_of(row.fields.begin(), row.fields.end(),
+                       [&](const std::string& f) { return SameWord(Trim(f), column); });
   };
   return names("Location") && names("Frequency");
 }
@@ -926,18 +928,21 @@ ChannelListImport ImportPastedChannelList(RadioImage& image, std::string_view te
   const std::size_t end = start == std::string_view::npos ? start : text.find_first_of("\r\n", start);
   const bool tabs =
       start != std::string_view::npos && text.substr(start, end - start).find('\t') != std::string_view::npos;
-  CsvRead read = tabs ? ReadTabSeparated(text, kMaxChannelListRows + 2) : ReadCsv(text, kMaxChannelListRows + 2);
+  // Otherwise CSV, with commas or the semicolons of a spreadsheet's CSV.
+  const char separator = tabs ? '\t' : ListSeparator(text);
+  CsvRead read =
+      tabs ? ReadTabSeparated(text, kMaxChannelListRows + 2) : ReadCsv(text, kMaxChannelListRows + 2, separator);
   if (auto refused = CsvRefusal(read, language)) return *refused;
   std::size_t first = 0;
   while (first < read.rows.size() && BlankRow(read.rows[first])) ++first;
   if (first == read.rows.size() || NamesListColumns(read.rows[first]))
-    return ImportRows(image, read.rows, placement, language, tabs);
+    return ImportRows(image, read.rows, placement, language, separator != ',');
   // Rows without their header: the export's columns, in its order.
   const int firstLine = read.rows[first].line;
   read.rows.insert(read.rows.begin() + static_cast<std::ptrdiff_t>(first),
                    CsvRow{firstLine, std::vector<std::string>(kColumns.begin(), kColumns.end())});
   RadioImage result = image;
-  ChannelListImport import = ImportRows(result, read.rows, placement, language, tabs);
+  ChannelListImport import = ImportRows(result, read.rows, placement, language, separator != ',');
   if (import.accepted && import.imported == 0) return Refused(firstLine, TextId::NoChannelListHeader, language);
   image.Assign(result.Bytes());
   return import;

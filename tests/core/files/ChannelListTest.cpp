@@ -398,8 +398,12 @@ TEST(ChannelListImport, ReadsSpreadsheetSeparatorsAndAnyCase) {
     EXPECT_EQ(import.skipped + import.changed, 0) << import.report.front();
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(Shown(image, n), expected[n - 1]) << n;
   }
-  // A decimal comma is no decimal sign where the comma separates the fields.
+  // Spaces around a column's name; a pasted list separated by semicolons.
   RadioImage image = Blank();
+  EXPECT_EQ(ImportChannelList(image, "Location, Frequency\n1, 146.52\n", {}, en).imported, 1);
+  EXPECT_EQ(ImportPastedChannelList(image, "Location;Frequency\n2;146,55\n", {}, en).imported, 1);
+  EXPECT_EQ(Shown(image, 2), Row("146.55000", "146.55000", "None", "None"));
+  // A decimal comma is no decimal sign where the comma separates the fields.
   EXPECT_EQ(ImportChannelList(image, "Location,Frequency,Name\n1,\"146,52\",X\n", {}, en).report.front(),
             "line 2: skipped: Frequency \"146,52\" is not a frequency in MHz");
 }
