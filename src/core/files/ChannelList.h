@@ -9,7 +9,9 @@
 //
 // Export writes every programmed channel as the table shows it. Import reads a
 // list into the image with the byte rules of the table's own edits, and
-// reports each row it skipped or had to change. The CSV text itself is read
+// reports each row it skipped or had to change. It takes the lists
+// spreadsheets save in many locales too: separated by semicolons (with a
+// decimal comma) or tabs, column names and value words in any case. The CSV text itself is read
 // and written by files/CsvCodec.h; the rules here work on its rows.
 
 #include <cstddef>

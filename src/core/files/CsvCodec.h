@@ -1,6 +1,7 @@
 #pragma once
-// CSV text (RFC 4180: comma separator, fields quoted with '"', a doubled quote
-// inside quotes is one quote, quoted fields may hold commas and line breaks)
+// CSV text (RFC 4180: comma separator, or the semicolon or tab spreadsheets
+// write in many locales; fields quoted with '"', a doubled quote inside quotes
+// is one quote, quoted fields may hold separators and line breaks)
 // to rows of fields and back. This is all the channel-list format needs of a
 // CSV library; the format's own rules work on the rows.
 
