@@ -18,16 +18,16 @@ const Verb& ImportVerb() {
   static const Verb verb{
       "import",
       "import FILE LIST.csv -o OUT.dat [--at N] [--replace] [--band LOWER-UPPER] [--strict] [--lang en|zh]",
-      "Reads a channel list (CSV with a header naming at least Location and Frequency) into the channels of a "
-      "data file and writes the result to OUT.dat; the band and the radio-wide settings stay as they are. Each "
-      "row goes to the channel its Location names, or with --at N to consecutive channels from N in file order. "
-      "--replace erases every channel first. --band starts from a blank image in that band (whole MHz), as picking "
-      "a band does: every channel and setting of FILE is cleared. Every row skipped or changed (a frequency snapped to "
-      "the grid, a "
-      "tone the radio lacks, a shortened name...) is reported on standard error, with a summary. With --strict "
-      "any such row fails the import and nothing is written. A file that is not a channel list is refused. When "
-      "rows were skipped for their Location, or lie outside the band while one of the radio's bands holds every "
-      "row, the report's last lines say how --at 1 or --band would place them.",
+      "Reads a channel list (CSV with a header naming at least Location and Frequency; LIST.csv may be - for "
+      "standard input) into the channels of a data file and writes the result to OUT.dat; the band and the "
+      "radio-wide settings stay as they are (unless --band). Each row goes to the channel its Location names, "
+      "or with --at N to consecutive channels from N in file order. --replace erases every channel first. "
+      "--band starts from a blank image in that band (whole MHz), as picking a band does: every channel and "
+      "setting of FILE is cleared. Every row skipped or changed (a frequency snapped to the grid, a tone the "
+      "radio lacks, a shortened name...) is reported on standard error, with a summary. With --strict any such "
+      "row fails the import and nothing is written. A file that is not a channel list is refused. When rows "
+      "were skipped for their Location, or lie outside the band while one of the radio's bands holds every row, "
+      "the report's last lines say how --at 1 or --band would place them.",
       {kLanguageOption, {"-o", "OUT.dat"}, {"--at", "N"}, {"--replace"}, {"--band", "LOWER-UPPER"}, {"--strict"}},
       RunImport};
   return verb;
