@@ -42,8 +42,10 @@ int PortSide(const std::vector<std::string>& raw) {
     if (a == "--port" || a.rfind("--port=", 0) == 0) return operands;
     if (a == "--lang" || a == "--retries")
       ++i;  // skips the value
-    else if (a.empty() || a[0] != '-')
-      ++operands;
+    else if (a == "--")
+      return operands;  // the rest are operands, the port among the options before them
+    else if (a.empty() || a[0] != '-' || a == "-")
+      ++operands;  // "-" is standard input
   }
   return operands;
 }
