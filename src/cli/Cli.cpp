@@ -1,10 +1,13 @@
 #include "cli/Cli.h"
 
+#include <unistd.h>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
+
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -48,12 +51,10 @@ Args::Args(const std::vector<VerbOption>& options, std::vector<std::string> argu
   for (const QString& name : parser.optionNames()) found_.push_back(Dashed(name));
   for (const QString& operand : parser.positionalArguments()) operands_.push_back(Narrow(operand));
   helpAsked_ = Flag("-h") || Flag("--help");
-  std::size_t separatorsTaken = static_cast<std::size_t>(std::count(operands_.begin(), operands_.end(), "--"));
   for (const VerbOption& option : options) {
     if (option.valueName.empty()) continue;
     std::vector<std::string> values;
     for (const QString& value : parser.values(Bare(option.name))) values.push_back(Narrow(value));
-    separatorsTaken += static_cast<std::size_t>(std::count(values.begin(), values.end(), "--"));
     values_.emplace_back(option.name, std::move(values));
   }
 
@@ -71,15 +72,9 @@ Args::Args(const std::vector<VerbOption>& options, std::vector<std::string> argu
     usageError_ = "unknown option " + Dashed(parser.unknownOptionNames().front());
     return;
   }
-  // The parser takes "--" for the end of the options; this tool never did,
-  // and a "--" that is neither a value nor an operand is refused as ever.
-  if (static_cast<std::size_t>(std::count(given_.begin(), given_.end(), "--")) > separatorsTaken) {
-    usageError_ = "unknown option --";
-    return;
-  }
   for (const VerbOption& option : options)
     if (!option.repeatable && times(option.name) > 1) {
-      usageError_ = option.name + " is given more than once";
+      usageError_ = option.name + " is given twice";
       return;
     }
   if (!parsed) {
@@ -122,7 +117,9 @@ int FinishStandardOutput(int status, int troubleStatus) {
   if ((flushed && !std::ferror(stdout) && std::cout) || status >= troubleStatus) return status;
   // An error of an earlier write, when stdio flushed a full buffer, has left
   // no errno behind.
-  std::cerr << "standard output: " << (error ? std::strerror(error) : "the output could not be written") << "\n";
+  std::cerr << FailureMessage(std::string("standard output: ") +
+                              (error ? std::strerror(error) : "the output could not be written"))
+            << "\n";
   return troubleStatus;
 }
 
@@ -145,9 +142,39 @@ int UsageFailure(const Verb& verb, const std::string& problem) {
   return kExitUsage;
 }
 
+namespace {
+std::string& CurrentVerb() {
+  static std::string verb;
+  return verb;
+}
+}  // namespace
+
+void SetCurrentVerb(const std::string& name) { CurrentVerb() = name; }
+
+std::string FailureMessage(const std::string& message) {
+  const std::string tool = "qx70-cli";
+  const std::string start = CurrentVerb().empty() ? tool + ": " : tool + " " + CurrentVerb() + ": ";
+  if (message.rfind(tool + ": ", 0) == 0) return start + message.substr(tool.size() + 2);
+  if (message.rfind(tool + " ", 0) == 0) return message;
+  return start + message;
+}
+
 int Failure(const std::string& message) {
-  std::cerr << Printable(message) << "\n";
+  std::cerr << Printable(FailureMessage(message)) << "\n";
   return kExitFailure;
+}
+
+std::optional<BandLimits> ParseBand(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  BandLimits limits;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto a = std::from_chars(begin, begin + dash, limits.lower);
+  auto b = std::from_chars(begin + dash + 1, end, limits.upper);
+  if (a.ec != std::errc() || a.ptr != begin + dash || b.ec != std::errc() || b.ptr != end) return std::nullopt;
+  if (limits.lower < 50 || limits.upper > 520 || limits.lower > limits.upper) return std::nullopt;
+  return limits;
 }
 
 std::optional<Language> TakeLanguage(const Args& args) {
@@ -157,16 +184,36 @@ std::optional<Language> TakeLanguage(const Args& args) {
   return std::nullopt;
 }
 
+std::string InputName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+FileResult ReadInput(const std::string& path, ByteString& bytes, std::size_t limit) {
+  if (path != "-") return ReadWholeFile(path, bytes, limit);
+  static bool taken = false;
+  if (taken) return {false, "standard input (-) can be read only once"};
+  taken = true;
+  bytes.clear();
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {false, InputName(path) + ": " + std::strerror(errno)};
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > limit) break;  // the caller refuses it anyway
+  }
+  return {true, {}};
+}
+
 std::optional<ImageBytes> ReadDataFile(const std::string& path, Language language) {
   ByteString bytes;
-  const FileResult read = ReadWholeFile(path, bytes, kMaxDataFileBytes);
+  const FileResult read = ReadInput(path, bytes, kMaxDataFileBytes);
   if (!read.ok) {
     Failure(read.error);
     return std::nullopt;
   }
   auto image = DecodeDataFile(bytes);
   if (!image) {
-    Failure(path + ": " + LoadText(TextId::IncorrectFileType, language));
+    Failure(InputName(path) + ": " + LoadText(TextId::IncorrectFileType, language));
     return std::nullopt;
   }
   return image;

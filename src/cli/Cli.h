@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/Eliminator.h"
+#include "core/files/FileIo.h"
 #include "core/image/Channel.h"
 #include "core/image/RadioImage.h"
 #include "core/text/TextTable.h"
@@ -35,8 +36,8 @@ inline const VerbOption kRetriesOption{"--retries", "N"};
 
 // The arguments of a verb parsed against its options (and --help, -h). What
 // is neither an option nor an option's value is an operand, wherever it
-// stands. An unknown option ("--" as well), a missing value or an option given
-// twice is wrong usage.
+// stands; after "--" every argument is an operand (a file called "-o"). An
+// unknown option, a missing value or an option given twice is wrong usage.
 class Args {
  public:
   Args(const std::vector<VerbOption>& options, std::vector<std::string> arguments);
@@ -93,10 +94,24 @@ struct VerbRegistrar {
 int UsageFailure(const Verb& verb, const std::string& problem);
 // A message with its control characters shown escaped, line ends kept.
 std::string Printable(const std::string& message);
-// Prints a message to stderr (control characters escaped) and returns kExitFailure.
+// The verb being run, which every failure message names first.
+void SetCurrentVerb(const std::string& name);
+// "qx70-cli VERB: " and the message, the way every message of a failing verb
+// starts (a message that already names the tool keeps its own start).
+std::string FailureMessage(const std::string& message);
+// Prints FailureMessage to stderr (control characters escaped) and returns kExitFailure.
 int Failure(const std::string& message);
+// "LOWER-UPPER" in whole MHz within 50..520 (new --band, import --band).
+std::optional<BandLimits> ParseBand(const std::string& text);
 // --lang en|zh (default en); nullopt on a bad value.
 std::optional<Language> TakeLanguage(const Args& args);
+
+// An input named "-" is standard input (show -, diff - B, import F - -o X), read
+// once: a second "-" in one command fails. Otherwise the file, as
+// ReadWholeFile reads it (regular files only, a little past limit at most).
+FileResult ReadInput(const std::string& path, ByteString& bytes, std::size_t limit);
+// How an input is named in a message: the path, or "standard input".
+std::string InputName(const std::string& path);
 
 // Reads and decodes a data file. On failure prints the message (the system's
 // for an unreadable file, IncorrectFileType for a file that is not a data file) and

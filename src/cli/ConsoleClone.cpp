@@ -21,7 +21,6 @@ namespace qx70 {
 
 namespace {
 
-constexpr Language kLanguage = Language::English;
 constexpr int kBarWidth = 40;
 
 void EndProgressLine() {
@@ -69,13 +68,13 @@ std::string InterruptedMessage(int signal, CloneDirection direction, const Clone
 
 }  // namespace
 
-std::string FailureStatement(const CloneFailure& failure, const std::string& device) {
+std::string FailureStatement(const CloneFailure& failure, const std::string& device, Language language) {
   const TextId what = failure.kind == FailureKind::WrongReply ? TextId::WrongReplyFromRadio : TextId::NoReplyFromRadio;
-  return LoadText(what, kLanguage) + ": " + DescribeFailure(failure, device);
+  return LoadText(what, language) + ": " + DescribeFailure(failure, device);
 }
 
 int CloneFailureStatus(const ConsoleCloneResult& result) {
-  std::fprintf(stderr, "%s\n", cli::Printable(result.message).c_str());
+  std::fprintf(stderr, "%s\n", cli::Printable(cli::FailureMessage(result.message)).c_str());
   return result.signal ? 128 + result.signal : 1;
 }
 
@@ -88,25 +87,25 @@ std::optional<int> ParseRetryCount(const std::optional<std::string>& text) {
   return n;
 }
 
-ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device,
-                                   int retries) {
+ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device, int retries,
+                                   Language language) {
   QtSerialPort port(QString::fromStdString(device));
   if (!port.Open())
     return {CloneOutcome::PortFailed,
-            LoadText(TextId::CannotOpenPort, kLanguage) + " (" + device + ": " + port.ErrorString() + ")"};
+            LoadText(TextId::CannotOpenPort, language) + " (" + device + ": " + port.ErrorString() + ")"};
   const bool terminal = ::isatty(STDERR_FILENO);
   // The message the run ends with: what the radio program would have said.
   std::string message;
   int retried = 0;
   CloneDecisions decisions;
   if (terminal) decisions.progress = DrawProgress;
-  decisions.portNotOpened = [&](const std::string&) { message = LoadText(TextId::CannotOpenPort, kLanguage); };
+  decisions.portNotOpened = [&](const std::string&) { message = LoadText(TextId::CannotOpenPort, language); };
   decisions.completed = [&](CloneDirection done) {
-    message = LoadText(done == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, kLanguage);
+    message = LoadText(done == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, language);
   };
-  decisions.wrongModel = [&] { message = LoadText(TextId::ModelTypeWrong, kLanguage); };
+  decisions.wrongModel = [&] { message = LoadText(TextId::ModelTypeWrong, language); };
   decisions.retryAfterFailure = [&](const CloneFailure& failure) {
-    const std::string text = FailureStatement(failure, device);
+    const std::string text = FailureStatement(failure, device, language);
     if (retried < retries) {
       ++retried;
       EndProgressLine();
@@ -116,7 +115,7 @@ ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, 
     message = text;
     return false;
   };
-  HeadlessClone clone(direction, image, port, kLanguage, std::move(decisions));
+  HeadlessClone clone(direction, image, port, language, std::move(decisions));
   // Ctrl+C, a SIGTERM or a SIGHUP arrives on the event loop and stops the clone there.
   InterruptNotifier interrupts([&](int) { clone.Interrupt(); });
   const CloneOutcome outcome = clone.Run();

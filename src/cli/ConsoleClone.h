@@ -2,13 +2,15 @@
 // A clone run from a terminal: progress on stderr when it is a terminal, a
 // failed clone started again a given number of times, and every failure as
 // the radio program words it plus what exactly went wrong (a failed exchange
-// as a statement, not the program's Retry or Cancel question). English texts.
+// as a statement, not the program's Retry or Cancel question). The program's
+// texts in the language given (--lang), English by default.
 
 #include <optional>
 #include <string>
 
 #include "core/image/RadioImage.h"
 #include "core/link/CloneSession.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
@@ -30,7 +32,8 @@ std::optional<int> ParseRetryCount(const std::optional<std::string>& text);
 // from the handshake before it gives up. SIGINT, SIGTERM and SIGHUP while it runs stop
 // the clone: "E" goes out (given up on after a second) and the result says
 // what was interrupted.
-ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device, int retries);
+ConsoleCloneResult RunConsoleClone(CloneDirection direction, RadioImage& image, const std::string& device, int retries,
+                                   Language language = Language::English);
 
 // The exit status of a clone that did not complete, its message printed:
 // 128 + the signal when interrupted (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP), else 1.
@@ -39,6 +42,7 @@ int CloneFailureStatus(const ConsoleCloneResult& result);
 // A failed exchange as a statement ("No reply from the radio: no reply to
 // ..."): the desktop's Retry or Cancel question is no answer for a script,
 // which retries with --retries. A single write and a fleet write say the same.
-std::string FailureStatement(const CloneFailure& failure, const std::string& device);
+std::string FailureStatement(const CloneFailure& failure, const std::string& device,
+                             Language language = Language::English);
 
 }  // namespace qx70

@@ -42,8 +42,10 @@ int PortSide(const std::vector<std::string>& raw) {
     if (a == "--port" || a.rfind("--port=", 0) == 0) return operands;
     if (a == "--lang" || a == "--retries")
       ++i;  // skips the value
-    else if (a.empty() || a[0] != '-')
-      ++operands;
+    else if (a == "--")
+      return operands;  // the rest are operands, the port among the options before them
+    else if (a.empty() || a[0] != '-' || a == "-")
+      ++operands;  // "-" is standard input
   }
   return operands;
 }
@@ -79,9 +81,9 @@ int RunDiff(const Args& args) {
     char name[] = "qx70-cli";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries);
+    const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries, *lang);
     if (result.outcome != CloneOutcome::Completed || result.signal) {
-      std::cerr << result.message << "\n";
+      Failure(result.message);
       return result.signal ? 128 + result.signal : kExitTrouble;
     }
     sides.insert(sides.begin() + (portSide == 0 ? 0 : 1), image.Bytes());

@@ -9,20 +9,6 @@ namespace qx70::cli {
 
 namespace {
 
-// "LOWER-UPPER" in whole MHz within 50..520.
-std::optional<BandLimits> ParseBand(const std::string& text) {
-  const std::size_t dash = text.find('-');
-  if (dash == std::string::npos) return std::nullopt;
-  BandLimits limits;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto a = std::from_chars(begin, begin + dash, limits.lower);
-  auto b = std::from_chars(begin + dash + 1, end, limits.upper);
-  if (a.ec != std::errc() || a.ptr != begin + dash || b.ec != std::errc() || b.ptr != end) return std::nullopt;
-  if (limits.lower < 50 || limits.upper > 520 || limits.lower > limits.upper) return std::nullopt;
-  return limits;
-}
-
 int RunNew(const Args& args);
 
 const Verb& NewVerb() {

@@ -41,10 +41,10 @@ int RunPack(const Args& args) {
   if (const std::string problem = OutputReplacesInput(*out, operands[0]); !problem.empty())
     return UsageFailure(PackVerb(), problem);
   ByteString bytes;
-  const FileResult read = ReadWholeFile(operands[0], bytes, kImageSize);
+  const FileResult read = ReadInput(operands[0], bytes, kImageSize);
   if (!read.ok) return Failure(read.error);
   if (bytes.size() != static_cast<std::size_t>(kImageSize))
-    return Failure(operands[0] + ": an image must be exactly 4096 bytes" +
+    return Failure(InputName(operands[0]) + ": an image must be exactly 4096 bytes" +
                    (bytes.size() > static_cast<std::size_t>(kImageSize) ? std::string(", this is longer")
                                                                         : ", this is " + std::to_string(bytes.size())));
   ImageBytes image;

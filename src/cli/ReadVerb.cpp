@@ -20,12 +20,17 @@ int RunRead(const Args& args);
 const Verb& ReadVerb() {
   static const Verb verb{
       "read",
-      "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N]",
+      "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N] [--lang en|zh]",
       "Reads the radio's memory over the programming cable into the blank image (or into FILE's image, whose "
       "ident the radio must match) and writes the data file Save As would write; --image also keeps the 4096 "
       "bytes as they came. A failed clone starts again from the handshake up to N times (default 0). Nothing is "
       "written unless the whole memory arrived.",
-      {{"--port", "DEVICE"}, {"--from", "FILE"}, {"-o", "FILE"}, {"--image", "OUT.bin"}, kRetriesOption},
+      {{"--port", "DEVICE"},
+       {"--from", "FILE"},
+       {"-o", "FILE"},
+       {"--image", "OUT.bin"},
+       kRetriesOption,
+       kLanguageOption},
       RunRead};
   return verb;
 }
@@ -36,8 +41,10 @@ int RunRead(const Args& args) {
   const auto out = args.Option("-o");
   const auto raw = args.Option("--image");
   const auto retriesText = args.Option("--retries");
+  const auto lang = TakeLanguage(args);
   const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ReadVerb(), args.UsageError());
+  if (!lang) return UsageFailure(ReadVerb(), "--lang is en or zh");
   if (!port || port->empty()) return UsageFailure(ReadVerb(), "--port DEVICE is needed");
   if (!out) return UsageFailure(ReadVerb(), "-o FILE is needed");
   if (!operands.empty()) return UsageFailure(ReadVerb(), "unexpected operand " + operands[0]);
@@ -52,7 +59,7 @@ int RunRead(const Args& args) {
   // The image the read starts from: its ident is what the radio must answer.
   RadioImage image;
   if (from) {
-    const auto bytes = ReadDataFile(*from, Language::English);
+    const auto bytes = ReadDataFile(*from, *lang);
     if (!bytes) return kExitFailure;
     image = OpenedImage(*bytes);
   } else {
@@ -63,7 +70,7 @@ int RunRead(const Args& args) {
   char name[] = "qx70-cli";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries);
+  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries, *lang);
   if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
 
   // The image now holds what the radio sent, with its band limits read.

@@ -19,14 +19,14 @@ int RunWrite(const Args& args);
 const Verb& WriteVerb() {
   static const Verb verb{
       "write",
-      "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR]",
+      "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR] [--lang en|zh]",
       "Writes a data file into the radio over the programming cable: blocks 0-236 and the band block, after "
       "recording the first programmed channel, exactly as the desktop program does. The radio's ident must "
       "match the file's. A failed clone starts again from the handshake up to N times (default 0). With several "
       "--port options every radio is written at once, each over its own port, and a table of the results follows; "
       "--backup first reads each radio into DIR/<port>-<UTC time>.dat and writes only the radios whose backup was "
       "saved. Exit status 0 only when every radio was written.",
-      {{"--port", "DEVICE", true}, {"--backup", "DIR"}, kRetriesOption},
+      {{"--port", "DEVICE", true}, {"--backup", "DIR"}, kRetriesOption, kLanguageOption},
       RunWrite};
   return verb;
 }
@@ -35,8 +35,10 @@ int RunWrite(const Args& args) {
   const std::vector<std::string> ports = args.Values("--port");
   const auto backup = args.Option("--backup");
   const auto retriesText = args.Option("--retries");
+  const auto lang = TakeLanguage(args);
   const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(WriteVerb(), args.UsageError());
+  if (!lang) return UsageFailure(WriteVerb(), "--lang is en or zh");
   if (ports.empty() || std::find(ports.begin(), ports.end(), "") != ports.end())
     return UsageFailure(WriteVerb(), "--port DEVICE is needed");
   if (const auto twice = RepeatedPort(ports))
@@ -46,7 +48,7 @@ int RunWrite(const Args& args) {
   const auto retries = ParseRetryCount(retriesText);
   if (!retries) return UsageFailure(WriteVerb(), "--retries takes a whole number from 0 to 1000");
 
-  const auto bytes = ReadDataFile(operands[0], Language::English);
+  const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;
   RadioImage image = OpenedImage(*bytes);
   StoreFirstProgrammedChannel(image);
@@ -56,7 +58,7 @@ int RunWrite(const Args& args) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   if (ports.size() > 1 || backup) return RunFleetWrite(image, {ports, *retries, backup});
-  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, ports[0], *retries);
+  const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, ports[0], *retries, *lang);
   if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
   std::cerr << result.message << "\n";
   return kExitOk;

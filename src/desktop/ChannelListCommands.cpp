@@ -51,9 +51,30 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
     if (dialog.exec() != QDialog::Accepted) return;
     placement = dialog.Placement();
   }
-  const ChannelListImport import =
-      ImportChannelList(state.image, std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
-                        placement, state.language);
+  const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+  // A list of another band: tried on a copy first, to offer the band that holds it.
+  RadioImage trial = state.image;
+  const ChannelListImport tried = ImportChannelList(trial, text, placement, state.language);
+  if (tried.accepted && tried.bandThatFits >= 0) {
+    const BandEntry& band = BandTable[static_cast<std::size_t>(tried.bandThatFits)];
+    std::string question = state.Text(TextId::BandFitsQuestion);
+    const std::string args[] = {std::to_string(tried.outsideBand), QFileInfo(name).fileName().toStdString(),
+                                state.image.BandText(), band.text};
+    for (int n = 4; n >= 1; --n)
+      for (std::size_t at; (at = question.find("%" + std::to_string(n))) != std::string::npos;)
+        question.replace(at, 2, args[n - 1]);
+    const MessageResult answer =
+        context.messages.Show({question, kProductName, MessageIcon::Question, MessageButtons::YesNo});
+    if (answer == MessageResult::Yes) {
+      state.image.SetBandIndex(tried.bandThatFits);
+      state.image.SetBandLimits(band.limits);
+      StartBlankImage(state);
+      context.table.ClearChannelTable();
+      if (context.bandChanged) context.bandChanged();
+    }
+  }
+  const RadioImage beforeImport = state.image;
+  const ChannelListImport import = ImportChannelList(state.image, text, placement, state.language);
   if (!import.accepted) {
     // The reason, then the file it is about on a line of its own.
     const std::string text = import.refusal + "\n" + QDir::toNativeSeparators(name).toStdString();
@@ -62,8 +83,19 @@ void ImportChannelsFrom(const ChannelListCommandContext& context, const std::str
   }
   context.table.RenderAllRows();
   context.table.Grid()->setFocus();
-  ImportReportDialog report(state, import.report, context.parent);
-  report.exec();
+  std::vector<std::string> lines = import.report;
+  // Rows a list numbers from 0 or past 199: the report offers to import it
+  // again with its rows in order from channel 1 instead.
+  const bool offerPlacement = import.locationSkipped > 0;
+  if (offerPlacement) lines.push_back(state.Text(TextId::PlaceFromChannelOneHint));
+  ImportReportDialog report(state, lines, context.parent, offerPlacement);
+  if (report.exec() != ImportReportDialog::kPlaceFromFirst) return;
+  state.image.Assign(beforeImport.Bytes());
+  placement.at = 1;
+  const ChannelListImport placed = ImportChannelList(state.image, text, placement, state.language);
+  context.table.RenderAllRows();
+  ImportReportDialog placedReport(state, placed.report, context.parent);
+  placedReport.exec();
 }
 
 void ExportChannels(const ChannelListCommandContext& context) {

@@ -12,7 +12,7 @@
 namespace qx70 {
 
 ImportReportDialog::ImportReportDialog(const ProgramState& state, const std::vector<std::string>& lines,
-                                       QWidget* parent)
+                                       QWidget* parent, bool offerPlaceFromFirst)
     : QDialog(parent) {
   auto text = [&](TextId id) { return QString::fromStdString(state.Text(id)); };
   setObjectName(QStringLiteral("frmImportReport"));
@@ -37,6 +37,13 @@ ImportReportDialog::ImportReportDialog(const ProgramState& state, const std::vec
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
+  if (offerPlaceFromFirst) {
+    auto* cmdPlace = new QPushButton(text(TextId::PlaceFromChannelOne), this);
+    cmdPlace->setObjectName(QStringLiteral("cmdPlaceFromFirst"));
+    cmdPlace->setAutoDefault(false);
+    connect(cmdPlace, &QPushButton::clicked, this, [this] { done(kPlaceFromFirst); });
+    buttons->addWidget(cmdPlace);
+  }
   buttons->addWidget(cmdOK);
   auto* layout = new QVBoxLayout(this);
   const int margin = TwipsToPixelsX(this, 240);

@@ -1,6 +1,9 @@
 #pragma once
 // frmImportReport: what an import did, one line per skipped or changed row of
 // the channel list and the summary last, in a scrollable list. OK closes it.
+// After rows were skipped for their Location it may also offer "Place from
+// Channel 1", which closes it with kPlaceFromFirst: the caller imports the
+// list again, its rows in order from channel 1.
 
 #include <QDialog>
 #include <string>
@@ -15,7 +18,10 @@ struct ProgramState;
 class ImportReportDialog : public QDialog {
   Q_OBJECT
  public:
-  ImportReportDialog(const ProgramState& state, const std::vector<std::string>& lines, QWidget* parent);
+  static constexpr int kPlaceFromFirst = 2;
+
+  ImportReportDialog(const ProgramState& state, const std::vector<std::string>& lines, QWidget* parent,
+                     bool offerPlaceFromFirst = false);
 
   QListWidget* Lines() const { return lstReport_; }
 

@@ -533,7 +533,7 @@ void MainWindow::OpenGivenFile(const std::string& path) {
   if (suffix == QLatin1String("csv")) {
     table_->CommitCellEdit();
     HistoryStep step(history_.get(), state_.image, TextId::ImportChannels);
-    ImportChannelsFrom({state_, messages_, files_, *table_, this}, path, false);
+    ImportChannelsFrom({state_, messages_, files_, *table_, this, [this] { OnImportBandChanged(); }}, path, false);
   } else if (suffix == QLatin1String("dat")) {
     fileCommands_->OpenPath(path);
   } else {
@@ -660,7 +660,14 @@ void MainWindow::OnFileSaveAs() {
 void MainWindow::OnFileImportChannels() {
   table_->CommitCellEdit();
   HistoryStep step(history_.get(), state_.image, TextId::ImportChannels);
-  ImportChannels({state_, messages_, files_, *table_, this});
+  ImportChannels({state_, messages_, files_, *table_, this, [this] { OnImportBandChanged(); }});
+}
+
+// An import that switched to the band holding the list: the lists and the
+// title follow the blank image in it, as after picking the band.
+void MainWindow::OnImportBandChanged() {
+  ShowGeneralLists();
+  RefreshTitle();
 }
 
 void MainWindow::OnFileExportChannels() {

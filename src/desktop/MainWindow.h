@@ -75,6 +75,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileSave();
   void OnFileSaveAs();
   void OnFileImportChannels();
+  void OnImportBandChanged();
   void OnFileExportChannels();
   void OnFilePrint();
   void OnFileExit();

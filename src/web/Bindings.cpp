@@ -176,7 +176,11 @@ class Program {
     val out = val::object();
     out.set("accepted", result.accepted);
     out.set("refusal", result.refusal);
-    out.set("report", Strings(result.report));
+    std::vector<std::string> report = result.report;
+    // How the rows the list could not place would go in: the placement choice
+    // from channel 1, as on the desktop.
+    if (result.locationSkipped > 0) report.push_back(LoadText(TextId::PlaceInDialogHint, state_.language));
+    out.set("report", Strings(report));
     return out;
   }
 

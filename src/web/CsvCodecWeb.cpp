@@ -11,8 +11,9 @@ namespace qx70 {
 
 using emscripten::val;
 
-CsvRead ReadCsv(std::string_view text, std::size_t maxRows) {
-  const val read = val::global("qx70Csv").call<val>("read", std::string(text), static_cast<double>(maxRows));
+CsvRead ReadCsv(std::string_view text, std::size_t maxRows, char separator) {
+  const val read = val::global("qx70Csv").call<val>("read", std::string(text), static_cast<double>(maxRows),
+                                                    std::string(1, separator));
   CsvRead result;
   const val rows = read["rows"];
   const int count = rows["length"].as<int>();

@@ -119,7 +119,8 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
     const char* message;
   } cases[] = {
       {"Location,Frequency\n1,146.52,\"open\n", "not a channel list: line 2: a quote is left open"},
-      {"Channel,Frequency\n1,146.52\n", "not a channel list: line 1: no header with Location and Frequency"},
+      {"Channel,Frequency\n1,146.52\n",
+       "not a channel list: line 1: no header with Location and Frequency; the line holds \"Channel\", \"Frequency\""},
       {"Location,Frequency\n1,146.52\n2,147,3\n",
        "not a channel list: line 3: the row has more fields than the header"},
       {"Location,Frequency,Name\n1,146.52,\xFE\n", "not a channel list: line 2: the text is not UTF-8"},
@@ -128,7 +129,7 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
     Write("bad.csv", c.list);
     const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("bad.csv") + " -o " + Path("out.dat"));
     EXPECT_EQ(run.status, 1) << c.message;
-    EXPECT_EQ(run.err, Path("bad.csv") + ": " + c.message + "\n");
+    EXPECT_EQ(run.err, "qx70-cli import: " + Path("bad.csv") + ": " + c.message + "\n");
     EXPECT_EQ(Read("out.dat"), "previous");
   }
   std::string big = "Location,Frequency\n";
@@ -136,7 +137,7 @@ TEST_F(ChannelListCli, RefusesWhatIsNotAChannelList) {
   Write("big.csv", big);
   const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("big.csv") + " -o " + Path("out.dat"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, Path("big.csv") + ": not a channel list: line 2: the file is over 1 MiB\n");
+  EXPECT_EQ(run.err, "qx70-cli import: " + Path("big.csv") + ": not a channel list: line 2: the file is over 1 MiB\n");
   EXPECT_EQ(Read("out.dat"), "previous");
   EXPECT_EQ(Files(), (std::vector<std::string>{"bad.csv", "big.csv", "out.dat", "radio.dat"}));
 
@@ -179,7 +180,7 @@ TEST_F(ChannelListCli, WhatAFileHoldsReachesTheTerminalEscapedAndCut) {
            "line 4: Skip \"" +
            std::string(64, 'Q') + "…\" is not known: taken as Add\n"},
       {"import " + Path("radio.dat") + " " + quotedPath + " -o " + Path("out.dat"), 1,
-       printedPath + ": not a channel list: line 1: no header with Location and Frequency\n"},
+       printedPath + ": not a channel list: line 1: no header with Location and Frequency; the line holds \"hello\"\n"},
       {"show " + quotedPath, 1, printedPath + ": Incorrect File Type.\n"},
       {"diff " + Path("radio.dat") + " " + quotedPath, 2, printedPath + ": Incorrect File Type.\n"},
       {"unpack " + quotedPath + "x -o " + Path("x.bin"), 1, printedPath + "x: No such file or directory\n"},
@@ -231,6 +232,49 @@ TEST_F(ChannelListCli, AListOfWhichNothingFitsWritesNothing) {
             std::string::npos)
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+}
+
+// A list numbered 0 and past 199 (as some club lists are): the report's last
+// lines count the rows its Location lost and say how --at 1 places them.
+TEST_F(ChannelListCli, RowsSkippedForTheirLocationAreCountedWithHowToPlaceThem) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  std::string list = "Location,Frequency\n0,146.52\n";
+  for (int n = 250; n <= 255; ++n) list += std::to_string(n) + ",146.52\n";
+  list += "1,146.94\n";
+  Write("club.csv", list);
+  const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("club.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "lines 2-8: 7 rows whose Location is not a channel 1..199\n"
+            "imported 1 channels, skipped 7, changed 0\n"
+            "7 rows were skipped because their Location is not a channel 1..199\n"
+            "--at 1 places the list's rows in order from channel 1, whatever their Location\n");
+  const CliRun at =
+      RunCli("import " + Path("radio.dat") + " " + Path("club.csv") + " -o " + Path("at.dat") + " --at 1");
+  EXPECT_EQ(at.status, 0) << at.err;
+  EXPECT_EQ(at.err, "imported 8 channels, skipped 0, changed 0\n");
+}
+
+// A list of another band: the report names a band of the radio that holds
+// every row, and --band imports into a blank image of that band.
+TEST_F(ChannelListCli, AListOfAnotherBandNamesTheBandThatHoldsIt) {
+  ASSERT_EQ(RunCli("new -o " + Path("radio.dat")).status, 0);
+  Write("uhf.csv", "Location,Frequency\n1,446.00625\n2,462.5625\n");
+  const CliRun run = RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("out.dat"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the band 400 - 470 MHz holds every row of the list: --band 400-470 imports them into a "
+                         "blank image of that band\n"),
+            std::string::npos)
+      << run.err;
+  const CliRun banded =
+      RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("out.dat") + " --band 400-470");
+  EXPECT_EQ(banded.status, 0) << banded.err;
+  EXPECT_EQ(banded.err, "imported 2 channels, skipped 0, changed 0\n");
+  const std::string shown = RunCli("show " + Path("out.dat")).out;
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "400 - 470 MHz");
+  EXPECT_NE(shown.find("\n2\t462.56250\t"), std::string::npos) << shown;
+  EXPECT_EQ(
+      RunCli("import " + Path("radio.dat") + " " + Path("uhf.csv") + " -o " + Path("x.dat") + " --band 470").status, 2);
 }
 
 }  // namespace

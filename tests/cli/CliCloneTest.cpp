@@ -120,13 +120,14 @@ TEST_F(CliCloneTest, FailuresSayWhatWentWrongAndWriteNothing) {
     auto radio = Radio(RadioMemory(), c.simOptions);
     const CliRun run = Cli("read --port " + radio->Device() + " -o " + Path("out.dat") + " --image " + Path("out.bin"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.err, "qx70-cli read: " + c.message);
     EXPECT_FALSE(fs::exists(Path("out.dat")));
     EXPECT_FALSE(fs::exists(Path("out.bin")));
   }
   const CliRun missing = Cli("read --port " + Path("no-such-port") + " -o " + Path("out.dat"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err.rfind("Cannot Open Communication Port. (" + Path("no-such-port") + ": ", 0), 0u) << missing.err;
+  EXPECT_EQ(missing.err.rfind("qx70-cli read: Cannot Open Communication Port. (" + Path("no-such-port") + ": ", 0), 0u)
+      << missing.err;
   EXPECT_EQ(Cli("write --port " + Path("no-such-port") + " " + Path("none.dat")).status, 1);
 }
 
@@ -149,8 +150,10 @@ TEST_F(CliCloneTest, APortThatKeepsTalkingFailsTheHandshakeAfter2Seconds) {
     const std::string failure =
         "No reply from the radio: no ACK to the handshake within 2000 ms: the port is sending data that "
         "is not the radio's answer, ";
-    EXPECT_EQ(err.rfind(failure, 0), 0u) << err;
-    EXPECT_EQ(err.find("retrying (1 of 1)\n" + failure) != std::string::npos, c.retried) << err;
+    const std::string verb = "qx70-cli " + c.verb.substr(0, c.verb.find(' ')) + ": ";
+    // A retry is told as it happens; the failure that ends the run is the verb's message.
+    EXPECT_EQ(err.rfind(c.retried ? failure : verb + failure, 0), 0u) << err;
+    EXPECT_EQ(err.find("retrying (1 of 1)\n" + verb + failure) != std::string::npos, c.retried) << err;
     EXPECT_FALSE(fs::exists(Path("out.dat")));
   }
 }
@@ -180,7 +183,7 @@ TEST_F(CliCloneTest, AnInterruptedCloneEndsTheRadiosProgrammingModeAndWritesNoth
     cli.Signal(c.signal);
     EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 128 + c.signal);
     const std::string err = cli.Err();
-    EXPECT_EQ(err.rfind(c.said, 0), 0u) << err;
+    EXPECT_EQ(err.rfind("qx70-cli " + c.verb.substr(0, c.verb.find(' ')) + ": " + c.said, 0), 0u) << err;
     EXPECT_NE(err.find("; the radio was told to leave programming mode"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(Path("out.dat")));
     EXPECT_FALSE(fs::exists(Path("out.bin")));
@@ -217,7 +220,7 @@ TEST_F(CliCloneTest, ReadFromAFileChecksTheRadioAgainstItsIdent) {
   const CliRun refused =
       Cli("read --port " + radio->Device() + " --from " + Path("blank.dat") + " -o " + Path("a.dat"));
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "Model type is wrong.\n");
+  EXPECT_EQ(refused.err, "qx70-cli read: Model type is wrong.\n");
   const CliRun passed = Cli("read --port " + radio->Device() + " --from " + Path("same-ident.dat") + " -o " +
                             Path("b.dat") + " --image " + Path("b.bin"));
   ASSERT_EQ(passed.status, 0) << passed.err;

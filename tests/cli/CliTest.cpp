@@ -156,16 +156,17 @@ TEST_F(CliTest, EveryOutputIsWrittenSafely) {
     const auto at = [this](const std::string& name) { return Path("t/" + name); };
 
     ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0644), 0);
+    const std::string verb = "qx70-cli " + command.substr(0, command.find(' ')) + ": ";
     CliRun run = Cli(with(command, at("fifo")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, at("fifo") + ": is a FIFO, not a regular file\n");
+    EXPECT_EQ(run.err, verb + at("fifo") + ": is a FIFO, not a regular file\n");
     EXPECT_TRUE(fs::is_fifo(at("fifo")));
 
     Write("t/readonly", {1, 2, 3});
     fs::permissions(at("readonly"), fs::perms(0444));
     run = Cli(with(command, at("readonly")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, at("readonly") + ": is not writable\n");
+    EXPECT_EQ(run.err, verb + at("readonly") + ": is not writable\n");
     EXPECT_EQ(Read("t/readonly"), (ByteString{1, 2, 3}));
 
     Write("t/private", {1, 2, 3});
@@ -216,7 +217,7 @@ TEST_F(CliTest, InputsThatAreNoRegularFileAreRefusedUnopened) {
     SCOPED_TRACE(c.arguments);
     const CliRun run = Cli(c.arguments);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.said);
+    EXPECT_EQ(run.err, "qx70-cli " + c.arguments.substr(0, c.arguments.find(' ')) + ": " + c.said);
   }
   EXPECT_FALSE(fifo.Opened());
   EXPECT_FALSE(fs::exists(Path("x.bin")));
@@ -245,10 +246,12 @@ TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError) {
     SCOPED_TRACE(c.arguments);
     const CliRun run = Cli(c.arguments + " >/dev/full");
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err.rfind("standard output: ", 0), 0u) << run.err;
+    const std::string verb = c.arguments.rfind("--", 0) == 0 ? "" : " " + c.arguments.substr(0, c.arguments.find(' '));
+    EXPECT_EQ(run.err.rfind("qx70-cli" + verb + ": standard output: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  EXPECT_EQ(Cli("show " + Path("b.dat") + " >/dev/full").err, "standard output: No space left on device\n");
+  EXPECT_EQ(Cli("show " + Path("b.dat") + " >/dev/full").err,
+            "qx70-cli show: standard output: No space left on device\n");
 }
 
 TEST_F(CliTest, UsageAndHelp) {
@@ -284,11 +287,12 @@ TEST_F(CliTest, OptionSpellings) {
       {"export FILE -o -", 0, "Location,"},
       {"show FILE --lang", 2, "option --lang needs a value"},
       {"new -o", 2, "option -o needs a value"},
-      {"show FILE --lang en --lang zh", 2, "--lang is given more than once"},
-      {"show FILE --features --features", 2, "--features is given more than once"},
+      {"show FILE --lang en --lang zh", 2, "--lang is given twice"},
+      {"show FILE --features --features", 2, "--features is given twice"},
       {"show FILE --frobnicate", 2, "unknown option --frobnicate"},
       {"show FILE --features=yes", 2, "--features"},
-      {"show -- FILE", 2, "unknown option --"},
+      {"show -- FILE", 0, "400 - 470 MHz\n"},
+      {"show -- --features FILE", 2, "one data file is needed"},
       {"show FILE --help", 0, "usage: qx70-cli show FILE"},
   };
   for (const auto& c : cases) {
@@ -305,6 +309,55 @@ TEST_F(CliTest, OptionSpellings) {
     }
   }
   EXPECT_EQ(Cli("show " + Path("vhf.dat")).out.substr(0, 14), "136 - 174 MHz\n");
+}
+
+// The conventions scripts rely on: "-" as an input is standard input (once a
+// command), "--" ends the options, --lang for the clone verbs too, and the
+// help's paragraphs wrapped to 80 columns when they do not go to a terminal.
+TEST_F(CliTest, StandardInputDoubleDashLanguageAndWrappedHelp) {
+  ASSERT_EQ(Cli("new -o " + Path("a.dat")).status, 0);
+  ASSERT_EQ(Cli("batch " + Path("a.dat") + " -o " + Path("b.dat") + " --from 1 --to 3 --name X").status, 0);
+  const std::string cli = QX70_CLI;
+  const CliRun shown = Cli("show - < " + Path("b.dat"));
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, Cli("show " + Path("b.dat")).out);
+  EXPECT_EQ(Cli("diff - " + Path("b.dat") + " < " + Path("b.dat")).status, 0);
+  EXPECT_EQ(Cli("diff - " + Path("a.dat") + " < " + Path("b.dat")).status, 1);
+  const CliRun twice = Cli("diff - - < " + Path("b.dat"));
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("standard input (-) can be read only once"), std::string::npos) << twice.err;
+  EXPECT_NE(Cli("show - < /dev/null").err.find("standard input: Incorrect File Type."), std::string::npos);
+  // A list through a pipe, from one data file into another.
+  const CliRun piped = test::RunCommand(cli + " export " + Path("b.dat") + " -o - | " + cli + " import " +
+                                        Path("a.dat") + " - -o " + Path("c.dat"));
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "imported 3 channels, skipped 0, changed 0\n");
+  EXPECT_EQ(Cli("show " + Path("c.dat")).out, shown.out);
+
+  // After "--" an argument that looks like an option is an operand.
+  ASSERT_EQ(Cli("new -o " + Path("-o")).status, 0);
+  EXPECT_EQ(test::RunCommand("cd " + Path("") + " && " + cli + " show -- -o").out, Cli("show " + Path("a.dat")).out);
+
+  const CliRun zh = Cli("read --port " + Path("none") + " -o " + Path("x.dat") + " --lang zh");
+  EXPECT_EQ(zh.status, 1);
+  EXPECT_NE(zh.err.find("无法打开通信端口。"), std::string::npos) << zh.err;
+  EXPECT_NE(Cli("write --port " + Path("none") + " " + Path("a.dat") + " --lang zh").err.find("无法打开通信端口。"),
+            std::string::npos);
+  EXPECT_EQ(Cli("write --port " + Path("none") + " " + Path("a.dat") + " --lang fr").status, 2);
+
+  for (const char* help : {"--help", "import --help", "batch --help"}) {
+    SCOPED_TRACE(help);
+    const std::string text = Cli(help).out;
+    std::size_t lines = 0;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1, ++lines) {
+      const std::string line = text.substr(at, end - at);
+      // Usage lines stand as they are; paragraphs stand flush or indented by six.
+      const bool paragraph = line.find_first_not_of(' ') == 0 || line.find_first_not_of(' ') == 6;
+      if (line.rfind("usage: ", 0) == 0 || !paragraph) continue;
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_GT(lines, 3u);
+  }
 }
 
 // An output that names one of the inputs of another kind would replace it

@@ -67,9 +67,9 @@ TEST_F(DiffCliTest, TroubleExits2) {
   const CliRun bad = test::RunCli("diff " + good + " " + folder_.Path("bad.dat"));
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err, folder_.Path("bad.dat") + ": Incorrect File Type.\n");
+  EXPECT_EQ(bad.err, "qx70-cli diff: " + folder_.Path("bad.dat") + ": Incorrect File Type.\n");
   EXPECT_EQ(test::RunCli("diff --lang zh " + folder_.Path("bad.dat") + " " + good).err,
-            folder_.Path("bad.dat") + ": 文件类型不正确。\n");
+            "qx70-cli diff: " + folder_.Path("bad.dat") + ": 文件类型不正确。\n");
   for (const std::string& args : std::vector<std::string>{
            "diff " + good, "diff " + good + " " + good + " " + good, "diff --lang fr " + good + " " + good,
            std::string("diff --port"), "diff --port /dev/null " + good + " " + good,

@@ -363,6 +363,9 @@ TEST_F(FleetCliTest, DiffAgainstARadioReadsItAndWritesNothing) {
             "Other bytes that differ\t6\t0x00B0-0x00B3 0x00BC 0x0E18\n");
   const CliRun swapped = test::RunCli("diff " + bank + " --port " + radio.Device());
   EXPECT_EQ(swapped.out.substr(0, swapped.out.find('\n')), "-\t4\t151.00000\t\tNone\t\tCarrier\tAdd\tHigh\t");
+  // The file from standard input is the first side as well.
+  const CliRun piped = test::RunCli("diff - --port " + radio.Device() + " < " + bank);
+  EXPECT_EQ(piped.out, swapped.out) << piped.err;
   EXPECT_EQ(MemoryOf(0), memory);
 }
 

@@ -2,6 +2,7 @@
 // widgets, with scripted file dialogs and message boxes.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <vector>
@@ -106,6 +107,90 @@ TEST_F(ChannelLists, ImportPlacesFromTheCurrentChannelAndErasesTheOthers) {
   EXPECT_EQ(table.CellText(1, kColRxFreq), "");
   EXPECT_EQ(table.CellText(7, kColRxFreq), "");
   EXPECT_FALSE(program.Image().Bit(addr::InUseBitmap, 6));
+}
+
+// A list of another band: the import asks to switch to the band that holds
+// every row first (a blank image in it, as picking the band gives), and one
+// undo gives back the channels and the band; No imports into the band as it is.
+// Rows skipped for their Location end the report with how to place them.
+TEST_F(ChannelLists, AListOfAnotherBandOffersTheBandThatHoldsIt) {
+  Program program;
+  program.ProgramChannel(7, "150.00000");
+  const ImageBytes before = program.Image().Bytes();
+  WriteList("uhf.csv", "Location,Frequency\n1,446.00625\n2,462.5625\n0,446.1\n");
+  program.messages.replies = {MessageResult::Yes};
+  std::vector<std::string> report;
+  const auto importList = [&] {
+    program.files.openReplies = {Path("uhf.csv")};
+    DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                      {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdOK"); }},
+                       {"frmImportReport", [&](QDialog& dialog) {
+                          report = ReportLines(dialog);
+                          Click(dialog, "cmdOK");
+                        }}});
+  };
+  importList();
+  ASSERT_EQ(program.messages.shown.size(), 1u);
+  EXPECT_EQ(program.messages.shown[0].text,
+            "2 rows of uhf.csv lie outside the band 136 - 174 MHz; the band 400 - 470 MHz holds every row of the "
+            "list. Switch to 400 - 470 MHz first? Frequency data will be cleared.");
+  EXPECT_EQ(program.messages.shown[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(program.Image().Limits(), (BandLimits{400, 470}));
+  EXPECT_EQ(program.Find<QComboBox>("cboGenFreq")->currentIndex(), 4);
+  EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "446.00625");
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "");
+  EXPECT_EQ(report, (std::vector<std::string>{
+                        "line 4: skipped: Location \"0\" is not a channel 1..199",
+                        "imported 2 channels, skipped 1, changed 0",
+                        "1 rows were skipped because their Location is not a channel 1..199",
+                        "“Place from Channel 1” below imports the list again with its rows in order from channel 1, "
+                        "whatever their Location",
+                    }));
+  program.Trigger("mnuEdit_Undo");
+  EXPECT_EQ(program.Image().Bytes(), before);
+  EXPECT_EQ(program.Image().Limits(), (BandLimits{136, 174}));
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "150.00000");
+
+  // No: the band stays and the rows outside it are skipped.
+  program.messages.replies = {MessageResult::No};
+  importList();
+  EXPECT_EQ(program.Image().Limits(), (BandLimits{136, 174}));
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "150.00000");
+  ASSERT_EQ(report.size(), 6u);
+  EXPECT_EQ(report[3], "imported 0 channels, skipped 3, changed 0");
+}
+
+// A list numbered from 0 and past 199: the report offers to import it again
+// with its rows in order from channel 1, and the whole is one undo step.
+TEST_F(ChannelLists, AListNumberedPastTheChannelsCanBePlacedFromChannelOne) {
+  Program program;
+  program.ProgramChannel(7, "150.00000");
+  const ImageBytes before = program.Image().Bytes();
+  WriteList("club.csv", "Location,Frequency\n0,146.52\n250,146.94\n251,147.0\n");
+  program.files.openReplies = {Path("club.csv")};
+  std::vector<std::string> placed;
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdOK"); }},
+                     {"frmImportReport",
+                      [&](QDialog& dialog) {
+                        EXPECT_EQ(ReportLines(dialog).back().rfind("“Place from Channel 1” below", 0), 0u);
+                        auto* place = dialog.findChild<QPushButton*>("cmdPlaceFromFirst");
+                        ASSERT_NE(place, nullptr);
+                        EXPECT_EQ(place->text(), "Place from Channel &1");
+                        Click(dialog, "cmdPlaceFromFirst");
+                      }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        placed = ReportLines(dialog);
+                        EXPECT_EQ(dialog.findChild<QPushButton*>("cmdPlaceFromFirst"), nullptr);
+                        Click(dialog, "cmdOK");
+                      }}});
+  EXPECT_EQ(placed, std::vector<std::string>{"imported 3 channels, skipped 0, changed 0"});
+  EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "146.52000");
+  EXPECT_EQ(program.Table().CellText(3, kColRxFreq), "147.00000");
+  EXPECT_EQ(program.Table().CellText(7, kColRxFreq), "150.00000");
+  program.Trigger("mnuEdit_Undo");
+  EXPECT_EQ(program.Image().Bytes(), before);
+  EXPECT_EQ(program.Table().CellText(1, kColRxFreq), "");
 }
 
 TEST_F(ChannelLists, ARefusedListOrACancelChangesNothing) {

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the channel-list import the way Import Channels
 // does. A refused file changes nothing; an accepted one ends its report with
-// the summary, and what it imported exports and imports again unchanged with
-// nothing to report. Nothing may crash, leak or run away in time or memory.
+// the summary (and the count of rows skipped for their Location), and what it
+// imported exports and imports again unchanged with nothing to report.
+// Nothing may crash, leak or run away in time or memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (image.Bytes() != before || import.refusal.empty()) std::abort();
     return 0;
   }
-  if (import.report.empty() || import.report.back().rfind("imported ", 0) != 0) std::abort();
+  // The summary ends the report, before the count of rows skipped for their Location when there are any.
+  const std::size_t summary = import.locationSkipped > 0 ? 2 : 1;
+  if (import.report.size() < summary || import.report[import.report.size() - summary].rfind("imported ", 0) != 0)
+    std::abort();
 
   const std::string list = qx70::ExportChannelList(image);
   qx70::RadioImage again = Blank();

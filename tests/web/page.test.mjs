@@ -165,6 +165,33 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('lists as spreadsheets save them, and rows skipped alike, read as qx70-cli reads them', async () => {
+    const semicolons = join(dir, 'semicolons.csv');
+    let text = 'location;Name;Frequency;Duplex;Offset\r\n1;A;146,94;-;0,6\r\n2;"B;C";146,52;;\r\n';
+    for (let n = 0; n < 5; n++) text += `${300 + n};X;146,5;;\r\n`;
+    writeFileSync(semicolons, text);
+    const tabs = join(dir, 'tabs.csv');
+    writeFileSync(tabs, 'Location\tFrequency\tTone\trToneFreq\tName\n1\t146.94\ttone\t100\tR1\n2\t"146.52"\t\t\tS\n');
+    for (const [file, reported] of [
+      [semicolons, /lines 4-8: 5 rows whose Location is not a channel 1\.\.199/],
+      [tabs, /imported 2 channels, skipped 0, changed 0/],
+    ]) {
+      const { page, context, errors } = await openPage(browser, server.url);
+      await page.setInputFiles('#open-file', blank);
+      await page.setInputFiles('#import-file', file);
+      await page.waitForSelector('#import-placement[open]');
+      await dialogAnswer(page, 'ok');
+      await page.waitForSelector('#import-report[open]');
+      assert.match(await page.textContent('#import-report'), reported);
+      await dialogAnswer(page, 'ok');
+      const imported = join(dir, 'spreadsheet.dat');
+      runCli('import', blank, file, '-o', imported);
+      assert.deepEqual(await shownRows(page), cliRows(imported));
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  });
+
   test('a first visit in Chinese; the language from the same text table, remembered in the browser', async () => {
     const { page, context, errors } = await openPage(browser, server.url, { storage: {} });
     assert.equal(await page.inputValue('#language'), 'zh');

@@ -311,6 +311,15 @@ class Pictures {
       ImportReportDialog dialog(state, import.report, &window);
       Save(dialog, "import-report");
     }
+    {
+      // A list numbered past the radio's channels: the report offers to place it from channel 1.
+      RadioImage scratch = state.image;
+      ChannelListImport import =
+          ImportChannelList(scratch, "Location,Frequency\n0,146.52\n250,146.94\n251,147.0\n", {}, language);
+      import.report.push_back(LoadText(TextId::PlaceFromChannelOneHint, language));
+      ImportReportDialog dialog(state, import.report, &window, true);
+      Save(dialog, "import-report-placement");
+    }
   }
 
   // The program's own message boxes, with a detail line.

@@ -57,6 +57,14 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Column names and the list's value words are matched without regard to
+// case: other programs and hand-edited lists write "duplex", "SPLIT", "tsql".
+bool SameWord(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // --- The channel ------------------------------------------------------------
 //
 // A row becomes a typed channel (image/Channel.h), and the channel goes into
@@ -227,10 +235,14 @@ Snapped Snap(const Exact& e) {
 
 // --- Import: one row ------------------------------------------------------------
 
+// Why a row was skipped, so that rows skipped alike can be told in one line.
+enum class SkipKind { None, Location, PastLastChannel, NoFrequency, OutsideBand, Mode, Repeated };
+
 class RowReader {
  public:
-  RowReader(const std::map<std::string, std::size_t>& columns, const CsvRow& row, Language language, BandLimits band)
-      : columns_(columns), row_(row), language_(language), band_(band) {}
+  RowReader(const std::map<std::string, std::size_t>& columns, const CsvRow& row, Language language, BandLimits band,
+            bool decimalComma)
+      : columns_(columns), row_(row), language_(language), band_(band), decimalComma_(decimalComma) {}
 
   // The field of a column, spaces around it removed; empty when the column is
   // missing or the row is short.
@@ -248,6 +260,14 @@ class RowReader {
     if (it == columns_.end() || it->second >= row_.fields.size()) return {};
     return row_.fields[it->second];
   }
+  // A number field: in a list separated by semicolons or tabs, as spreadsheets
+  // save it where the comma is the decimal sign, "146,52" is 146.52.
+  std::string Number(const char* column, std::string_view fallback = {}) const {
+    std::string text(FieldOr(column, fallback));
+    if (decimalComma_ && std::count(text.begin(), text.end(), ',') == 1 && text.find('.') == std::string::npos)
+      text[text.find(',')] = '.';
+    return text;
+  }
 
   // Why the row is skipped, or nothing when it can be used; fills `values`
   // and the row's changes.
@@ -258,8 +278,8 @@ class RowReader {
   }
 
   std::vector<std::string> changes;
-  bool nameCut = false;      // the name was longer than the radio's five characters
-  bool outsideBand = false;  // skipped for a receive frequency outside the band
+  bool nameCut = false;  // the name was longer than the radio's five characters
+  SkipKind skipped = SkipKind::None;
 
  private:
   SignalCode Signal(const char* kind, const char* column, int side);
@@ -272,20 +292,26 @@ class RowReader {
   const CsvRow& row_;
   Language language_;
   BandLimits band_;
+  bool decimalComma_;
   std::optional<std::string> polarity_;  // read when a DCS code needs it
 };
 
 std::optional<std::string> RowReader::Read(Channel& values) {
   const std::string_view frequency = Field("Frequency");
-  const auto rx = ParseExact(frequency);
-  if (!rx) return FillQuoted(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
+  const auto rx = ParseExact(Number("Frequency"));
+  if (!rx) {
+    skipped = SkipKind::NoFrequency;
+    return FillQuoted(TextId::SkippedNoFrequency, language_, {std::string(frequency)});
+  }
   if (!ExactInBand(*rx, band_)) {
-    outsideBand = true;
+    skipped = SkipKind::OutsideBand;
     return FillQuoted(TextId::SkippedOutOfBand, language_, {std::string(frequency), BandText(band_)});
   }
   const std::string_view mode = Field("Mode");
-  if (!mode.empty() && mode != "FM" && mode != "NFM")
+  if (!mode.empty() && !SameWord(mode, "FM") && !SameWord(mode, "NFM")) {
+    skipped = SkipKind::Mode;
     return FillQuoted(TextId::SkippedMode, language_, {std::string(mode)});
+  }
 
   const Snapped snapped = Snap(*rx);
   values.receive = snapped.units;
@@ -294,7 +320,7 @@ std::optional<std::string> RowReader::Read(Channel& values) {
   ReadSignalling(values);
 
   const std::string_view skip = Field("Skip");
-  if (skip == "S" || skip == "P")
+  if (SameWord(skip, "S") || SameWord(skip, "P"))
     values.scan = Scan::Del;
   else if (!skip.empty())
     Change(TextId::SkipUnknown, {std::string(skip)});
@@ -314,11 +340,11 @@ std::optional<std::string> RowReader::Read(Channel& values) {
   }
 
   const std::string_view bcl = Field("BCL");
-  if (bcl == "Carrier")
+  if (SameWord(bcl, "Carrier"))
     values.lockout = Lockout::Carrier;
-  else if (bcl == "QT/DQT")
+  else if (SameWord(bcl, "QT/DQT"))
     values.lockout = Lockout::QtDqt;
-  else if (!bcl.empty() && bcl != "Off")
+  else if (!bcl.empty() && !SameWord(bcl, "Off"))
     Change(TextId::BclUnknown, {std::string(bcl)});
 
   const std::string_view raw = RawField("Name");
@@ -331,20 +357,21 @@ std::optional<std::string> RowReader::Read(Channel& values) {
 
 void RowReader::ReadTransmit(const Exact& rx, Channel& values) {
   const std::string_view duplex = Field("Duplex");
-  if (duplex == "off") return;
+  if (SameWord(duplex, "off")) return;
   if (duplex.empty()) {
     values.transmit = values.receive;
     return;
   }
+  const bool split = SameWord(duplex, "split");
   const std::string_view offsetText = Field("Offset");
-  if (duplex == "split" && offsetText.empty()) {
+  if (split && offsetText.empty()) {
     // A split row names its transmit frequency in Offset; without one there
     // is nothing to show in the report's place for it.
     Change(TextId::TxOffsetMissing, {std::string(duplex)});
     return;
   }
-  const std::optional<Exact> offset = offsetText.empty() ? Exact{} : ParseExact(offsetText);
-  if (!offset || (duplex != "split" && duplex != "+" && duplex != "-")) {
+  const std::optional<Exact> offset = offsetText.empty() ? Exact{} : ParseExact(Number("Offset"));
+  if (!offset || (!split && duplex != "+" && duplex != "-")) {
     Change(TextId::TxUnreadable, {std::string(duplex), std::string(offsetText)});
     return;
   }
@@ -353,7 +380,7 @@ void RowReader::ReadTransmit(const Exact& rx, Channel& values) {
   // A finer digit of the offset would make the difference a little smaller;
   // that matters only on the band's lower edge.
   if (duplex == "-") tx = Exact{rx.value - offset->value, rx.finer && !offset->finer};
-  const std::string given = duplex == "split" ? std::string(offsetText) : Shown(tx);
+  const std::string given = split ? std::string(offsetText) : Shown(tx);
   if (!ExactInBand(tx, band_)) {
     Change(TextId::TxOutOfBand, {given, BandText(band_)});
     return;
@@ -367,7 +394,7 @@ void RowReader::ReadTransmit(const Exact& rx, Channel& values) {
 SignalCode RowReader::Tone(const char* column, TextId side) {
   const std::string_view text = FieldOr(column, kDefaultTone);
   constexpr std::int64_t perTenth = kExactPerWhole / 10;
-  if (const auto hz = ParseExact(text); hz && !hz->finer && hz->value % perTenth == 0) {
+  if (const auto hz = ParseExact(Number(column, kDefaultTone)); hz && !hz->finer && hz->value % perTenth == 0) {
     if (const auto tone = ToneIndexOfTenths(hz->value / perTenth)) return SignalCode::Tone(*tone);
   }
   Change(TextId::ToneNotInList, {column, std::string(text), LoadText(side, language_)});
@@ -385,10 +412,13 @@ SignalCode RowReader::Code(const char* column, int side) {
     digits.insert(0, 3 - digits.size(), '0');
     if (const auto code = DcsIndexOfDigits(digits)) {
       if (!polarity_) {
-        const std::string_view p = FieldOr("DtcsPolarity", kDefaultPolarity);
+        const std::string_view given = FieldOr("DtcsPolarity", kDefaultPolarity);
+        std::string p(given);
+        for (char& c : p)
+          if (c == 'n' || c == 'r') c = static_cast<char>(c - 'a' + 'A');
         const bool known = p.size() == 2 && (p[0] == 'N' || p[0] == 'R') && (p[1] == 'N' || p[1] == 'R');
-        if (!known) Change(TextId::PolarityUnknown, {std::string(p)});
-        polarity_ = known ? std::string(p) : kDefaultPolarity;
+        if (!known) Change(TextId::PolarityUnknown, {std::string(given)});
+        polarity_ = known ? p : kDefaultPolarity;
       }
       return SignalCode::Dcs(*code, (*polarity_)[static_cast<std::size_t>(side)] == 'R');
     }
@@ -409,25 +439,28 @@ void RowReader::ReadSignalling(Channel& values) {
   values.decode = values.encode = SignalCode::NoSignal();
   const std::string_view mode = Field("Tone");
   if (mode.empty()) {
-  } else if (mode == "Tone") {
+  } else if (SameWord(mode, "Tone")) {
     values.encode = Signal("Tone", "rToneFreq", 0);
-  } else if (mode == "TSQL") {
+  } else if (SameWord(mode, "TSQL")) {
     values.encode = Signal("Tone", "cToneFreq", 0);
     values.decode = Signal("Tone", "cToneFreq", 1);
-  } else if (mode == "DTCS") {
+  } else if (SameWord(mode, "DTCS")) {
     values.encode = Signal("DTCS", "DtcsCode", 0);
     values.decode = Signal("DTCS", "DtcsCode", 1);
-  } else if (mode == "TSQL-R") {
+  } else if (SameWord(mode, "TSQL-R")) {
     values.decode = Signal("Tone", "rToneFreq", 1);
-  } else if (mode == "DTCS-R") {
+  } else if (SameWord(mode, "DTCS-R")) {
     values.decode = Signal("DTCS", "DtcsCode", 1);
-  } else if (mode == "Cross") {
+  } else if (SameWord(mode, "Cross")) {
     static const std::array<const char*, 8> kCrossModes = {"Tone->Tone", "Tone->DTCS", "DTCS->Tone", "DTCS->DTCS",
                                                            "DTCS->",     "->DTCS",     "->Tone",     "Tone->"};
-    const std::string_view cross = FieldOr("CrossMode", kDefaultCrossMode);
-    if (std::find(kCrossModes.begin(), kCrossModes.end(), cross) == kCrossModes.end()) {
-      Change(TextId::CrossModeUnknown, {std::string(cross)});
+    const std::string_view given = FieldOr("CrossMode", kDefaultCrossMode);
+    const auto known =
+        std::find_if(kCrossModes.begin(), kCrossModes.end(), [&](const char* cross) { return SameWord(cross, given); });
+    if (known == kCrossModes.end()) {
+      Change(TextId::CrossModeUnknown, {std::string(given)});
     } else {
+      const std::string_view cross = *known;
       const std::string tx(cross.substr(0, cross.find("->")));
       const std::string rx(cross.substr(cross.find("->") + 2));
       values.encode = Signal(tx.c_str(), tx == "Tone" ? "rToneFreq" : "DtcsCode", 0);
@@ -543,22 +576,58 @@ std::vector<std::vector<std::string>> ChannelListRows(const RadioImage& image) {
 
 std::string ExportChannelList(const RadioImage& image) { return WriteCsv(ChannelListRows(image)); }
 
-ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>& rows,
-                                    const ChannelListPlacement& placement, Language language) {
+namespace {
+
+// The fields of a line that was taken for a header but names neither
+// Location nor Frequency, as the refusal shows them: what the file has instead.
+std::string FoundFields(const CsvRow& row, Language language) {
+  constexpr std::size_t kShown = 8;
+  std::string found;
+  for (std::size_t i = 0; i < row.fields.size() && i < kShown; ++i)
+    found += (found.empty() ? "" : ", ") + FillQuoted(TextId::QuotedField, language, {row.fields[i]});
+  if (row.fields.size() > kShown) found += ", …";
+  return Fill(TextId::HeaderFoundInstead, language, {found});
+}
+
+// The texts of rows skipped alike, told in one line: "46 rows outside the band 136 - 174 MHz".
+std::string SkippedAlike(SkipKind kind, int count, BandLimits band, Language language) {
+  const std::string n = std::to_string(count);
+  switch (kind) {
+    case SkipKind::Location: return Fill(TextId::RowsLocationNotAChannel, language, {n});
+    case SkipKind::PastLastChannel: return Fill(TextId::RowsPastLastChannel, language, {n});
+    case SkipKind::NoFrequency: return Fill(TextId::RowsWithoutFrequency, language, {n});
+    case SkipKind::OutsideBand: return Fill(TextId::RowsOutsideBand, language, {n, BandText(band)});
+    case SkipKind::Mode: return Fill(TextId::RowsModeNotUsable, language, {n});
+    case SkipKind::None:
+    case SkipKind::Repeated: break;
+  }
+  return {};
+}
+
+// From this many rows in a row skipped alike the report tells them in one
+// line; fewer keep a line each with the value that made them fail.
+constexpr std::size_t kRowsTold = 5;
+
+ChannelListImport ImportRows(RadioImage& image, const std::vector<CsvRow>& rows, const ChannelListPlacement& placement,
+                             Language language, bool decimalComma) {
   std::size_t first = 0;
   while (first < rows.size() && BlankRow(rows[first])) ++first;
   if (first == rows.size()) return Refused(rows.empty() ? 1 : rows.back().line, TextId::NoChannelListHeader, language);
   const CsvRow& header = rows[first];
+  // Columns by the names the import knows, whatever their case ("frequency"
+  // is Frequency); other columns by their own names.
   std::map<std::string, std::size_t> columns;
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    // A name is read without the spaces around it ("Location, Name, Frequency").
+    const auto known = std::find_if(kColumns.begin(), kColumns.end(),
+                                    [&](const char* c) { return SameWord(Trim(header.fields[i]), c); });
+    const std::string name = known != kColumns.end() ? std::string(*known) : header.fields[i];
     // A column the import reads, named twice: which one holds the value is
     // anybody's guess, so the list is refused. (Columns it ignores, empty
     // header cells among them, may repeat.)
-    const bool read =
-        std::find_if(kColumns.begin(), kColumns.end(), [&](const char* c) { return header.fields[i] == c; }) !=
-            kColumns.end() &&
-        std::find(kIgnoredColumns.begin(), kIgnoredColumns.end(), header.fields[i]) == kIgnoredColumns.end();
-    if (!columns.emplace(header.fields[i], i).second && read) {
+    const bool read = known != kColumns.end() &&
+                      std::find(kIgnoredColumns.begin(), kIgnoredColumns.end(), name) == kIgnoredColumns.end();
+    if (!columns.emplace(name, i).second && read) {
       ChannelListImport result;
       result.refusal =
           Fill(TextId::NotAChannelList, language,
@@ -566,8 +635,13 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
       return result;
     }
   }
-  if (!columns.count("Location") || !columns.count("Frequency"))
-    return Refused(header.line, TextId::NoChannelListHeader, language);
+  if (!columns.count("Location") || !columns.count("Frequency")) {
+    ChannelListImport result;
+    result.refusal = Fill(
+        TextId::NotAChannelList, language,
+        {std::to_string(header.line), LoadText(TextId::NoChannelListHeader, language) + FoundFields(header, language)});
+    return result;
+  }
   if (rows.size() - first - 1 > kMaxChannelListRows)
     return Refused(rows[first + 1 + kMaxChannelListRows].line, TextId::ListOver10000Rows, language);
 
@@ -576,13 +650,14 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     int line = 0;
     int channel = 0;  // 0 when skipped
     std::string skipped;
+    SkipKind kind = SkipKind::None;
     std::vector<std::string> changes;
     Channel values;
     bool nameCut = false;
-    bool outsideBand = false;
   };
   std::vector<Outcome> outcomes;
   std::map<int, std::size_t> rowOfChannel;  // the row a channel takes its values from
+  std::vector<Exact> frequencies;           // every receive frequency the list gives, for a band that holds them
   int next = placement.at;
   for (std::size_t r = first + 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
@@ -590,24 +665,29 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
     if (BlankRow(row)) continue;
     Outcome outcome;
     outcome.line = row.line;
-    RowReader reader(columns, row, language, image.Limits());
+    RowReader reader(columns, row, language, image.Limits(), decimalComma);
+    if (const auto rx = ParseExact(reader.Number("Frequency"))) frequencies.push_back(*rx);
     std::optional<int> channel;
     if (placement.at == 0) {
       channel = ChannelNumber(reader.Field("Location"));
-      if (!channel)
+      if (!channel) {
         outcome.skipped = FillQuoted(TextId::SkippedLocation, language, {std::string(reader.Field("Location"))});
+        outcome.kind = SkipKind::Location;
+      }
     }
     if (outcome.skipped.empty()) {
       if (auto why = reader.Read(outcome.values)) {
         outcome.skipped = *why;
-        outcome.outsideBand = reader.outsideBand;
+        outcome.kind = reader.skipped;
       }
     }
     if (outcome.skipped.empty() && placement.at != 0) {
-      if (next > kChannelCount)
+      if (next > kChannelCount) {
         outcome.skipped = LoadText(TextId::SkippedPastLastChannel, language);
-      else
+        outcome.kind = SkipKind::PastLastChannel;
+      } else {
         channel = next++;
+      }
     }
     if (outcome.skipped.empty()) {
       outcome.channel = *channel;
@@ -619,6 +699,7 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
         earlier.channel = 0;
         earlier.changes.clear();
         earlier.skipped = Fill(TextId::SkippedRepeated, language, {std::to_string(*channel), std::to_string(row.line)});
+        earlier.kind = SkipKind::Repeated;
       }
       rowOfChannel[*channel] = outcomes.size();
     }
@@ -631,17 +712,36 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   ChannelListImport import;
   import.accepted = true;
   const std::string separator = LoadText(TextId::ReasonSeparator, language);
-  for (const Outcome& o : outcomes) {
-    std::string reason = o.skipped;
-    if (o.channel != 0) {
-      TypeChannel(result, ChannelIndex::FromNumber(o.channel), o.values);
-      ++import.imported;
-      for (const std::string& change : o.changes) reason += (reason.empty() ? "" : separator) + change;
-      if (!o.changes.empty()) ++import.changed;
-    } else {
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome& o = outcomes[i];
+    if (o.channel == 0) {
       ++import.skipped;
-      if (o.outsideBand) ++import.outsideBand;
+      if (o.kind == SkipKind::OutsideBand) ++import.outsideBand;
+      if (o.kind == SkipKind::Location) ++import.locationSkipped;
+      // A run of rows skipped alike (a list of another band, numbered past
+      // the radio's channels) in one line, so that the report stays readable.
+      std::size_t end = i + 1;
+      while (end < outcomes.size() && outcomes[end].channel == 0 && outcomes[end].kind == o.kind) ++end;
+      const std::string alike = SkippedAlike(o.kind, static_cast<int>(end - i), image.Limits(), language);
+      if (end - i >= kRowsTold && !alike.empty()) {
+        for (std::size_t k = i + 1; k < end; ++k) {
+          ++import.skipped;
+          if (o.kind == SkipKind::OutsideBand) ++import.outsideBand;
+          if (o.kind == SkipKind::Location) ++import.locationSkipped;
+        }
+        import.report.push_back(Fill(TextId::ReportLines, language,
+                                     {std::to_string(o.line), std::to_string(outcomes[end - 1].line), alike}));
+        i = end - 1;
+        continue;
+      }
+      import.report.push_back(Fill(TextId::ReportLine, language, {std::to_string(o.line), o.skipped}));
+      continue;
     }
+    TypeChannel(result, ChannelIndex::FromNumber(o.channel), o.values);
+    ++import.imported;
+    std::string reason;
+    for (const std::string& change : o.changes) reason += (reason.empty() ? "" : separator) + change;
+    if (!o.changes.empty()) ++import.changed;
     if (!reason.empty()) import.report.push_back(Fill(TextId::ReportLine, language, {std::to_string(o.line), reason}));
   }
   // Names that repeat where a name had to be cut to fit, in the order they
@@ -672,8 +772,29 @@ ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>
   import.report.push_back(
       Fill(TextId::ImportSummary, language,
            {std::to_string(import.imported), std::to_string(import.skipped), std::to_string(import.changed)}));
+  if (import.locationSkipped > 0)
+    import.report.push_back(Fill(TextId::LocationSkippedCount, language, {std::to_string(import.locationSkipped)}));
+  // A list of another band: the first of the radio's bands that holds every
+  // receive frequency of the list (the wide bands come first in the table).
+  if (import.outsideBand > 0) {
+    for (int b = 0; b < kCustomBandIndex; ++b) {
+      const BandLimits band = BandTable[static_cast<std::size_t>(b)].limits;
+      if (band == image.Limits()) continue;
+      if (std::all_of(frequencies.begin(), frequencies.end(), [&](const Exact& e) { return ExactInBand(e, band); })) {
+        import.bandThatFits = b;
+        break;
+      }
+    }
+  }
   image.Assign(result.Bytes());
   return import;
+}
+
+}  // namespace
+
+ChannelListImport ImportChannelRows(RadioImage& image, const std::vector<CsvRow>& rows,
+                                    const ChannelListPlacement& placement, Language language) {
+  return ImportRows(image, rows, placement, language, false);
 }
 
 namespace {
@@ -756,8 +877,35 @@ CsvRead ReadTabSeparated(std::string_view text, std::size_t maxRows) {
 }
 
 bool NamesListColumns(const CsvRow& row) {
-  const auto& f = row.fields;
-  return std::find(f.begin(), f.end(), "Location") != f.end() && std::find(f.begin(), f.end(), "Frequency") != f.end();
+  const auto names = [&](const char* column) {
+    return std::any_of(row.fields.begin(), row.fields.end(),
+                       [&](const std::string& f) { return SameWord(Trim(f), column); });
+  };
+  return names("Location") && names("Frequency");
+}
+
+// The separator of a list file, told by its first line with anything on it:
+// the comma, or the semicolon or tab that spreadsheets save where the comma is
+// the decimal sign, whichever stands there most often outside quotes (the
+// comma when none does).
+char ListSeparator(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return ',';
+  std::size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (std::size_t i = text.rfind('\n', start) == std::string_view::npos ? 0 : text.rfind('\n', start) + 1;
+       i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\r' || c == '\n') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
 }
 
 }  // namespace
@@ -765,10 +913,11 @@ bool NamesListColumns(const CsvRow& row) {
 ChannelListImport ImportChannelList(RadioImage& image, std::string_view file, const ChannelListPlacement& placement,
                                     Language language) {
   if (auto refused = CheckListText(file, language)) return *refused;
+  const char separator = ListSeparator(file);
   // The header, the rows the list may hold, and one more to tell that there are too many.
-  const CsvRead read = ReadCsv(file, kMaxChannelListRows + 2);
+  const CsvRead read = ReadCsv(file, kMaxChannelListRows + 2, separator);
   if (auto refused = CsvRefusal(read, language)) return *refused;
-  return ImportChannelRows(image, read.rows, placement, language);
+  return ImportRows(image, read.rows, placement, language, separator != ',');
 }
 
 ChannelListImport ImportPastedChannelList(RadioImage& image, std::string_view text,
@@ -779,18 +928,21 @@ ChannelListImport ImportPastedChannelList(RadioImage& image, std::string_view te
   const std::size_t end = start == std::string_view::npos ? start : text.find_first_of("\r\n", start);
   const bool tabs =
       start != std::string_view::npos && text.substr(start, end - start).find('\t') != std::string_view::npos;
-  CsvRead read = tabs ? ReadTabSeparated(text, kMaxChannelListRows + 2) : ReadCsv(text, kMaxChannelListRows + 2);
+  // Otherwise CSV, with commas or the semicolons of a spreadsheet's CSV.
+  const char separator = tabs ? '\t' : ListSeparator(text);
+  CsvRead read =
+      tabs ? ReadTabSeparated(text, kMaxChannelListRows + 2) : ReadCsv(text, kMaxChannelListRows + 2, separator);
   if (auto refused = CsvRefusal(read, language)) return *refused;
   std::size_t first = 0;
   while (first < read.rows.size() && BlankRow(read.rows[first])) ++first;
   if (first == read.rows.size() || NamesListColumns(read.rows[first]))
-    return ImportChannelRows(image, read.rows, placement, language);
+    return ImportRows(image, read.rows, placement, language, separator != ',');
   // Rows without their header: the export's columns, in its order.
   const int firstLine = read.rows[first].line;
   read.rows.insert(read.rows.begin() + static_cast<std::ptrdiff_t>(first),
                    CsvRow{firstLine, std::vector<std::string>(kColumns.begin(), kColumns.end())});
   RadioImage result = image;
-  ChannelListImport import = ImportChannelRows(result, read.rows, placement, language);
+  ChannelListImport import = ImportRows(result, read.rows, placement, language, separator != ',');
   if (import.accepted && import.imported == 0) return Refused(firstLine, TextId::NoChannelListHeader, language);
   image.Assign(result.Bytes());
   return import;

@@ -9,7 +9,9 @@
 //
 // Export writes every programmed channel as the table shows it. Import reads a
 // list into the image with the byte rules of the table's own edits, and
-// reports each row it skipped or had to change. The CSV text itself is read
+// reports each row it skipped or had to change. It takes the lists
+// spreadsheets save in many locales too: separated by semicolons (with a
+// decimal comma) or tabs, column names and value words in any case. The CSV text itself is read
 // and written by files/CsvCodec.h; the rules here work on its rows.
 
 #include <cstddef>
@@ -47,7 +49,11 @@ struct ChannelListImport {
   int imported = 0;
   int skipped = 0;
   int changed = 0;
-  int outsideBand = 0;  // rows skipped because their receive frequency lies outside the band
+  int outsideBand = 0;      // rows skipped because their receive frequency lies outside the band
+  int locationSkipped = 0;  // rows skipped because their Location is no channel 1..199
+  // When rows lie outside the band: the entry of BandTable (a preset band, not
+  // the one in force) that holds the receive frequency of every row, or -1.
+  int bandThatFits = -1;
 };
 
 // A name from a list made to fit the radio's five characters so that the

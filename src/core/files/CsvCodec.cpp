@@ -55,7 +55,7 @@ class Parser {
 
 }  // namespace
 
-CsvRead ReadCsv(std::string_view text, std::size_t maxRows) {
+CsvRead ReadCsv(std::string_view text, std::size_t maxRows, char separator) {
   CsvRead result;
   Reading reading;
   Parser parser;
@@ -64,6 +64,7 @@ CsvRead ReadCsv(std::string_view text, std::size_t maxRows) {
     result.faultLine = 1;
     return result;
   }
+  csv_set_delim(parser.get(), static_cast<unsigned char>(separator));
   // Fed one line at a time, so that each row knows the line it starts on and
   // a fault the line it lies on. A line ends in LF, CRLF or a CR alone (the
   // line end of old Macintosh spreadsheets).

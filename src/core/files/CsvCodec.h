@@ -1,6 +1,7 @@
 #pragma once
-// CSV text (RFC 4180: comma separator, fields quoted with '"', a doubled quote
-// inside quotes is one quote, quoted fields may hold commas and line breaks)
+// CSV text (RFC 4180: comma separator, or the semicolon or tab spreadsheets
+// write in many locales; fields quoted with '"', a doubled quote inside quotes
+// is one quote, quoted fields may hold separators and line breaks)
 // to rows of fields and back. This is all the channel-list format needs of a
 // CSV library; the format's own rules work on the rows.
 
@@ -30,7 +31,9 @@ struct CsvRead {
 
 // Rows of the text; LF, CRLF and CR end rows, and lines with nothing on them
 // give no row. Spaces are part of a field. Reading stops after `maxRows` rows.
-CsvRead ReadCsv(std::string_view text, std::size_t maxRows);
+// `separator` stands between fields: a comma, or the semicolon or tab that
+// spreadsheets write where the comma is the decimal sign.
+CsvRead ReadCsv(std::string_view text, std::size_t maxRows, char separator = ',');
 
 // The rows as CSV text, each ended by CRLF; a field is quoted only when it
 // holds a comma, a quote or a line break.

@@ -18,13 +18,14 @@ interface Info {
   empty_lines: number;
 }
 
-export function readCsv(text: string, maxRows: number): CsvRead {
+export function readCsv(text: string, maxRows: number, delimiter = ','): CsvRead {
   const rows: CsvRead['rows'] = [];
   // Where the last row ended, to tell on which line the next one starts.
   let endLine = 0;
   let emptyLines = 0;
   try {
     parse(text, {
+      delimiter,
       skip_empty_lines: true,
       relax_column_count: true,
       record_delimiter: ['\r\n', '\n', '\r'],

@@ -275,7 +275,8 @@ std::vector<ImportCase> ImportCases() {
        {"line 2: skipped: Location \"0\" is not a channel 1..199",
         "line 3: skipped: Location \"200\" is not a channel 1..199",
         "line 4: skipped: Location \"x\" is not a channel 1..199",
-        "line 5: skipped: Location \"\" is not a channel 1..199", "imported 1 channels, skipped 4, changed 0"}},
+        "line 5: skipped: Location \"\" is not a channel 1..199", "imported 1 channels, skipped 4, changed 0",
+        "4 rows were skipped because their Location is not a channel 1..199"}},
       {"two rows for one channel: the later wins",
        "Location,Frequency\n5,150\n6,151\n5,152\n",
        {{5, Row("152.00000", "152.00000", "None", "None")}, {6, Row("151.00000", "151.00000", "None", "None")}},
@@ -326,6 +327,108 @@ TEST(ChannelListImport, ReportsInTheUsersLanguage) {
                                       "第 3 行：信道名称“ab”取为“AB”", "已导入 1 个信道，跳过 1 行，修改 1 行"}));
   // The texts of the language are stored: entry 0 of the Chinese signalling list is None.
   EXPECT_EQ(Shown(image, 2), Row("150.00000", "150.00000", "None", "None", "Off", "Add", "High", "AB"));
+}
+
+// Rows skipped alike tell in one line from five in a row on, so that a list of
+// another band or one numbered past the radio's channels stays readable;
+// fewer keep their own lines, and a row used in between ends a run.
+TEST(ChannelListImport, GroupsRunsOfRowsSkippedAlike) {
+  std::string list = "Location,Frequency,Mode\n1,146.52,FM\n";
+  for (int n = 0; n < 46; ++n) list += std::to_string(300 + n) + ",146.52,FM\n";  // lines 3-48
+  list += "2,446.1,FM\n3,446.2,FM\n";                                             // lines 49-50
+  list += "4,146.6,FM\n";                                                         // line 51, used
+  for (int n = 0; n < 5; ++n) list += std::to_string(10 + n) + ",120.5,AM\n";     // lines 52-56
+  for (int n = 0; n < 6; ++n) list += std::to_string(20 + n) + ",147.0,AM\n";     // lines 57-62
+  RadioImage image = Blank();
+  const ChannelListImport import = ImportChannelList(image, list, {}, en);
+  ASSERT_TRUE(import.accepted);
+  EXPECT_EQ(import.report, (std::vector<std::string>{
+                               "lines 3-48: 46 rows whose Location is not a channel 1..199",
+                               "line 49: skipped: receive frequency 446.1 MHz is outside the band 136 - 174 MHz",
+                               "line 50: skipped: receive frequency 446.2 MHz is outside the band 136 - 174 MHz",
+                               "lines 52-56: 5 rows outside the band 136 - 174 MHz",
+                               "lines 57-62: 6 rows of a mode this radio cannot use",
+                               "imported 2 channels, skipped 59, changed 0",
+                               "46 rows were skipped because their Location is not a channel 1..199",
+                           }));
+  EXPECT_EQ(import.locationSkipped, 46);
+  EXPECT_EQ(import.outsideBand, 7);
+  EXPECT_EQ(import.bandThatFits, -1);  // 120.5 MHz lies in none of the radio's bands
+
+  // Placed from channel 1 the same list fills channels in file order.
+  RadioImage placed = Blank();
+  const ChannelListImport at = ImportChannelList(placed, list, {1, false}, en);
+  EXPECT_EQ(at.locationSkipped, 0);
+  EXPECT_EQ(at.imported, 48);
+  EXPECT_EQ(RenderChannelRow(placed, 48, en)[0], "146.60000");
+}
+
+// Lists as spreadsheets save them in many locales: separated by semicolons
+// (with a decimal comma) or tabs, the column names and the value words in any
+// case.
+TEST(ChannelListImport, ReadsSpreadsheetSeparatorsAndAnyCase) {
+  const std::string expected[] = {
+      Row("146.94000", "146.34000", "100.0", "100.0", "Carrier", "Del", "Low", "A"),
+      Row("147.00000", "146.50000", "D023I", "D023N", "Off", "Add", "High", "B"),
+      Row("146.52000", "", "None", "", "QT/DQT", "Add", "High", "C"),
+  };
+  const struct {
+    const char* name;
+    std::string list;
+  } cases[] = {
+      {"commas",
+       "LOCATION,name,frequency,DUPLEX,offset,tone,ctonefreq,dtcscode,dtcspolarity,skip,power,bcl,mode,comment\n"
+       "1,A,146.94,-,0.6,tsql,100,,,s,low,carrier,fm,\"x,y\"\n"
+       "2,B,147,SPLIT,146.5,dtcs,,23,nr,,,OFF,nfm,\n3,C,146.52,Off,,,,,,,,qt/dqt,,\n"},
+      {"semicolons and decimal commas",
+       "Location;Name;Frequency;Duplex;Offset;Tone;cToneFreq;DtcsCode;DtcsPolarity;Skip;Power;BCL;Mode;Comment\r\n"
+       "1;A;146,94;-;0,6;TSQL;100,0;;;S;Low;Carrier;FM;\"x;y\"\r\n"
+       "2;B;147,000;split;146,5;DTCS;;023;NR;;;Off;NFM;\r\n3;C;146,52;off;;;;;;;;QT/DQT;;\r\n"},
+      {"tabs",
+       "Location\tName\tFrequency\tDuplex\tOffset\tTone\tcToneFreq\tDtcsCode\tDtcsPolarity\tSkip\tPower\t"
+       "BCL\tMode\tComment\n1\tA\t146.94\t-\t0.6\tTSQL\t100\t\t\tS\tLow\tCarrier\tFM\t\"x\ty\"\n"
+       "2\tB\t147\tsplit\t146.5\tDTCS\t\t23\tNR\t\t\tOff\tNFM\t\n3\tC\t146.52\toff\t\t\t\t\t\t\t\tQT/DQT\t\t\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioImage image = Blank();
+    const ChannelListImport import = ImportChannelList(image, c.list, {}, en);
+    ASSERT_TRUE(import.accepted) << import.refusal;
+    EXPECT_EQ(import.imported, 3);
+    EXPECT_EQ(import.skipped + import.changed, 0) << import.report.front();
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Shown(image, n), expected[n - 1]) << n;
+  }
+  // Spaces around a column's name; a pasted list separated by semicolons.
+  RadioImage image = Blank();
+  EXPECT_EQ(ImportChannelList(image, "Location, Frequency\n1, 146.52\n", {}, en).imported, 1);
+  EXPECT_EQ(ImportPastedChannelList(image, "Location;Frequency\n2;146,55\n", {}, en).imported, 1);
+  EXPECT_EQ(Shown(image, 2), Row("146.55000", "146.55000", "None", "None"));
+  // A decimal comma is no decimal sign where the comma separates the fields.
+  EXPECT_EQ(ImportChannelList(image, "Location,Frequency,Name\n1,\"146,52\",X\n", {}, en).report.front(),
+            "line 2: skipped: Frequency \"146,52\" is not a frequency in MHz");
+}
+
+// A list of another band: the first of the radio's bands that holds every
+// receive frequency of the list, when one does.
+TEST(ChannelListImport, NamesABandThatHoldsEveryRow) {
+  const struct {
+    BandLimits band;
+    const char* rows;
+    int fits;
+  } cases[] = {
+      {{136, 174}, "1,446.00625\n2,462.5625\n", 4},  // 400 - 470
+      {{136, 174}, "1,445\n2,475\n", 6},             // 440 - 480
+      {{400, 470}, "1,146.52\n2,146.94\n", 0},       // 136 - 174, before 136 - 150
+      {{136, 150}, "1,146.52\n2,162.55\n", 0},       // 150 - 174 would lose the first
+      {{136, 174}, "1,146.52\n2,446.1\n", -1},       // two bands
+      {{136, 174}, "1,120.5\n", -1},                 // airband: no band of the radio
+      {{136, 174}, "1,146.52\n", -1},                // nothing outside the band
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    RadioImage image = Blank(c.band);
+    EXPECT_EQ(ImportChannelList(image, std::string("Location,Frequency\n") + c.rows, {}, en).bandThatFits, c.fits);
+  }
 }
 
 // --- Import: bytes --------------------------------------------------------------------
@@ -400,8 +503,11 @@ TEST(ChannelListImport, RefusesWhatIsNotAChannelListAndChangesNothing) {
     const char* refusal;
   } cases[] = {
       {"", "not a channel list: line 1: no header with Location and Frequency"},
-      {"Name,Frequency\nA,146.52\n", "not a channel list: line 1: no header with Location and Frequency"},
-      {"\n\nlocation,frequency\n1,146.52\n", "not a channel list: line 3: no header with Location and Frequency"},
+      {"Name,Frequency\nA,146.52\n",
+       "not a channel list: line 1: no header with Location and Frequency; the line holds \"Name\", \"Frequency\""},
+      {"\n\nChannel;Freq;Name\n1;146,52;A\n",
+       "not a channel list: line 3: no header with Location and Frequency; the line holds \"Channel\", \"Freq\", "
+       "\"Name\""},
       {"Location,Frequency,Name\n1,146.52,\"abc\n2,147,x\n", "not a channel list: line 2: a quote is left open"},
       {"Location,Frequency\n1,146.52\n2,146\"52\n", "not a channel list: line 3: a quote is out of place"},
       {"Location,Frequency\n1,146.52\n2,147,extra\n",
@@ -430,7 +536,7 @@ TEST(ChannelListImport, RefusesWhatIsNotAChannelListAndChangesNothing) {
   EXPECT_TRUE(ImportChannelList(image, many, {}, en).accepted);
   EXPECT_EQ(ImportChannelList(image, "Location,Frequency\n", {}, Language::Chinese).refusal, "");
   EXPECT_EQ(ImportChannelList(image, "Name\n", {}, Language::Chinese).refusal,
-            "不是信道列表：第 1 行：没有含 Location 和 Frequency 列的表头");
+            "不是信道列表：第 1 行：没有含 Location 和 Frequency 列的表头；该行是 “Name”");
 }
 
 // --- The round trip ---------------------------------------------------------------------------
