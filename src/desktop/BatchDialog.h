@@ -63,6 +63,7 @@ class BatchDialog : public QWidget {
   enum class BoxKind { Range, Frequency, Offset, Step, Interval, Name };
 
   void BuildControls();
+  void RefreshAccessibleNames();  // the fields as a screen reader names them, in the current language
   void LoadDefaults();
   QLineEdit* NewBox(const char* name, BoxKind kind, int maxLength, Qt::Alignment alignment);
   BoxKind KindOf(const QLineEdit* box) const;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/Twips.h"
@@ -91,6 +92,7 @@ BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& me
   auto* tableLayout = new QVBoxLayout(channelFrame);
   channelGrid_ = new QTableWidget(kRadioChannelCount, 1);
   channelGrid_->setObjectName("MSRadioGrid");
+  SetAccessibleText(channelGrid_, Q(RadioChannelCaption(lang)));
   channelGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   channelGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
   channelGrid_->setTabKeyNavigation(false);

@@ -29,6 +29,7 @@
 #include "core/program/RecentFiles.h"
 #include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/BatchDialog.h"
 #include "desktop/BroadcastRadioDialog.h"
 #include "desktop/ChannelListCommands.h"
@@ -263,6 +264,8 @@ void MainWindow::BuildMenus() {
   QMenu* setup = addMenu("mnuSetup", TextId::SetupMenu);
   addItem(setup, "mnuSetup_CommPort", TextId::SetupCommPort, nullptr, &MainWindow::OnSetupCommPort);
   addItem(setup, "mnuSetup_Lang", TextId::SetupLanguage, nullptr, &MainWindow::OnSetupLang);
+  // The memory map's way from the keyboard, beside the gesture in the table.
+  addItem(setup, "mnuSetup_MemoryMap", TextId::SetupMemoryMap, nullptr, &MainWindow::OnMemoryMap);
 
   QMenu* help = addMenu("mnuHelp", TextId::HelpMenu);
   addItem(help, "mnuHelp_About", TextId::HelpAbout, nullptr, &MainWindow::OnHelpAbout);
@@ -445,6 +448,8 @@ void MainWindow::RefreshMainFace() {
   manualList_->setItemText(1, text(TextId::Disable));
   bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
   channelFrame_->setTitle(text(TextId::MemoryChannel));
+  NameControls(this);
+  bandList_->setAccessibleDescription(text(TextId::BandListDescription));
   if (selectionPanel_) ShowSelectionCount();
   table_->RefreshCaptions();
   if (findBar_) findBar_->RefreshCaptions();

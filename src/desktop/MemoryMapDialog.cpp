@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "desktop/AccessibleNames.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/Twips.h"
 
@@ -50,6 +51,7 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
 
   grid_ = new QTableWidget(kBlocks, kBlockSize);
   grid_->setObjectName("msgMemory");
+  SetAccessibleText(grid_, windowTitle());  // the map speaks English only, as it shows
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setTabKeyNavigation(false);

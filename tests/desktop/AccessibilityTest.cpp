@@ -1,0 +1,288 @@
+// What a screen reader and a keyboard user get: every control of every window
+// named through Qt's accessibility interfaces in both languages, the channel
+// grid's cells read with their channel and column, and Tab through every
+// control of each dialog.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "core/files/ChannelList.h"
+#include "desktop/AboutDialog.h"
+#include "desktop/AccessibleNames.h"
+#include "desktop/BatchDialog.h"
+#include "desktop/BroadcastRadioDialog.h"
+#include "desktop/CloneWindow.h"
+#include "desktop/CommPortDialog.h"
+#include "desktop/CustomRangeDialog.h"
+#include "desktop/ImportChannelsDialog.h"
+#include "desktop/ImportReportDialog.h"
+#include "desktop/LanguageDialog.h"
+#include "desktop/MemoryMapDialog.h"
+#include "desktop/OptionalFeaturesDialog.h"
+#include "desktop/PrintDialog.h"
+#include "qt/QtSerialPort.h"
+#include "support/MainWindowFixture.h"
+
+namespace qx70::test {
+namespace {
+
+class Accessibility : public ::testing::TestWithParam<Language> {
+ protected:
+  void SetUp() override {
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", GetParam() == Language::English ? 0 : 1}});
+  }
+};
+
+QString NameOf(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  return face ? face->text(QAccessible::Name) : QString();
+}
+
+// A control a user can reach or read as one: what takes the focus by Tab, and
+// the progress bar.
+bool IsControl(const QWidget* widget) {
+  if (!widget->isVisible()) return false;
+  if (qobject_cast<const QProgressBar*>(widget)) return true;
+  // An editable list's own text box speaks through the list.
+  if (auto* list = qobject_cast<const QComboBox*>(widget->parentWidget()); list && list->isEditable()) return false;
+  return (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// Every control of `window` has a name, the lists and fields not only from the
+// frame they stand in.
+void ExpectNamed(QWidget& window, const char* what) {
+  SCOPED_TRACE(what);
+  EXPECT_FALSE(NameOf(&window).isEmpty()) << "the window itself";
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!IsControl(widget) || widget->window() != &window) continue;
+    const QString name = NameOf(widget).trimmed();
+    EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    // A field says which one it is, not only its value or the frame it stands
+    // in: through the label tied to it, its own name, or (a list, which speaks
+    // its entry) its description.
+    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget)) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+      const bool labelled = !face->relations(QAccessible::Label).isEmpty();
+      EXPECT_TRUE(labelled || !widget->accessibleName().isEmpty() || !widget->accessibleDescription().isEmpty())
+          << widget->objectName().toStdString();
+    }
+  }
+}
+
+// Every window and dialog of the program, each handed to `check` while it shows.
+void ForEachWindow(Program& program, const std::function<void(QWidget&, const char*)>& check) {
+  ProgramState& state = program.State();
+  MainWindow& window = *program.window;
+  auto show = [&](QWidget& widget, const char* what) {
+    widget.show();
+    QApplication::processEvents();
+    check(widget, what);
+  };
+  {
+    CustomRangeDialog dialog(state, program.messages, &window);
+    show(dialog, "custom range");
+  }
+  {
+    LanguageDialog dialog(state, &window);
+    show(dialog, "language");
+  }
+  {
+    AboutDialog dialog(state, &window);
+    show(dialog, "about");
+  }
+  {
+    CommPortDialog dialog(state, {{"ttyUSB0", "/dev/ttyUSB0", "USB Serial"}}, &window);
+    show(dialog, "comm port");
+  }
+  {
+    OptionalFeaturesDialog dialog(state, &window);
+    show(dialog, "optional features");
+  }
+  {
+    BroadcastRadioDialog dialog(state, program.messages, &window);
+    show(dialog, "broadcast radio");
+  }
+  {
+    MemoryMapDialog dialog(state.image, &window);
+    show(dialog, "memory map");
+  }
+  {
+    PrintDialog dialog(state, program.messages, nullptr, &window);
+    show(dialog, "print");
+  }
+  {
+    BatchDialog dialog(state, program.messages);
+    dialog.ShowDialog();
+    show(dialog, "batch");
+  }
+  {
+    QtSerialPort port(QStringLiteral("/dev/null"));
+    CloneWindow clone(CloneDirection::Read, state.image, port, program.messages, state.language, nullptr, &window);
+    clone.ShowProgress(97, 256, ProgressLabel(97, 256, state.language));
+    show(clone, "clone");
+  }
+  {
+    ImportChannelsDialog dialog(state, "/home/op/club-list.csv", 12, &window);
+    show(dialog, "import channels");
+  }
+  {
+    ImportReportDialog dialog(state, {"line 2: frequency 100 is out of the band"}, &window);
+    show(dialog, "import report");
+  }
+}
+
+TEST_P(Accessibility, EveryControlOfEveryWindowHasAName) {
+  Program program;
+  ExpectNamed(*program.window, "main window");
+  // The find bar and the in-place editors, while they show.
+  program.Trigger("mnuEdit_Find");
+  ExpectNamed(*program.window, "main window, find bar");
+  for (QAction* action : program.window->menuBar()->findChildren<QAction*>()) {
+    if (action->isSeparator() || action->objectName().isEmpty()) continue;
+    EXPECT_FALSE(SpokenCaption(action->text()).isEmpty()) << action->objectName().toStdString();
+  }
+  ForEachWindow(program, ExpectNamed);
+}
+
+// The grid as a screen reader walks it: a table of 199 rows, each cell with
+// its row and column and a name that says the channel, the heading and the
+// text; the in-place editors say their cell, the taken rows are selected
+// cells, and all of it follows a language change.
+TEST(AccessibleGrid, CellsSayTheirChannelColumnAndText) {
+  ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  Program program;
+  const ChannelListImport import = ImportChannelList(
+      program.Image(),
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq\n12,FIRE,146.52,,0,TSQL,88.5,88.5\n", {},
+      Language::English);
+  ASSERT_TRUE(import.accepted) << import.refusal;
+  program.Table().RenderAllRows();
+  auto cellName = [&](int row, int column) {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(program.Table().Grid());
+    QAccessibleInterface* cell = grid->tableInterface()->cellAt(row - 1, column);
+    return cell ? cell->text(QAccessible::Name).toStdString() : std::string("(no cell)");
+  };
+
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(program.Table().Grid());
+  ASSERT_EQ(grid->role(), QAccessible::Table);
+  EXPECT_EQ(grid->text(QAccessible::Name).toStdString(), Text(TextId::MemoryChannel, Language::English));
+  QAccessibleTableInterface* table = grid->tableInterface();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rowCount(), kChannelCount);
+  EXPECT_EQ(table->columnCount(), kColumnCount);
+  QAccessibleTableCellInterface* decode = table->cellAt(11, kColDecode)->tableCellInterface();
+  ASSERT_NE(decode, nullptr);
+  EXPECT_EQ(decode->rowIndex(), 11);
+  EXPECT_EQ(decode->columnIndex(), kColDecode);
+  ASSERT_EQ(decode->columnHeaderCells().size(), 1);
+  EXPECT_EQ(decode->columnHeaderCells().front()->text(QAccessible::Name), "Decode");
+  EXPECT_EQ(program.Table().CellText(12, kColDecode), "88.5");
+  EXPECT_EQ(cellName(12, kColDecode), "Channel 12, Decode, 88.5");
+  EXPECT_EQ(cellName(12, kColRxFreq), "Channel 12, RX Freq, 146.52000");
+  EXPECT_EQ(cellName(13, kColDecode), "Channel 13, Decode, empty");
+  EXPECT_EQ(cellName(12, kColNumber), "Channel 12");
+
+  // The editors say which cell they edit, the text box with its value.
+  program.Table().SetCurrentCell(12, kColRxFreq);
+  program.Table().Grid()->setFocus();
+  QTest::keyClick(program.Table().Grid(), Qt::Key_Return);
+  ASSERT_TRUE(program.Table().TextEditor()->isVisible());
+  QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(program.Table().TextEditor());
+  EXPECT_EQ(editor->text(QAccessible::Name), "Channel 12, RX Freq");
+  EXPECT_EQ(editor->text(QAccessible::Value), "146.52000");
+  QTest::keyClick(program.Table().TextEditor(), Qt::Key_Escape);
+  program.Table().SetCurrentCell(12, kColDecode);
+  program.Table().Grid()->setFocus();
+  QTest::keyClick(program.Table().Grid(), Qt::Key_Return);
+  ASSERT_TRUE(program.Table().SignalList()->isVisible());
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(program.Table().SignalList());
+  EXPECT_TRUE(list->text(QAccessible::Description).startsWith("Channel 12, Decode"));
+  EXPECT_EQ(list->text(QAccessible::Value), "88.5");
+  QTest::keyClick(program.Table().SignalList(), Qt::Key_Escape);
+
+  // Rows taken are the cells a reader finds selected.
+  program.Table().SelectRange(3, 5);
+  std::set<int> rows;
+  for (QAccessibleInterface* cell : table->selectedCells()) rows.insert(cell->tableCellInterface()->rowIndex());
+  EXPECT_EQ(rows, (std::set<int>{2, 3, 4}));
+
+  WithModalDialog([&] { program.Trigger("mnuSetup_Lang"); },
+                  [&](QDialog& dialog) {
+                    dialog.findChild<QComboBox*>("cboLang")->setCurrentIndex(1);
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                  });
+  ASSERT_EQ(program.State().language, Language::Chinese);
+  EXPECT_EQ(cellName(12, kColDecode), "信道 12，" + Text(TextId::Decode, Language::Chinese) + "，88.5");
+  EXPECT_EQ(grid->text(QAccessible::Name).toStdString(), Text(TextId::MemoryChannel, Language::Chinese));
+}
+
+// Tab from the control that has the focus, round the dialog and back.
+std::vector<QWidget*> TabRound(QWidget& window, bool backwards) {
+  std::vector<QWidget*> visited;
+  QWidget* start = QApplication::focusWidget();
+  if (!start) return visited;
+  for (int i = 0; i < 200; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    if (!at || at->window() != &window) break;
+    if (auto* list = qobject_cast<QComboBox*>(at->parentWidget())) at = list;
+    visited.push_back(at);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    if (QApplication::focusWidget() == start) break;
+  }
+  return visited;
+}
+
+QString Names(const std::vector<QWidget*>& widgets) {
+  QStringList names;
+  for (QWidget* widget : widgets) names << widget->objectName();
+  return names.join(' ');
+}
+
+TEST_P(Accessibility, TabVisitsEveryControlOfEachDialogAndShiftTabGoesBack) {
+  Program program;
+  ForEachWindow(program, [](QWidget& window, const char* what) {
+    SCOPED_TRACE(what);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // What Tab must reach: every control that takes the focus by Tab, but of
+    // a group of option buttons only the one chosen (the arrows move within).
+    std::set<QWidget*> expected;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+      if (!IsControl(widget) || !widget->isEnabled() || qobject_cast<QProgressBar*>(widget)) continue;
+      auto* option = qobject_cast<QRadioButton*>(widget);
+      if (option && !option->isChecked() && (option->autoExclusive() || option->group())) continue;
+      expected.insert(widget);
+    }
+    if (expected.empty()) return;
+    if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != &window)
+      (*expected.begin())->setFocus(Qt::TabFocusReason);
+    const std::vector<QWidget*> forward = TabRound(window, false);
+    EXPECT_EQ(std::set<QWidget*>(forward.begin(), forward.end()), expected) << Names(forward).toStdString();
+    EXPECT_EQ(forward.size(), expected.size()) << Names(forward).toStdString();
+    std::vector<QWidget*> backward = TabRound(window, true);
+    ASSERT_FALSE(backward.empty());
+    std::reverse(backward.begin() + 1, backward.end());
+    EXPECT_EQ(Names(backward), Names(forward));
+    std::printf("%s: %s\n", what, qPrintable(Names(forward)));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Accessibility, ::testing::Values(Language::English, Language::Chinese));
+
+}  // namespace
+}  // namespace qx70::test
