@@ -655,6 +655,16 @@ bool BatchDialog::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
   return true;
 }
 
+// Escape on a button, an option or a list is the Close button; the boxes
+// refuse it (their key filter keeps it).
+void BatchDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    closeButton_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 bool BatchDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   switch (event->type()) {

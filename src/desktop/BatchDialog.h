@@ -58,6 +58,7 @@ class BatchDialog : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class BoxKind { Range, Frequency, Offset, Step, Interval, Name };

@@ -228,6 +228,10 @@ void BroadcastRadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   const int indent = TwipsToPixelsX(this, 50);
   cellEditor_->setGeometry(cell.left() + indent, cell.top(), cell.width() - indent, cell.height());
   cellEditor_->setText(item->text());
+  // The editor says which channel it edits, as its row heading shows it.
+  const QTableWidgetItem* heading = channelGrid_->verticalHeaderItem(row);
+  cellEditor_->setAccessibleName(channelGrid_->accessibleName() +
+                                 (heading ? QStringLiteral(", ") + heading->text() : QString()));
   cellEditor_->show();
   cellEditor_->selectAll();
   cellEditor_->setFocus(Qt::OtherFocusReason);

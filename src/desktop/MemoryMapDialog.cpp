@@ -154,6 +154,7 @@ void MemoryMapDialog::OpenMemoryCellEditor(int row, int column) {
   cellEditor_->setGeometry(grid_->visualItemRect(item));
   previousText_ = item->text();
   cellEditor_->setText(previousText_);
+  cellEditor_->setAccessibleName(Q(MemoryAddressLabel(row, column)));  // the address the byte is at
   editRow_ = row;
   editColumn_ = column;
   editing_ = true;

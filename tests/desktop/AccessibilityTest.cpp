@@ -282,6 +282,88 @@ TEST_P(Accessibility, TabVisitsEveryControlOfEachDialogAndShiftTabGoesBack) {
   });
 }
 
+// Every command of the menus has a key: a mnemonic, unique in its menu, or a
+// shortcut.
+TEST_P(Accessibility, EveryMenuCommandHasAKey) {
+  Program program;
+  std::vector<QMenu*> menus;
+  for (QAction* action : program.window->menuBar()->actions())
+    if (action->menu()) menus.push_back(action->menu());
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    std::set<QChar> mnemonics;
+    for (QAction* action : menus[i]->actions()) {
+      if (action->isSeparator()) continue;
+      if (action->menu()) menus.push_back(action->menu());
+      const QString key = QKeySequence::mnemonic(action->text()).toString();
+      EXPECT_TRUE(!key.isEmpty() || !action->shortcut().isEmpty()) << action->objectName().toStdString();
+      if (key.isEmpty()) continue;
+      EXPECT_TRUE(mnemonics.insert(key.back().toUpper()).second)
+          << menus[i]->objectName().toStdString() << ": " << key.toStdString() << " twice";
+    }
+  }
+}
+
+bool Activate(QWidget& window) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window) && QApplication::activeWindow() == &window;
+}
+
+// The two grids of the settings dialogs are edited from the keyboard alone:
+// arrows to a cell, a digit or Enter opens its editor, Enter takes it.
+TEST_P(Accessibility, TheDialogGridsAreEditedFromTheKeyboard) {
+  Program program;
+  {
+    MemoryMapDialog dialog(program.Image(), program.window.get());
+    ASSERT_TRUE(Activate(dialog));
+    auto* grid = dialog.findChild<QTableWidget*>("msgMemory");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_A);
+    auto* editor = dialog.findChild<QLineEdit*>("txtMemory");
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(NameOf(editor).isEmpty());
+    QTest::keyClick(editor, Qt::Key_5);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(dialog.CellText(2, 2), "A5");
+  }
+  {
+    BroadcastRadioDialog dialog(program.State(), program.messages, program.window.get());
+    ASSERT_TRUE(Activate(dialog));
+    auto* grid = dialog.findChild<QTableWidget*>("MSRadioGrid");
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    EXPECT_FALSE(NameOf(editor).isEmpty());
+    qobject_cast<QLineEdit*>(editor)->clear();
+    QTest::keyClicks(editor, "98.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->item(1, 0)->text().toDouble(), 98.5);
+  }
+}
+
+// Escape leaves each dialog as its Cancel (the batch window: Close) does.
+TEST_P(Accessibility, EscapeCancelsEachDialog) {
+  Program program;
+  ForEachWindow(program, [](QWidget& window, const char* what) {
+    SCOPED_TRACE(what);
+    if (window.objectName() == "frmClone") return;  // a clone under way is never left by a key
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+      EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Accessibility, ::testing::Values(Language::English, Language::Chinese));
 
 }  // namespace
