@@ -117,8 +117,6 @@ void ChannelTableImpl::SetUp() {
   for (int column = 1; column < kColumnCount; ++column)
     grid->setColumnWidth(column, TwipsToPixelsX(&q, kFieldColumnTwips));
 
-  const QBrush fixedBackground = grid->palette().button();
-  const QBrush fixedText = grid->palette().buttonText();
   for (int row = 1; row <= kChannelCount; ++row) {
     for (int column = 0; column < kColumnCount; ++column) {
       auto* item = new channel_table::ChannelCell(state);
@@ -127,8 +125,6 @@ void ChannelTableImpl::SetUp() {
         // The number column is fixed: never current, drawn like the header.
         item->setText(QString::number(row));
         item->setFlags(Qt::NoItemFlags);
-        item->setBackground(fixedBackground);
-        item->setForeground(fixedText);
       } else {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       }

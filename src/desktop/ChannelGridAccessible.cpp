@@ -20,6 +20,10 @@ QString Heading(const ProgramState& state, int column) {
 }  // namespace
 
 QVariant ChannelCell::data(int role) const {
+  // The number column is drawn like the header, in the palette in force.
+  const QTableWidget* grid = tableWidget();
+  if (column() == kColNumber && grid && role == Qt::BackgroundRole) return grid->palette().button();
+  if (column() == kColNumber && grid && role == Qt::ForegroundRole) return grid->palette().buttonText();
   if (role != Qt::AccessibleTextRole) return QTableWidgetItem::data(role);
   const int channel = row() + 1;
   if (column() == kColNumber) return Text(state_, TextId::ChannelSpoken).arg(channel);

@@ -17,7 +17,8 @@ struct ProgramState;
 namespace channel_table {
 
 // A cell of the grid: its text for the eye, and for the ear the channel and
-// the heading with it (the channel alone in the number column).
+// the heading with it (the channel alone in the number column). The number
+// column takes the header's colours from the palette whenever it is drawn.
 class ChannelCell : public QTableWidgetItem {
  public:
   explicit ChannelCell(const ProgramState& state) : state_(state) {}

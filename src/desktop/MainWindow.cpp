@@ -44,6 +44,7 @@
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/OptionalFeaturesDialog.h"
+#include "desktop/Palettes.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
@@ -59,7 +60,9 @@ namespace qx70 {
 
 namespace {
 
-// The central area of the window: the program's background picture behind the frames.
+// The central area of the window: the program's background picture behind the
+// frames. The picture is light: under a dark or high-contrast palette the
+// frames' titles are light too, and stand on the palette's window colour.
 class Backdrop : public QWidget {
  public:
   explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/qx70/background.png")) {}
@@ -67,7 +70,10 @@ class Backdrop : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawPixmap(rect(), picture_);
+    if (IsLightPalette(palette()))
+      painter.drawPixmap(rect(), picture_);
+    else
+      painter.fillRect(rect(), palette().window());
   }
 
  private:
