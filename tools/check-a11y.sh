@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The screen reader's view, end to end: the desktop program under Xvfb on a
+# session bus with the accessibility bus, reading from the simulated radio,
+# walked by tools/a11y-dump.py (the main window, the batch window and the
+# clone window). Its settings live in a temporary folder, English.
+#
+#   tools/check-a11y.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=${2:-$build/a11y}
+for tool in Xvfb dbus-run-session /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "check-a11y: $tool is missing (tools/install-deps.sh --tests)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/config/QX70" "$work/home" "$out"
+printf '[General]\nLastModel=0\nLastFreq=243\nLanguage=0\n' >"$work/config/QX70/BackUp.conf"
+
+# A display of its own: Xvfb picks a free number and says which.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+display=""
+for _ in $(seq 50); do
+  read -r -t 0.2 display <&"$display_fd" && break || true
+done
+[[ -n $display ]] || { echo "check-a11y: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+# The radio, answering at the cable's speed so that the read lasts a few seconds.
+coproc SIM { exec "$build/tools/radio-sim/qx70-radio-sim" --wire-timing; }
+pids+=("$SIM_PID")
+read -r device <&"${SIM[0]}"
+
+export DISPLAY=":$display" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+unset QT_STYLE_OVERRIDE
+dbus-run-session -- bash -c '
+  "$1" --port "$2" >"$3/qx70.log" 2>&1 &
+  program=$!
+  status=0
+  /usr/bin/python3 tools/a11y-dump.py --check --out "$4" || status=$?
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  exit $status
+' check-a11y "$build/src/desktop/qx70" "$device" "$work" "$out"
