@@ -75,11 +75,19 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   }
   const int rowHeight = std::max(TwipsToPixelsX(this, 255), fontMetrics().height() + 6);
   side->setDefaultSectionSize(rowHeight);
-  side->setFixedWidth(TwipsToPixelsX(this, kGridWidthTwips * 193 / 1900));
+  // A larger system font widens the columns (and the grid with them) rather
+  // than cutting the last byte off.
+  const int classicLabels = TwipsToPixelsX(this, kGridWidthTwips * 193 / 1900);
+  const int classicColumn = TwipsToPixelsX(this, kGridWidthTwips / 19);
+  const int labelWidth = std::max(classicLabels, fontMetrics().horizontalAdvance(QStringLiteral("000_")) + 12);
+  const int column = std::max(classicColumn, fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 8);
+  side->setFixedWidth(labelWidth);
   top->setFixedHeight(rowHeight);
-  top->setDefaultSectionSize(TwipsToPixelsX(this, kGridWidthTwips / 19));
+  top->setDefaultSectionSize(column);
   // The headings and sixteen rows in view, the rest scrolls.
-  grid_->setFixedSize(TwipsToPixelsX(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * grid_->frameWidth());
+  const int width =
+      TwipsToPixelsX(this, kGridWidthTwips) - 2 + (labelWidth - classicLabels) + kBlockSize * (column - classicColumn);
+  grid_->setFixedSize(width, 17 * rowHeight + 2 * grid_->frameWidth());
 
   const MemoryCells cells = ReadMemoryCells(image_);
   for (int a = 0; a < kImageSize; ++a) {
