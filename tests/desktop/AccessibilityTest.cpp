@@ -229,6 +229,11 @@ TEST(AccessibleGrid, CellsSayTheirChannelColumnAndText) {
   ASSERT_EQ(program.State().language, Language::Chinese);
   EXPECT_EQ(cellName(12, kColDecode), "信道 12，" + Text(TextId::Decode, Language::Chinese) + "，88.5");
   EXPECT_EQ(grid->text(QAccessible::Name).toStdString(), Text(TextId::MemoryChannel, Language::Chinese));
+  // The fields' names follow the language with their labels.
+  EXPECT_EQ(program.Find<QComboBox>("cboGenFreq")->accessibleName(),
+            SpokenCaption(QString::fromStdString(Text(TextId::FrequencyLabel, Language::Chinese))));
+  EXPECT_EQ(program.Find<QComboBox>("cboGenFreq")->accessibleDescription().toStdString(),
+            Text(TextId::BandListDescription, Language::Chinese));
 }
 
 // Tab from the control that has the focus, round the dialog and back.
