@@ -25,4 +25,10 @@ void NameControls(QWidget* root);
 // A name (and a description when it is not empty) for a control, kept by NameControls.
 void SetAccessibleText(QWidget* control, const QString& name, const QString& description = QString());
 
+// Qt calls an option button that is not exclusive by itself a check box, even
+// when a button group makes it one of a set (the batch window's pairs and
+// triples stand under one parent); this has them read as the option buttons
+// they are. Once per run; later calls do nothing.
+void InstallAccessibleOptions();
+
 }  // namespace qx70

@@ -76,6 +76,7 @@ BatchDialog::BatchDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
       state_(state),
       messages_(messages) {
   setObjectName("FrmBatch");
+  InstallAccessibleOptions();  // its option pairs are grouped, not exclusive each
   setWindowIcon(ProgramIcon());
   setAttribute(Qt::WA_DeleteOnClose);       // the close box unloads it
   setAttribute(Qt::WA_QuitOnClose, false);  // never keeps the program running on its own

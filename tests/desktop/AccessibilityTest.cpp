@@ -159,6 +159,28 @@ TEST_P(Accessibility, EveryControlOfEveryWindowHasAName) {
   ForEachWindow(program, ExpectNamed);
 }
 
+// The batch window's options are grouped by button groups; they read as
+// option buttons, checked or not, all the same.
+TEST(AccessibleOptions, GroupedOptionsReadAsOptionButtons) {
+  ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  Program program;
+  BatchDialog dialog(program.State(), program.messages);
+  dialog.ShowDialog();
+  for (const char* name : {"OptBatch2A0", "OptBatch2A1"}) {
+    auto* option = dialog.findChild<QRadioButton*>(name);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(option);
+    EXPECT_EQ(face->role(), QAccessible::RadioButton) << name;
+    EXPECT_EQ(face->state().checked, option->isChecked()) << name;
+    EXPECT_EQ(face->text(QAccessible::Name), SpokenCaption(option->text())) << name;
+  }
+  auto* descending = dialog.findChild<QRadioButton*>("OptBatch2A1");
+  QAccessible::queryAccessibleInterface(descending)
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(descending->isChecked());
+  EXPECT_FALSE(dialog.findChild<QRadioButton*>("OptBatch2A0")->isChecked());
+}
+
 // The grid as a screen reader walks it: a table of 199 rows, each cell with
 // its row and column and a name that says the channel, the heading and the
 // text; the in-place editors say their cell, the taken rows are selected
