@@ -211,8 +211,12 @@ TEST(AccessibleGrid, CellsSayTheirChannelColumnAndText) {
   ASSERT_NE(decode, nullptr);
   EXPECT_EQ(decode->rowIndex(), 11);
   EXPECT_EQ(decode->columnIndex(), kColDecode);
-  ASSERT_EQ(decode->columnHeaderCells().size(), 1);
-  EXPECT_EQ(decode->columnHeaderCells().front()->text(QAccessible::Name), "Decode");
+  // Qt makes a new heading cell for each call and leaves it to the caller.
+  const QList<QAccessibleInterface*> headings = decode->columnHeaderCells();
+  ASSERT_EQ(headings.size(), 1);
+  const QAccessible::Id heading = QAccessible::registerAccessibleInterface(headings.front());
+  EXPECT_EQ(headings.front()->text(QAccessible::Name), "Decode");
+  QAccessible::deleteAccessibleInterface(heading);
   EXPECT_EQ(program.Table().CellText(12, kColDecode), "88.5");
   EXPECT_EQ(cellName(12, kColDecode), "Channel 12, Decode, 88.5");
   EXPECT_EQ(cellName(12, kColRxFreq), "Channel 12, RX Freq, 146.52000");
@@ -328,6 +332,22 @@ TEST_P(Accessibility, EveryMenuCommandHasAKey) {
           << menus[i]->objectName().toStdString() << ": " << key.toStdString() << " twice";
     }
   }
+}
+
+// The memory map, kept behind a mouse gesture in the table, also opens from
+// Setup > Memory Map (Alt+S, M).
+TEST(MemoryMapFromTheMenu, SetupMemoryMapOpensTheMap) {
+  ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  Program program;
+  EXPECT_EQ(QKeySequence::mnemonic(program.Find<QAction>("mnuSetup_MemoryMap")->text()),
+            QKeySequence(Qt::ALT | Qt::Key_M));
+  bool opened = false;
+  WithModalDialog([&] { program.Trigger("mnuSetup_MemoryMap"); },
+                  [&](QDialog& dialog) {
+                    opened = dialog.objectName() == "frmMemoryMap";
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                  });
+  EXPECT_TRUE(opened);
 }
 
 bool Activate(QWidget& window) {
