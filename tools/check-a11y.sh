@@ -23,13 +23,14 @@ trap cleanup EXIT
 mkdir -p "$work/config/QX70" "$work/home" "$out"
 printf '[General]\nLastModel=0\nLastFreq=243\nLanguage=0\n' >"$work/config/QX70/BackUp.conf"
 
-# A display of its own: Xvfb picks a free number and says which.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 display=""
 for _ in $(seq 50); do
-  read -r -t 0.2 display <&"$display_fd" && break || true
+  display=$(tr -d '[:space:]' <"$work/display")
+  [[ -n $display ]] && break
+  sleep 0.2
 done
 [[ -n $display ]] || { echo "check-a11y: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
@@ -39,14 +40,23 @@ pids+=("$SIM_PID")
 read -r device <&"${SIM[0]}"
 
 export DISPLAY=":$display" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 unset QT_STYLE_OVERRIDE
+# The program and the walk share one session bus, on which the walk starts
+# the accessibility bus. (The script's variables expand inside, as $1..$4.)
+# shellcheck disable=SC2016
+status=0
 dbus-run-session -- bash -c '
   "$1" --port "$2" >"$3/qx70.log" 2>&1 &
   program=$!
   status=0
-  /usr/bin/python3 tools/a11y-dump.py --check --out "$4" || status=$?
+  /usr/bin/python3 tools/a11y-dump.py --check --out "$4" 2>&1 || status=$?
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   exit $status
-' check-a11y "$build/src/desktop/qx70" "$device" "$work" "$out"
+' check-a11y "$build/src/desktop/qx70" "$device" "$work" "$out" 2>"$work/bus.log" || status=$?
+if ((status)); then
+  echo "check-a11y: the program's and the bus's output:" >&2
+  cat "$work/qx70.log" "$work/bus.log" >&2
+fi
+exit "$status"

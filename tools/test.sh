@@ -48,7 +48,7 @@ for palette in dark high-contrast; do
   build/tools/pictures/qx70-pictures build/pictures --palette "$palette" --contrast >/dev/null
 done
 build/tools/pictures/qx70-pictures build/pictures --larger-text 2 >/dev/null
-echo "$(ls build/pictures/*.png | wc -l) pictures"
+echo "$(find build/pictures -name '*.png' | wc -l) pictures"
 
 echo "== a screen reader's view: the accessibility bus under Xvfb (tools/check-a11y.sh)"
 tools/check-a11y.sh build build/a11y
