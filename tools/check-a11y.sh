@@ -14,6 +14,7 @@ for tool in Xvfb dbus-run-session /usr/bin/python3; do
 done
 work=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -44,8 +45,8 @@ export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 unset QT_STYLE_OVERRIDE
 # The program and the walk share one session bus, on which the walk starts
 # the accessibility bus. (The script's variables expand inside, as $1..$4.)
-# shellcheck disable=SC2016
 status=0
+# shellcheck disable=SC2016
 dbus-run-session -- bash -c '
   "$1" --port "$2" >"$3/qx70.log" 2>&1 &
   program=$!
