@@ -421,6 +421,7 @@ void BatchDialog::RefreshFace() {
 // What a screen reader says for each field: the caption of its row with its
 // own, as the eye reads them together ("RX Freq, Start Frequency(Mhz)").
 void BatchDialog::RefreshAccessibleNames() {
+  NameControls(this);
   auto text = [this](TextId id) { return Q(state_.Text(id)); };
   auto spoken = [](const QWidget* row, const QString& field) {
     const auto* label = qobject_cast<const QLabel*>(row);

@@ -194,6 +194,7 @@ BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& me
 
   connect(okButton, &QPushButton::clicked, this, &BroadcastRadioDialog::OnOk);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  NameControls(this);
 }
 
 void BroadcastRadioDialog::ShowSettings(const BroadcastRadioSettings& s) {

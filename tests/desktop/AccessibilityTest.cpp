@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +81,12 @@ void ExpectNamed(QWidget& window, const char* what) {
       const bool labelled = !face->relations(QAccessible::Label).isEmpty();
       EXPECT_TRUE(labelled || !widget->accessibleName().isEmpty() || !widget->accessibleDescription().isEmpty())
           << widget->objectName().toStdString();
+      // A field tied to a label has its caption as its name, without the mnemonic and the colon.
+      for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() == widget && !widget->property("qx70NamedOnPurpose").toBool()) {
+          EXPECT_EQ(widget->accessibleName(), SpokenCaption(label->text())) << widget->objectName().toStdString();
+        }
+      }
     }
   }
 }
