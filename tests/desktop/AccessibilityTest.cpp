@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/OptionalFeaturesDialog.h"
+#include "desktop/Palettes.h"
 #include "desktop/PrintDialog.h"
 #include "qt/QtSerialPort.h"
 #include "support/MainWindowFixture.h"
@@ -355,6 +357,33 @@ TEST(MemoryMapFromTheMenu, SetupMemoryMapOpensTheMap) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                   });
   EXPECT_TRUE(opened);
+}
+
+// The windows follow the palette in force: under a dark one the main window's
+// light background picture gives way to the palette's window colour, and the
+// grid's number column takes the header colours of the palette it is drawn in,
+// also when the palette changes while it shows.
+TEST(Themes, TheMainWindowFollowsThePalette) {
+  ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
+  const QPalette before = QApplication::palette();
+  const QPalette dark = *NamedPalette("dark");
+  QApplication::setPalette(dark);
+  {
+    Program program;
+    const QImage picture = program.window->centralWidget()->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, picture.height() - 3), dark.color(QPalette::Window));
+    QTableWidget* grid = program.Table().Grid();
+    auto numberColours = [grid] {
+      const QModelIndex number = grid->model()->index(4, kColNumber);
+      return std::pair{number.data(Qt::BackgroundRole).value<QBrush>().color(),
+                       number.data(Qt::ForegroundRole).value<QBrush>().color()};
+    };
+    EXPECT_EQ(numberColours(), std::pair(dark.color(QPalette::Button), dark.color(QPalette::ButtonText)));
+    const QPalette contrast = *NamedPalette("high-contrast");
+    grid->setPalette(contrast);
+    EXPECT_EQ(numberColours(), std::pair(contrast.color(QPalette::Button), contrast.color(QPalette::ButtonText)));
+  }
+  QApplication::setPalette(before);
 }
 
 bool Activate(QWidget& window) {
