@@ -16,10 +16,13 @@ if [[ "${1:-}" == "--tests" ]]; then
   # clang and its runtime for the fuzz target; poppler for looking at PDFs;
   # the package's checks (lintian, desktop-file-validate, appstreamcli,
   # update-mime-database); MinGW-w64 and GoogleTest's sources for the core's
-  # Windows build; the locales for the run under a comma-decimal locale.
+  # Windows build; the locales for the run under a comma-decimal locale; an X
+  # server, the accessibility bus and its Python client for the screen
+  # reader's view of the windows (tools/a11y-dump.py).
   packages+=(clang libclang-rt-14-dev poppler-utils
     lintian desktop-file-utils appstream shared-mime-info
-    g++-mingw-w64-x86-64 googletest locales)
+    g++-mingw-w64-x86-64 googletest locales
+    xvfb xauth at-spi2-core dbus python3-pyatspi)
 fi
 # The browser version (tools/web.sh): Emscripten for the core's WebAssembly,
 # Node.js and npm for the page's build; the tests drive Chromium headless.

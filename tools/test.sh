@@ -2,7 +2,10 @@
 # Installs what is missing, builds and runs the whole test suite headless:
 # once normally and once more under a locale that writes a decimal comma,
 # builds the browser version and drives it in headless Chromium,
-# draws every window and dialog to build/pictures (qx70-pictures), then
+# draws every window and dialog to build/pictures (qx70-pictures, also in a
+# dark and a high-contrast palette with every text's contrast measured),
+# walks the main window, the batch window and the clone window on the
+# accessibility bus under Xvfb (tools/check-a11y.sh), then
 # builds and checks the Debian package, cross-compiles the core and its tests
 # for Windows, runs the suite once more with the address and
 # undefined-behaviour sanitizers (every report fatal), then the fuzz targets
@@ -39,7 +42,16 @@ node --test tests/web/
 echo "== every window and dialog drawn to build/pictures (to look at)"
 rm -rf build/pictures
 build/tools/pictures/qx70-pictures build/pictures >/dev/null
-echo "$(ls build/pictures | wc -l) pictures"
+# In a dark and a high-contrast palette, every text measured against its
+# background (at least 4.5:1); and with the text two steps larger.
+for palette in dark high-contrast; do
+  build/tools/pictures/qx70-pictures build/pictures --palette "$palette" --contrast >/dev/null
+done
+build/tools/pictures/qx70-pictures build/pictures --larger-text 2 >/dev/null
+echo "$(find build/pictures -name '*.png' | wc -l) pictures"
+
+echo "== a screen reader's view: the accessibility bus under Xvfb (tools/check-a11y.sh)"
+tools/check-a11y.sh build build/a11y
 
 echo "== the Debian package"
 tools/package.sh

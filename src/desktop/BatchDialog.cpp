@@ -21,6 +21,7 @@
 #include "core/image/NameCodec.h"
 #include "core/image/SignalCodec.h"
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/ListPopup.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
@@ -75,6 +76,7 @@ BatchDialog::BatchDialog(ProgramState& state, MessageBoxes& messages, QWidget* p
       state_(state),
       messages_(messages) {
   setObjectName("FrmBatch");
+  InstallAccessibleOptions();  // its option pairs are grouped, not exclusive each
   setWindowIcon(ProgramIcon());
   setAttribute(Qt::WA_DeleteOnClose);       // the close box unloads it
   setAttribute(Qt::WA_QuitOnClose, false);  // never keeps the program running on its own
@@ -256,6 +258,20 @@ void BatchDialog::BuildControls() {
   grid->addWidget(namedByChannelCheck_, row, 2, 1, 3);
   ++row;
 
+  // Labels tied to the fields they name, for a screen reader and for focus.
+  const std::pair<QLabel*, QWidget*> buddies[] = {{toLabel_, toBox_},
+                                                  {receiveStartLabel_, receiveStartBox_},
+                                                  {receiveStepLabel_, receiveStepBox_},
+                                                  {transmitStepLabel_, transmitStepBox_},
+                                                  {decodeStartLabel_, decodeList_},
+                                                  {decodeIntervalLabel_, decodeIntervalBox_},
+                                                  {encodeIntervalLabel_, encodeIntervalBox_},
+                                                  {scanLabel_, scanList_},
+                                                  {powerLabel_, powerList_},
+                                                  {lockoutLabel_, lockoutList_},
+                                                  {nameLabel_, nameBox_}};
+  for (const auto& [label, field] : buddies) label->setBuddy(field);
+
   // Buttons.
   applyButton_ = new QPushButton(this);
   applyButton_->setObjectName("Command10");
@@ -399,6 +415,35 @@ void BatchDialog::RefreshFace() {
   // no signalling, so the copy follows the language as well.
   signalTable_[0] = state_.Text(TextId::None);
   for (QComboBox* list : {decodeList_, encodeList_}) list->setItemText(0, Q(signalTable_[0]));
+  RefreshAccessibleNames();
+}
+
+// What a screen reader says for each field: the caption of its row with its
+// own, as the eye reads them together ("RX Freq, Start Frequency(Mhz)").
+void BatchDialog::RefreshAccessibleNames() {
+  NameControls(this);
+  auto text = [this](TextId id) { return Q(state_.Text(id)); };
+  auto spoken = [](const QWidget* row, const QString& field) {
+    const auto* label = qobject_cast<const QLabel*>(row);
+    return SpokenCaption(label ? label->text() : QString()) + QStringLiteral(", ") + SpokenCaption(field);
+  };
+  const QString range = text(TextId::RangeBoxDescription);
+  SetAccessibleText(fromBox_, spoken(rangeLabel_, fromChannelOption_->text()), range);
+  SetAccessibleText(toBox_, spoken(rangeLabel_, toLabel_->text()), range);
+  SetAccessibleText(receiveStartBox_, spoken(receiveLabel_, receiveStartLabel_->text()));
+  SetAccessibleText(receiveStepBox_, spoken(receiveLabel_, receiveStepLabel_->text()));
+  SetAccessibleText(offsetBox_, spoken(transmitLabel_, offsetOption_->text()));
+  SetAccessibleText(transmitStartBox_, spoken(transmitLabel_, transmitStartOption_->text()));
+  SetAccessibleText(transmitStepBox_, spoken(transmitLabel_, transmitStepLabel_->text()));
+  SetAccessibleText(decodeIntervalBox_, spoken(decodeLabel_, decodeIntervalLabel_->text()));
+  SetAccessibleText(encodeIntervalBox_, spoken(encodeLabel_, encodeIntervalLabel_->text()));
+  SetAccessibleText(nameBox_, nameLabel_->text());
+  // A list speaks its entry; its caption comes from the label tied to it, or
+  // for the transmit list, which stands beside an option, from its description.
+  const QString signalling = text(TextId::SignalListDescription);
+  SetAccessibleText(decodeList_, spoken(decodeLabel_, decodeStartLabel_->text()), signalling);
+  SetAccessibleText(encodeList_, spoken(encodeLabel_, encodeStartOption_->text()),
+                    spoken(encodeLabel_, encodeStartOption_->text()) + QStringLiteral(". ") + signalling);
 }
 
 void BatchDialog::ShowDialog() {
@@ -610,6 +655,16 @@ bool BatchDialog::FilterBoxKey(QLineEdit* box, QKeyEvent* key) {
     }
   }
   return true;
+}
+
+// Escape on a button, an option or a list is the Close button; the boxes
+// refuse it (their key filter keeps it).
+void BatchDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    closeButton_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool BatchDialog::eventFilter(QObject* watched, QEvent* event) {

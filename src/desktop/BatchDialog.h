@@ -58,11 +58,13 @@ class BatchDialog : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class BoxKind { Range, Frequency, Offset, Step, Interval, Name };
 
   void BuildControls();
+  void RefreshAccessibleNames();  // the fields as a screen reader names them, in the current language
   void LoadDefaults();
   QLineEdit* NewBox(const char* name, BoxKind kind, int maxLength, Qt::Alignment alignment);
   BoxKind KindOf(const QLineEdit* box) const;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/Twips.h"
@@ -91,6 +92,7 @@ BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& me
   auto* tableLayout = new QVBoxLayout(channelFrame);
   channelGrid_ = new QTableWidget(kRadioChannelCount, 1);
   channelGrid_->setObjectName("MSRadioGrid");
+  SetAccessibleText(channelGrid_, Q(RadioChannelCaption(lang)));
   channelGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   channelGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
   channelGrid_->setTabKeyNavigation(false);
@@ -192,6 +194,7 @@ BroadcastRadioDialog::BroadcastRadioDialog(ProgramState& state, MessageBoxes& me
 
   connect(okButton, &QPushButton::clicked, this, &BroadcastRadioDialog::OnOk);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  NameControls(this);
 }
 
 void BroadcastRadioDialog::ShowSettings(const BroadcastRadioSettings& s) {
@@ -226,6 +229,10 @@ void BroadcastRadioDialog::OpenRadioCellEditor(const QString& typedDigit) {
   const int indent = TwipsToPixelsX(this, 50);
   cellEditor_->setGeometry(cell.left() + indent, cell.top(), cell.width() - indent, cell.height());
   cellEditor_->setText(item->text());
+  // The editor says which channel it edits, as its row heading shows it.
+  const QTableWidgetItem* heading = channelGrid_->verticalHeaderItem(row);
+  cellEditor_->setAccessibleName(channelGrid_->accessibleName() +
+                                 (heading ? QStringLiteral(", ") + heading->text() : QString()));
   cellEditor_->show();
   cellEditor_->selectAll();
   cellEditor_->setFocus(Qt::OtherFocusReason);

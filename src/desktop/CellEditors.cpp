@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 
 #include "core/image/SignalCodec.h"
+#include "desktop/ChannelGridAccessible.h"
 #include "desktop/ChannelTableImpl.h"
 #include "desktop/ListPopup.h"
 #include "desktop/MessageBoxes.h"
@@ -103,6 +104,7 @@ void ChannelTableImpl::OpenTextEditor(int row, int column) {
   editColumn = column;
   text->setText(Q(editOriginal));
   textOpen = true;
+  channel_table::NameCellEditor(text, state, row, column);
   text->show();
   text->raise();
   text->selectAll();
@@ -136,6 +138,7 @@ void ChannelTableImpl::OpenList(int list, int row, int column) {
     }
     OnListSelection(list);
   }
+  channel_table::NameCellEditor(box, state, row, column);
   box->show();
   box->raise();
   box->setFocus(Qt::OtherFocusReason);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "desktop/ChannelGridAccessible.h"
 #include "desktop/ChannelTableImpl.h"
 #include "desktop/Twips.h"
 
@@ -126,18 +127,14 @@ void ChannelTableImpl::SetUp() {
   for (int column = 1; column < kColumnCount; ++column)
     grid->setColumnWidth(column, TwipsToPixelsX(&q, kFieldColumnTwips));
 
-  const QBrush fixedBackground = grid->palette().button();
-  const QBrush fixedText = grid->palette().buttonText();
   for (int row = 1; row <= kChannelCount; ++row) {
     for (int column = 0; column < kColumnCount; ++column) {
-      auto* item = new QTableWidgetItem;
+      auto* item = new channel_table::ChannelCell(state);
       item->setTextAlignment(Qt::AlignCenter);
       if (column == kColNumber) {
         // The number column is fixed: never current, drawn like the header.
         item->setText(QString::number(row));
         item->setFlags(Qt::NoItemFlags);
-        item->setBackground(fixedBackground);
-        item->setForeground(fixedText);
       } else {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       }
@@ -196,6 +193,7 @@ void ChannelTable::RefreshCaptions() {
   for (int column = 0; column < kColumnCount; ++column)
     d_->grid->horizontalHeaderItem(column)->setText(
         Q(d_->state.Text(kColumnHeaderTexts[static_cast<std::size_t>(column)])));
+  d_->grid->setAccessibleName(Q(d_->state.Text(TextId::MemoryChannel)));
   d_->RefreshEditorCaptions();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
@@ -49,6 +50,7 @@ CloneWindow::CloneWindow(CloneDirection direction, RadioImage& image, QtSerialPo
   prgClone_->setObjectName(QStringLiteral("prgClone"));
   prgClone_->setTextVisible(false);
   prgClone_->setMinimumWidth(TwipsToPixelsX(this, 5400));
+  SetAccessibleText(prgClone_, QString::fromStdString(LoadText(TextId::ProgressName, language)));
   percentLabel_ = new QLabel(this);
   percentLabel_->setObjectName(QStringLiteral("lblPercent"));
   percentLabel_->setAlignment(Qt::AlignCenter);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "desktop/AccessibleNames.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
 
@@ -57,6 +58,10 @@ CommPortDialog::CommPortDialog(ProgramState& state, std::vector<ListedPort> list
   otherPortList_->setInsertPolicy(QComboBox::NoInsert);
   otherPortList_->setMinimumWidth(TwipsToPixelsX(this, 4200));
   otherPortList_->setToolTip(Text(state_, TextId::PortHint));
+  // A list speaks its entry: the option it belongs to goes into its description.
+  SetAccessibleText(otherPortList_, Text(state_, TextId::OtherPort),
+                    SpokenCaption(Text(state_, TextId::OtherPort)) + QStringLiteral(". ") +
+                        Text(state_, TextId::OtherPortDescription));
   for (const ListedPort& port : listed_) otherPortList_->addItem(Shown(port), port.location);
   grid->addWidget(otherPortOption_, kCommPortCount, 0);
   grid->addWidget(otherPortList_, kCommPortCount + 1, 0, 1, 2);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
@@ -76,6 +77,7 @@ CustomRangeDialog::CustomRangeDialog(const ProgramState& state, MessageBoxes& me
   layout->addWidget(frame);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  NameControls(this);
 }
 
 int CustomRangeDialog::Value(int index) const {

@@ -9,6 +9,7 @@
 
 #include "core/editor/ChannelRanges.h"
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/ChannelTable.h"
 
 namespace qx70 {
@@ -52,6 +53,9 @@ void FindBar::RefreshCaptions() {
   label_->setText(text(TextId::FindLabel));
   next_->setText(text(TextId::FindNext));
   previous_->setText(text(TextId::FindPrevious));
+  close_->setToolTip(text(TextId::FindCloseName));
+  SetAccessibleText(close_, text(TextId::FindCloseName));
+  NameControls(this);
 }
 
 void FindBar::Open() {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
 
@@ -22,6 +23,7 @@ ImportReportDialog::ImportReportDialog(const ProgramState& state, const std::vec
 
   lstReport_ = new QListWidget(this);
   lstReport_->setObjectName(QStringLiteral("lstReport"));
+  SetAccessibleText(lstReport_, text(TextId::ImportReportName));
   lstReport_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lstReport_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   lstReport_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

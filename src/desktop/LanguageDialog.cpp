@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
 
@@ -57,6 +58,7 @@ LanguageDialog::LanguageDialog(ProgramState& state, QWidget* parent) : QDialog(p
   layout->addSpacing(TwipsToPixelsY(this, 240));
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  NameControls(this);
 }
 
 void LanguageDialog::OnOk() {

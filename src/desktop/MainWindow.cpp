@@ -29,6 +29,7 @@
 #include "core/program/RecentFiles.h"
 #include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/BatchDialog.h"
 #include "desktop/BroadcastRadioDialog.h"
 #include "desktop/ChannelListCommands.h"
@@ -43,6 +44,7 @@
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/OptionalFeaturesDialog.h"
+#include "desktop/Palettes.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
@@ -58,7 +60,9 @@ namespace qx70 {
 
 namespace {
 
-// The central area of the window: the program's background picture behind the frames.
+// The central area of the window: the program's background picture behind the
+// frames. The picture is light: under a dark or high-contrast palette the
+// frames' titles are light too, and stand on the palette's window colour.
 class Backdrop : public QWidget {
  public:
   explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/qx70/background.png")) {}
@@ -66,7 +70,10 @@ class Backdrop : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawPixmap(rect(), picture_);
+    if (IsLightPalette(palette()))
+      painter.drawPixmap(rect(), picture_);
+    else
+      painter.fillRect(rect(), palette().window());
   }
 
  private:
@@ -263,6 +270,8 @@ void MainWindow::BuildMenus() {
   QMenu* setup = addMenu("mnuSetup", TextId::SetupMenu);
   addItem(setup, "mnuSetup_CommPort", TextId::SetupCommPort, nullptr, &MainWindow::OnSetupCommPort);
   addItem(setup, "mnuSetup_Lang", TextId::SetupLanguage, nullptr, &MainWindow::OnSetupLang);
+  // The memory map's way from the keyboard, beside the gesture in the table.
+  addItem(setup, "mnuSetup_MemoryMap", TextId::SetupMemoryMap, nullptr, &MainWindow::OnMemoryMap);
 
   QMenu* help = addMenu("mnuHelp", TextId::HelpMenu);
   addItem(help, "mnuHelp_About", TextId::HelpAbout, nullptr, &MainWindow::OnHelpAbout);
@@ -445,6 +454,8 @@ void MainWindow::RefreshMainFace() {
   manualList_->setItemText(1, text(TextId::Disable));
   bandList_->setItemText(kCustomBandIndex, text(TextId::Custom));
   channelFrame_->setTitle(text(TextId::MemoryChannel));
+  NameControls(this);
+  bandList_->setAccessibleDescription(text(TextId::BandListDescription));
   if (selectionPanel_) ShowSelectionCount();
   if (datePanel_) UpdateDateTime();  // the date in the language's form at once
   table_->RefreshCaptions();

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "desktop/AccessibleNames.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/Twips.h"
 
@@ -50,6 +51,7 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
 
   grid_ = new QTableWidget(kBlocks, kBlockSize);
   grid_->setObjectName("msgMemory");
+  SetAccessibleText(grid_, windowTitle());  // the map speaks English only, as it shows
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setTabKeyNavigation(false);
@@ -73,11 +75,19 @@ MemoryMapDialog::MemoryMapDialog(RadioImage& image, QWidget* parent)
   }
   const int rowHeight = std::max(TwipsToPixelsX(this, 255), fontMetrics().height() + 6);
   side->setDefaultSectionSize(rowHeight);
-  side->setFixedWidth(TwipsToPixelsX(this, kGridWidthTwips * 193 / 1900));
+  // A larger system font widens the columns (and the grid with them) rather
+  // than cutting the last byte off.
+  const int classicLabels = TwipsToPixelsX(this, kGridWidthTwips * 193 / 1900);
+  const int classicColumn = TwipsToPixelsX(this, kGridWidthTwips / 19);
+  const int labelWidth = std::max(classicLabels, fontMetrics().horizontalAdvance(QStringLiteral("000_")) + 12);
+  const int column = std::max(classicColumn, fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 8);
+  side->setFixedWidth(labelWidth);
   top->setFixedHeight(rowHeight);
-  top->setDefaultSectionSize(TwipsToPixelsX(this, kGridWidthTwips / 19));
+  top->setDefaultSectionSize(column);
   // The headings and sixteen rows in view, the rest scrolls.
-  grid_->setFixedSize(TwipsToPixelsX(this, kGridWidthTwips) - 2, 17 * rowHeight + 2 * grid_->frameWidth());
+  const int width =
+      TwipsToPixelsX(this, kGridWidthTwips) - 2 + (labelWidth - classicLabels) + kBlockSize * (column - classicColumn);
+  grid_->setFixedSize(width, 17 * rowHeight + 2 * grid_->frameWidth());
 
   const MemoryCells cells = ReadMemoryCells(image_);
   for (int a = 0; a < kImageSize; ++a) {
@@ -152,6 +162,7 @@ void MemoryMapDialog::OpenMemoryCellEditor(int row, int column) {
   cellEditor_->setGeometry(grid_->visualItemRect(item));
   previousText_ = item->text();
   cellEditor_->setText(previousText_);
+  cellEditor_->setAccessibleName(Q(MemoryAddressLabel(row, column)));  // the address the byte is at
   editRow_ = row;
   editColumn_ = column;
   editing_ = true;

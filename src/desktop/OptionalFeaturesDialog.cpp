@@ -17,6 +17,7 @@
 
 #include "core/image/NameCodec.h"
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/DialogSupport.h"
 #include "desktop/Twips.h"
 
@@ -164,6 +165,7 @@ OptionalFeaturesDialog::OptionalFeaturesDialog(ProgramState& state, QWidget* par
   });
   connect(okButton, &QPushButton::clicked, this, &OptionalFeaturesDialog::OnOk);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  NameControls(this);
 }
 
 void OptionalFeaturesDialog::ShowFeatures(const OptionalFeatures& f) {

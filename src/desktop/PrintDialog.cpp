@@ -18,6 +18,7 @@
 
 #include "core/print/PrintRange.h"
 #include "core/program/ProgramState.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/PrinterDialogs.h"
 #include "desktop/PrinterReportSurface.h"
@@ -84,6 +85,8 @@ void PrintDialog::BuildControls() {
   }
   fromLabel_->setBuddy(rangeBoxes_[0]);
   toLabel_->setBuddy(rangeBoxes_[1]);
+  NameControls(this);
+  for (QLineEdit* box : rangeBoxes_) box->setAccessibleDescription(text(TextId::PrintRangeDescription));
   for (QCheckBox* item : {channelsCheck_, featuresCheck_}) item->installEventFilter(this);
 
   auto button = [this](const char* name, TextId caption) {

@@ -3,16 +3,24 @@
 // that looks wrong is wrong). The remembered settings live in a temporary
 // folder for the run; the user's own are never read or written.
 //
-//   qx70-pictures OUTPUT_FOLDER [--lang en|zh]
+//   qx70-pictures OUTPUT_FOLDER [--lang en|zh] [--palette dark|high-contrast]
+//                 [--larger-text 1|2] [--contrast]
 //
 // Without --lang both languages are drawn. Each file is NAME-en.png or
-// NAME-zh.png; the list of files goes to stdout. The exit status is 1 when a
-// picture could not be made, 2 for wrong usage.
+// NAME-zh.png; the list of files goes to stdout. --palette draws in that
+// palette instead of the style's own (NAME-en-dark.png), --larger-text with
+// the application font one or two steps (a quarter each) larger
+// (NAME-en-text2.png). --contrast measures every text of every picture
+// against its background (Contrast.h), writes the figures to
+// contrast-en[-dark].tsv in the folder and fails when one is below 4.5:1. The
+// exit status is 1 when a picture could not be made or a text failed its
+// contrast, 2 for wrong usage.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,15 +28,18 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Contrast.h"
 #include "core/files/ChannelList.h"
 #include "core/link/CloneSession.h"
 #include "core/program/Product.h"
@@ -36,6 +47,7 @@
 #include "desktop/FileDialogs.h"
 #include "desktop/MainWindow.h"
 #include "desktop/MessageBoxes.h"
+#include "desktop/Palettes.h"
 #include "desktop/QtMessageBoxes.h"
 #include "qt/QtSerialPort.h"
 #include "qt/SettingsKey.h"
@@ -58,7 +70,11 @@
 namespace qx70 {
 namespace {
 
-constexpr const char* kUsage = "usage: qx70-pictures OUTPUT_FOLDER [--lang en|zh]\n";
+constexpr const char* kUsage =
+    "usage: qx70-pictures OUTPUT_FOLDER [--lang en|zh] [--palette dark|high-contrast] [--larger-text 1|2] "
+    "[--contrast]\n";
+// WCAG's least contrast for normal text.
+constexpr double kLeastContrast = 4.5;
 
 // A channel plan with every kind of signalling, the three choice columns in
 // all their states, a split and a receive-only channel.
@@ -97,13 +113,15 @@ class DefaultAnswers : public MessageBoxes, public FileDialogs {
 
 class Pictures {
  public:
-  explicit Pictures(const QString& folder) : folder_(folder) {}
+  Pictures(const QString& folder, const QString& variant, bool measure)
+      : folder_(folder), variant_(variant), measure_(measure) {}
 
   int Failures() const { return failures_; }
 
   // Draws everything in one language.
   void DrawAll(Language language) {
-    suffix_ = language == Language::English ? "-en" : "-zh";
+    suffix_ = (language == Language::English ? "-en" : "-zh") + variant_;
+    contrast_.clear();
     auto settings = OpenSettingsKey();
     settings->clear();
     settings->setValue("LastModel", 0);
@@ -133,6 +151,7 @@ class Pictures {
     DrawDialogs(window, answers, language);
     DrawMessageBoxes(window, language);
     failures_ += answers.asked;
+    if (measure_) WriteContrast();
   }
 
  private:
@@ -157,7 +176,39 @@ class Pictures {
   void Save(QWidget& widget, const QString& name) {
     if (!widget.isVisible()) widget.show();
     Settle();
-    SavePixmap(widget.grab(), name);
+    SaveAndMeasure(widget, name);
+  }
+
+  void SaveAndMeasure(QWidget& widget, const QString& name) {
+    const QPixmap picture = widget.grab();
+    SavePixmap(picture, name);
+    if (!measure_) return;
+    for (const pictures::TextContrast& text : pictures::MeasureTexts(widget, picture.toImage()))
+      contrast_.push_back({name, text});
+  }
+
+  // The figures of this language into contrast-LANG[-VARIANT].tsv, the least
+  // of each picture to stdout, every text below the least contrast to stderr.
+  void WriteContrast() {
+    const QString path = folder_.filePath("contrast" + suffix_ + ".tsv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Fail(path.toStdString() + ": not written");
+    QTextStream out(&file);
+    out << "picture\tcontrol\tratio\n";
+    std::map<QString, double> least;
+    for (const auto& [picture, text] : contrast_) {
+      out << picture << '\t' << text.control << '\t' << QString::number(text.ratio, 'f', 2) << '\n';
+      auto [at, fresh] = least.emplace(picture, text.ratio);
+      if (!fresh) at->second = std::min(at->second, text.ratio);
+      if (text.ratio < kLeastContrast) {
+        std::fprintf(stderr, "qx70-pictures: %s%s: %s: contrast %.2f:1\n", qPrintable(picture), qPrintable(suffix_),
+                     qPrintable(text.control), text.ratio);
+        ++failures_;
+      }
+    }
+    for (const auto& [picture, ratio] : least)
+      std::printf("contrast %s%s: least %.2f:1\n", qPrintable(picture), qPrintable(suffix_), ratio);
+    std::printf("%s\n", qPrintable(path));
   }
 
   // `open` brings up a modal window (a message box, the print preview) and
@@ -170,7 +221,7 @@ class Pictures {
       QWidget* modal = QApplication::activeModalWidget();
       if (drawn || !modal || !modal->isVisible() || ++polls < 3) return;
       drawn = true;
-      SavePixmap(modal->grab(), name);
+      SaveAndMeasure(*modal, name);
       if (auto* dialog = qobject_cast<QDialog*>(modal))
         dialog->done(QDialog::Rejected);
       else
@@ -198,7 +249,7 @@ class Pictures {
       if (!menu) continue;
       menu->popup(bar->mapToGlobal(bar->actionGeometry(action).bottomLeft()));
       Settle();
-      SavePixmap(menu->grab(), "menu-" + menu->objectName());
+      SaveAndMeasure(*menu, "menu-" + menu->objectName());
       menu->hide();
     }
   }
@@ -342,6 +393,9 @@ class Pictures {
   }
 
   QDir folder_;
+  QString variant_;  // "-dark", "-text2" and the like after the language
+  bool measure_ = false;
+  std::vector<std::pair<QString, pictures::TextContrast>> contrast_;
   QString suffix_;
   bool toolbarDrawn_ = false;
   int failures_ = 0;
@@ -355,6 +409,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string folder;
   std::vector<Language> languages{Language::English, Language::Chinese};
+  std::string paletteName;
+  int largerText = 0;
+  bool contrast = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(qx70::kUsage, stdout);
@@ -362,6 +419,13 @@ int main(int argc, char** argv) {
     }
     if (args[i] == "--lang" && i + 1 < args.size() && (args[i + 1] == "en" || args[i + 1] == "zh")) {
       languages = {args[++i] == "en" ? Language::English : Language::Chinese};
+    } else if (args[i] == "--palette" && i + 1 < args.size() &&
+               qx70::NamedPalette(QString::fromStdString(args[i + 1]))) {
+      paletteName = args[++i];
+    } else if (args[i] == "--larger-text" && i + 1 < args.size() && (args[i + 1] == "1" || args[i + 1] == "2")) {
+      largerText = args[++i][0] - '0';
+    } else if (args[i] == "--contrast") {
+      contrast = true;
     } else if (folder.empty() && !args[i].empty() && args[i][0] != '-') {
       folder = args[i];
     } else {
@@ -382,6 +446,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
   });
   QApplication app(argc, argv);
+  // The palette and the text size a user's desktop may give, set before any
+  // window is made, as the desktop sets them.
+  QString variant;
+  if (!paletteName.empty()) {
+    QApplication::setPalette(*qx70::NamedPalette(QString::fromStdString(paletteName)));
+    variant += QStringLiteral("-") + QString::fromStdString(paletteName);
+  }
+  if (largerText > 0) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * (1.0 + 0.25 * largerText));
+    QApplication::setFont(font);
+    variant += QStringLiteral("-text%1").arg(largerText);
+  }
   // The remembered values of this run only.
   const QTemporaryDir settingsFolder;
   if (!settingsFolder.isValid()) {
@@ -395,7 +472,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  qx70::Pictures pictures(QString::fromStdString(folder));
+  qx70::Pictures pictures(QString::fromStdString(folder), variant, contrast);
   for (Language language : languages) pictures.DrawAll(language);
   return pictures.Failures() == 0 ? 0 : 1;
 }
