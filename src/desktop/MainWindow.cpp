@@ -34,6 +34,7 @@
 #include "desktop/ChannelListCommands.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
+#include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
@@ -92,6 +93,7 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
       },
       [&window] { window.RefreshTitle(); },
       [&window] { window.Table().Grid()->setFocus(); },
+      [&window] { ShowConnectionCheck(window.State(), &window); },
   };
 }
 
@@ -265,6 +267,7 @@ void MainWindow::BuildMenus() {
   addItem(setup, "mnuSetup_Lang", TextId::SetupLanguage, nullptr, &MainWindow::OnSetupLang);
 
   QMenu* help = addMenu("mnuHelp", TextId::HelpMenu);
+  addItem(help, "mnuHelp_ConnectionCheck", TextId::ConnectionCheckMenu, nullptr, &MainWindow::OnHelpConnectionCheck);
   addItem(help, "mnuHelp_About", TextId::HelpAbout, nullptr, &MainWindow::OnHelpAbout);
 }
 
@@ -733,6 +736,11 @@ void MainWindow::OnSetupLang() {
   RefreshMainFace();
   table_->RenderAllRows();
   if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads
+}
+
+void MainWindow::OnHelpConnectionCheck() {
+  table_->CommitCellEdit();
+  ShowConnectionCheck(state_, this);
 }
 
 void MainWindow::OnHelpAbout() {

@@ -85,6 +85,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnProgramBatch();
   void OnSetupCommPort();
   void OnSetupLang();
+  void OnHelpConnectionCheck();
   void OnHelpAbout();
   void OnMemoryMap();  // connected to ChannelTable::memoryMapRequested
 
