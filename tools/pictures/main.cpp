@@ -74,7 +74,7 @@ CheckReport SampleCheckReport(Language language) {
     port.kind = PortKind::UsbAdapter;
     port.usb = UsbAdapterFacts{"1-2", vendor, product, maker, name, "", driver};
     port.ttyDriver = driver;
-    port.node = NodeFacts{true, true, mode, 0, 20, "root", "dialout", {}, {}, {}};
+    port.node = NodeFacts{true, true, mode, 0, 20, "root", "dialout", {}, std::nullopt};
     port.udevRecord = true;
     return port;
   };

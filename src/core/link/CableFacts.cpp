@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -10,13 +11,8 @@
 #include "core/link/UsbSerialChips.h"
 
 #ifndef _WIN32
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-#ifdef __linux__
-#include <sys/sysmacros.h>
-#include <sys/xattr.h>
 #endif
 
 namespace qx70 {
@@ -144,30 +140,6 @@ std::string UserName(const fs::path& root, unsigned uid) {
   return std::to_string(uid);
 }
 
-// Reading and writing entries of a node's POSIX access control list, from
-// its extended attribute (version 2: a 4-byte header, then 8-byte entries of
-// tag, permissions and id, little-endian).
-void ReadAcl([[maybe_unused]] const fs::path& node, [[maybe_unused]] NodeFacts& facts) {
-#ifdef __linux__
-  unsigned char buffer[1024];
-  const ssize_t size = ::getxattr(node.c_str(), "system.posix_acl_access", buffer, sizeof buffer);
-  if (size < 4) return;
-  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(buffer[at] | buffer[at + 1] << 8); };
-  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-  if (u32(0) != 2) return;
-  constexpr unsigned kUser = 0x02, kGroup = 0x08, kMask = 0x10, kReadWrite = 0x06;
-  unsigned mask = kReadWrite;
-  for (std::size_t at = 4; at + 8 <= static_cast<std::size_t>(size); at += 8)
-    if (u16(at) == kMask) mask = u16(at + 2);
-  for (std::size_t at = 4; at + 8 <= static_cast<std::size_t>(size); at += 8) {
-    const unsigned perm = u16(at + 2) & mask;
-    if ((perm & kReadWrite) != kReadWrite) continue;
-    if (u16(at) == kUser) facts.aclUsers.push_back(u32(at + 4));
-    if (u16(at) == kGroup) facts.aclGroups.push_back(u32(at + 4));
-  }
-#endif
-}
-
 NodeFacts ReadNode(const fs::path& root, const fs::path& node) {
   NodeFacts facts;
 #ifndef _WIN32
@@ -195,7 +167,11 @@ NodeFacts ReadNode(const fs::path& root, const fs::path& node) {
     }
     break;
   }
-  ReadAcl(node, facts);
+#ifndef _WIN32
+  // The system's own answer covers what the permission bits do not show:
+  // the access list the seat rule gives the user at the computer.
+  if (root.empty() || root == root.root_path()) facts.thisProcessMay = ::access(node.c_str(), R_OK | W_OK) == 0;
+#endif
   return facts;
 }
 
@@ -214,10 +190,15 @@ void ReadUdevRecord(const fs::path& root, const std::string& numbers, PortFacts&
 }
 
 std::string DeviceNumbers([[maybe_unused]] const fs::path& node) {
-#ifdef __linux__
+#ifndef _WIN32
+  // Linux packs the major and minor numbers in two parts each.
   struct stat info {};
-  if (::stat(node.c_str(), &info) == 0 && S_ISCHR(info.st_mode))
-    return std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev));
+  if (::stat(node.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+    const auto dev = static_cast<unsigned long long>(info.st_rdev);
+    const unsigned long long major = ((dev >> 8) & 0xfff) | ((dev >> 32) & ~0xfffULL);
+    const unsigned long long minor = (dev & 0xff) | ((dev >> 12) & ~0xffULL);
+    return std::to_string(major) + ":" + std::to_string(minor & 0xffffffffULL);
+  }
 #endif
   return {};
 }
@@ -380,9 +361,11 @@ UserIdentity CurrentUser([[maybe_unused]] const fs::path& root) {
     for (int i = 0; i < got; ++i) user.groups.push_back(static_cast<unsigned>(groups[static_cast<std::size_t>(i)]));
   }
   user.name = UserName(root, user.uid);
+  // Users from a directory service are not in /etc/passwd.
   if (user.name == std::to_string(user.uid)) {
-    if (const passwd* entry = ::getpwuid(::geteuid())) user.name = entry->pw_name;
+    if (const char* name = std::getenv("USER"); name && *name) user.name = name;
   }
+  user.thisProcess = true;
 #endif
   return user;
 }

@@ -38,10 +38,10 @@ struct NodeFacts {
   std::string ownerName;                  // from /etc/passwd, else the number
   std::string groupName;                  // from /etc/group, else the number
   std::vector<std::string> groupMembers;  // the group's members by /etc/group
-  // Users and groups its access control list gives reading and writing
-  // (what the seat rule adds for the user at the computer).
-  std::vector<unsigned> aclUsers;
-  std::vector<unsigned> aclGroups;
+  // Whether this process may read and write it, as the system answers
+  // (which counts the access list the seat rule adds for the user at the
+  // computer); known only for the real system's root.
+  std::optional<bool> thisProcessMay;
 };
 
 struct ProcessFacts {
@@ -78,6 +78,7 @@ struct UserIdentity {
   unsigned uid = 0;
   std::vector<unsigned> groups;  // the groups in force for this process
   std::string name;
+  bool thisProcess = false;  // the user of this process: the system's own answer counts
 };
 
 // Every USB serial adapter: each serial port that sits on a USB device, and

@@ -66,16 +66,21 @@ constexpr unsigned kReadWrite = 06;
 
 enum class Access { Allowed, BySeat, Denied };
 
+// What the owner, group and other bits give the user.
+bool ModeAllows(const NodeFacts& node, const UserIdentity& user) {
+  if (user.uid == 0) return true;
+  if (node.uid == user.uid) return ((node.mode >> 6) & kReadWrite) == kReadWrite;
+  if (Contains(user.groups, node.gid)) return ((node.mode >> 3) & kReadWrite) == kReadWrite;
+  return (node.mode & kReadWrite) == kReadWrite;
+}
+
 Access AccessOf(const PortFacts& port, const UserIdentity& user) {
-  const NodeFacts& node = port.node;
-  if (user.uid == 0) return Access::Allowed;
-  if (node.uid == user.uid && ((node.mode >> 6) & kReadWrite) == kReadWrite) return Access::Allowed;
-  if (Contains(node.aclUsers, user.uid)) return port.seatTag ? Access::BySeat : Access::Allowed;
-  if (Contains(user.groups, node.gid) && ((node.mode >> 3) & kReadWrite) == kReadWrite) return Access::Allowed;
-  for (unsigned group : node.aclGroups)
-    if (Contains(user.groups, group)) return Access::Allowed;
-  if ((node.mode & kReadWrite) == kReadWrite) return Access::Allowed;
-  return Access::Denied;
+  const bool byMode = ModeAllows(port.node, user);
+  if (!user.thisProcess || !port.node.thisProcessMay) return byMode ? Access::Allowed : Access::Denied;
+  // The system's answer holds; where the bits alone would refuse, the seat
+  // rule's access list let the user in.
+  if (!*port.node.thisProcessMay) return Access::Denied;
+  return byMode || !port.seatTag ? Access::Allowed : Access::BySeat;
 }
 
 CheckLine AdapterLine(const PortFacts& port, Language language) {
