@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/link/UsbSerialChips.h"
+#include "qt/PortChoice.h"
 
 namespace qx70 {
 
@@ -28,7 +29,15 @@ void ConnectionCheckRun::Start() {
   const SystemFacts system = GatherSystem(request_.root);
 
   std::vector<PortFacts> ports;
-  if (request_.everyAdapter) ports = GatherAdapters(request_.root);
+  if (request_.everyAdapter) {
+    ports = GatherAdapters(request_.root);
+    // Without /sys to read (not Linux), the adapters are the USB ports the
+    // system lists.
+    if (!std::filesystem::exists(request_.root / "sys/class/tty")) {
+      for (const ListedPort& listed : ListedSerialPorts())
+        if (listed.vendor != 0) ports.push_back(GatherPort(request_.root, listed.location.toStdString()));
+    }
+  }
   for (const std::string& device : request_.ports) {
     const bool known = std::any_of(ports.begin(), ports.end(), [&](const PortFacts& p) { return p.device == device; });
     if (!known) ports.push_back(GatherPort(request_.root, device));

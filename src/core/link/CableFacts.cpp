@@ -284,6 +284,10 @@ fs::path InTree(const fs::path& root, const std::string& device) {
 PortFacts GatherPort(const fs::path& root, const std::string& device) {
   PortFacts facts;
   facts.device = device;
+  if (!Exists(root / "sys/class/tty")) {
+    facts.kind = PortKind::Untold;
+    return facts;
+  }
   const fs::path node = InTree(root, device);
   facts.node = ReadNode(root, node);
   const std::string ttyName = TtyNameOf(root, device);

@@ -50,7 +50,9 @@ struct ProcessFacts {
   friend bool operator==(const ProcessFacts&, const ProcessFacts&) = default;
 };
 
-enum class PortKind { Missing, UsbAdapter, PseudoTerminal, OtherPort };
+// Untold: the system has no /sys/class/tty to ask (not Linux); only the
+// handshake can tell.
+enum class PortKind { Missing, UsbAdapter, PseudoTerminal, OtherPort, Untold };
 
 struct PortFacts {
   std::string device;   // the device path as the check opens it: "/dev/ttyUSB0"

@@ -94,7 +94,8 @@ CheckLine AdapterLine(const PortFacts& port, Language language) {
     case PortKind::OtherPort:
       return Line(CheckStep::Adapter, CheckVerdict::Unknown,
                   Fill(TextId::CheckNotUsb, language, {port.device, Fill(TextId::CheckBuiltInPort, language)}));
-    case PortKind::UsbAdapter: break;
+    case PortKind::UsbAdapter:
+    case PortKind::Untold: break;
   }
   const UsbAdapterFacts& usb = *port.usb;
   const UsbSerialChip* chip = FindUsbSerialChip(usb.vendor, usb.product);
@@ -223,6 +224,12 @@ std::string CheckReport::AnsweringDevice() const {
 std::vector<CheckLine> JudgePort(const PortFacts& port, const SystemFacts& system, const UserIdentity& user,
                                  Language language, bool* handshakeFollows) {
   std::vector<CheckLine> lines;
+  if (port.kind == PortKind::Untold) {
+    for (CheckStep step : {CheckStep::Adapter, CheckStep::Driver, CheckStep::Access, CheckStep::Holders})
+      lines.push_back(Line(step, CheckVerdict::Unknown, Fill(TextId::CheckSystemUntold, language)));
+    if (handshakeFollows) *handshakeFollows = true;
+    return lines;
+  }
   lines.push_back(AdapterLine(port, language));
   lines.push_back(DriverLine(port, system, language));
   bool allowed = false;

@@ -24,6 +24,8 @@ constexpr UsbSerialChip kChips[] = {
 
 }  // namespace
 
+std::span<const UsbSerialChip> AllUsbSerialChips() { return kChips; }
+
 const UsbSerialChip* FindUsbSerialChip(std::uint16_t vendor, std::uint16_t product) {
   for (const UsbSerialChip& chip : kChips)
     if (chip.vendor == vendor && chip.product == product) return &chip;

@@ -4,6 +4,7 @@
 // drives it. A cable on any other chip is reported as unknown.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace qx70 {
@@ -16,6 +17,8 @@ struct UsbSerialChip {
   const char* module = "";  // "ftdi_sio", "pl2303", "cp210x", "ch341", "cdc_acm"
 };
 
+// Every chip the table knows (the package's udev rule names each of them).
+std::span<const UsbSerialChip> AllUsbSerialChips();
 // The chip of these numbers; nullptr when the table does not know it.
 const UsbSerialChip* FindUsbSerialChip(std::uint16_t vendor, std::uint16_t product);
 // Whether the vendor is one of the four chip makers, whatever the product.

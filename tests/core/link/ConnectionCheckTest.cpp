@@ -75,6 +75,17 @@ TEST(ConnectionCheck, NoAdapterAndAMissingDeviceSayWhatIsMissing) {
   EXPECT_FALSE(missing.handshakeFollows);
 }
 
+// A system without /sys (Windows) tells nothing: only the handshake can.
+TEST(ConnectionCheck, ASystemThatTellsNothingLeavesItToTheHandshake) {
+  const test::TempFolder empty;
+  const PortFacts port = GatherPort(empty.Root(), "COM3");
+  bool follows = false;
+  const std::vector<CheckLine> lines = JudgePort(port, {}, Owner(), Language::English, &follows);
+  ASSERT_EQ(lines.size(), 4u);
+  for (const CheckLine& line : lines) EXPECT_EQ(line.verdict, CheckVerdict::Unknown);
+  EXPECT_TRUE(follows);
+}
+
 // An adapter the kernel sees but that has no serial port: taken by the
 // Braille display service, or by no driver at all.
 TEST(ConnectionCheck, AnAdapterWithoutASerialPortNamesWhatTookIt) {
