@@ -38,8 +38,12 @@ int RunCheck(const Args& args) {
 
   CheckRequest request;
   if (port) {
+    std::string device = *port;
+#ifndef Q_OS_WIN
     // "ttyUSB0" and "pts/3" name devices under /dev, as the serial port opens them.
-    request.ports.push_back(port->front() == '/' ? *port : "/dev/" + *port);
+    if (device.front() != '/') device = "/dev/" + device;
+#endif
+    request.ports.push_back(device);
   } else {
     request.everyAdapter = true;
   }

@@ -36,9 +36,12 @@ CheckRequest ConnectionCheckRequestFor(const ProgramState& state) {
   CheckRequest request;
   const QString chosen = ChosenDevice(state);
   if (!chosen.isEmpty()) {
+    std::string device = chosen.toStdString();
+#ifndef Q_OS_WIN
     // The device as the serial port opens it: "ttyUSB0" is /dev/ttyUSB0.
-    const std::string device = chosen.toStdString();
-    request.ports.push_back(device.front() == '/' ? device : "/dev/" + device);
+    if (device.front() != '/') device = "/dev/" + device;
+#endif
+    request.ports.push_back(device);
   }
   request.everyAdapter = true;
   request.image = state.image;
