@@ -7,14 +7,17 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "SimProcess.h"
 #include "core/settings/GeneralSettings.h"
 #include "desktop/CloneCommands.h"
 #include "desktop/ConnectionCheckDialog.h"
 #include "desktop/MainWindow.h"
+#include "desktop/QtMessageBoxes.h"
 #include "support/FakeSystemTree.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -136,6 +139,26 @@ TEST(ConnectionCheckDialog, TheClonesFailuresOfferIt) {
   EXPECT_EQ(WriteToRadio(plain), CloneOutcome::Cancelled);
   ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown[1].furtherButton, "");
+}
+
+// The real message box shows the further button beside its own and answers
+// Further when it is pressed.
+TEST(ConnectionCheckDialog, TheMessageBoxAnswersFurtherForItsButton) {
+  QtMessageBoxes boxes;
+  MessageRequest request{"Cannot Open Communication Port.", kProductName, MessageIcon::Critical, MessageButtons::Ok};
+  request.furtherButton = "Connection Check…";
+  for (const bool further : {true, false}) {
+    QTimer::singleShot(50, [further] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QAbstractButton* pressed = nullptr;
+      for (QAbstractButton* button : box->buttons())
+        if ((button->text() == "Connection Check…") == further) pressed = button;
+      ASSERT_NE(pressed, nullptr);
+      pressed->click();
+    });
+    EXPECT_EQ(boxes.Show(request), further ? MessageResult::Further : MessageResult::Ok);
+  }
 }
 
 }  // namespace
