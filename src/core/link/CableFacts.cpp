@@ -82,8 +82,13 @@ std::vector<fs::path> Entries(const fs::path& folder) {
   return entries;
 }
 
-bool AllDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A process folder's number; nullopt for every other name in /proc.
+std::optional<int> ProcessNumber(const fs::path& folder) {
+  const std::string name = folder.filename().string();
+  if (name.empty() || name.size() > 9 ||
+      !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(name);
 }
 
 // The USB device folder above a sysfs folder: the first that has idVendor.
@@ -207,8 +212,8 @@ std::string DeviceNumbers([[maybe_unused]] const fs::path& node) {
 void ReadHolders(const fs::path& root, const std::set<std::string>& names, const std::string& ttyName,
                  PortFacts& facts) {
   for (const fs::path& process : Entries(root / "proc")) {
-    const std::string pid = process.filename().string();
-    if (!AllDigits(pid)) continue;
+    const std::optional<int> pid = ProcessNumber(process);
+    if (!pid) continue;
     std::error_code error;
     fs::directory_iterator fds(process / "fd", error);
     if (error) {
@@ -227,7 +232,7 @@ void ReadHolders(const fs::path& root, const std::set<std::string>& names, const
     // The program that made a pseudo-terminal (the simulated radio, a
     // terminal window) holds its far end: it is the device, not a rival.
     if (holds && !(makesTerminals && facts.kind == PortKind::PseudoTerminal))
-      facts.holders.push_back({static_cast<int>(*ParseNumber(pid)), ReadLine(process / "comm")});
+      facts.holders.push_back({*pid, ReadLine(process / "comm")});
   }
   if (ttyName.empty()) return;
   // Lock files as serial programs keep them (QSerialPort too): the owner's
@@ -343,10 +348,10 @@ SystemFacts GatherSystem(const fs::path& root) {
        {"usr/bin/brltty", "bin/brltty", "usr/lib/udev/rules.d/85-brltty.rules", "lib/udev/rules.d/85-brltty.rules"})
     if (Exists(root / path)) facts.brailleServiceInstalled = true;
   for (const fs::path& process : Entries(root / "proc")) {
-    const std::string pid = process.filename().string();
-    if (!AllDigits(pid)) continue;
+    const std::optional<int> pid = ProcessNumber(process);
+    if (!pid) continue;
     if (ReadLine(process / "comm") == "ModemManager") {
-      facts.modemManager = ProcessFacts{static_cast<int>(*ParseNumber(pid)), "ModemManager"};
+      facts.modemManager = ProcessFacts{*pid, "ModemManager"};
       break;
     }
   }
