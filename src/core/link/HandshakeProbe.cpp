@@ -37,6 +37,10 @@ HandshakeProbe::~HandshakeProbe() {
   handshakeLimit_.SetHandler(nullptr);
   port_.SetReceiveHandler(nullptr);
   port_.SetReceiveThreshold(0);
+  // Given up while the radio may be in programming mode (the dialog closed
+  // during the check): "E" still ends it.
+  if ((stage_ == Stage::Handshake || stage_ == Stage::Ident) && port_.IsOpen())
+    port_.Send(FrameFor(CloneDirection::Read, kReadFinalStep, 1, image_).bytes);
   if (port_.IsOpen()) port_.Close();
 }
 

@@ -280,6 +280,22 @@ TEST(HandshakeProbe, SendsTheHandshakeTheIdentRequestAndTheEndOnly) {
   }
 }
 
+// A probe given up half-way (the dialog closed) still ends with "E".
+TEST(HandshakeProbe, GivenUpHalfWayItStillSendsTheEnd) {
+  test::ManualClock clock;
+  test::ManualTimer timeout(clock), limit(clock);
+  test::ScriptedRadio radio;
+  test::ScriptedPort port(clock, radio);
+  RadioImage image;
+  {
+    HandshakeProbe probe(image, port, timeout, limit, nullptr);
+    probe.Start();
+  }
+  ASSERT_EQ(port.sent.size(), 2u);
+  EXPECT_EQ(port.sent[1], test::Bytes{'E'});
+  EXPECT_FALSE(port.IsOpen());
+}
+
 TEST(PortFinder, ThePortThatAppearsAfterTheUnplugIsTheCable) {
   PortFinder finder({"ttyS0", "ttyUSB0", "ttyUSB1"});
   EXPECT_EQ(finder.Update({"ttyS0", "ttyUSB0", "ttyUSB1"}), PortFinder::Phase::WaitingForUnplug);
