@@ -69,8 +69,13 @@ void ConnectionCheckRun::NextHandshake() {
       report_.ports[index].lines.push_back(JudgeHandshake({}, user_, {}, request_.language));
       continue;
     }
-    // The node as the tree has it: the device itself outside the tests.
-    const std::filesystem::path node = InTree(request_.root, report_.ports[index].device);
+    // The node as the tree has it (the device itself outside the tests),
+    // opened by the name its links lead to: /dev/serial/by-id/... is
+    // /dev/ttyUSB0, whose lock file every serial program looks for.
+    std::filesystem::path node = InTree(request_.root, report_.ports[index].device);
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(node, error);
+    if (!error) node = real;
     port_ = std::make_unique<QtSerialPort>(QFile::decodeName(node.string().c_str()));
     probe_ = std::make_unique<HandshakeProbe>(request_.image, *port_, timeoutTimer_, limitTimer_,
                                               [this](const HandshakeOutcome& outcome) { HandshakeDone(outcome); });
