@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package tools/package.sh built (or the .deb given): it
 # holds the programs, the desktop entry, metainfo, data-file type, icons, manual
-# pages and bash completion; its control fields are right; the desktop entry
+# pages, bash completion and the cable's udev rule; its control fields are right; the desktop entry
 # and the metainfo validate; lintian finds no error and no warning (its notes
 # are listed);
 # and the programs unpacked from it print their version without a display.
@@ -44,6 +44,7 @@ expected=(
   /usr/share/man/man1/qx70.1.gz /usr/share/man/man1/qx70-cli.1.gz /usr/share/man/man1/qx70-radio-sim.1.gz
   /usr/share/bash-completion/completions/qx70-cli
   /usr/share/doc/qx70/copyright
+  /usr/lib/udev/rules.d/70-qx70-cable.rules
 )
 sizes=(16 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done

@@ -20,7 +20,8 @@ bool TrialOpenPort(const CloneCommandContext& context, QtSerialPort& port) {
                      MessageButtons::Ok};
   box.detail =
       PortOpenFailureDetail(port, "COM" + std::to_string(context.state.commPortNumber), context.state.language);
-  context.messages.Show(box);
+  if (context.connectionCheck) box.furtherButton = context.state.Text(TextId::ConnectionCheckOffer);
+  if (context.messages.Show(box) == MessageResult::Further) context.connectionCheck();
   return false;
 }
 
@@ -39,10 +40,13 @@ CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
   if (!Confirm(context, TextId::ReadDataFromRadio)) return CloneOutcome::NotStarted;
   context.state.loadingImage = true;
   CloneOutcome outcome;
+  bool checkAsked = false;
   {
     CloneWindow window(CloneDirection::Read, context.state.image, port, context.messages, context.state.language,
                        context.showReadImage, context.parent);
+    window.OfferConnectionCheck(static_cast<bool>(context.connectionCheck));
     outcome = window.Run();
+    checkAsked = window.ConnectionCheckAsked();
   }
   if (context.focusTable) context.focusTable();
   if (outcome == CloneOutcome::Completed) {
@@ -52,6 +56,8 @@ CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
     if (context.refreshTitle) context.refreshTitle();
   }
   context.state.loadingImage = false;
+  // The port is closed again: the check may open it.
+  if (checkAsked) context.connectionCheck();
   return outcome;
 }
 
@@ -60,9 +66,17 @@ CloneOutcome WriteToRadio(const CloneCommandContext& context) {
   QtSerialPort port(ChosenDevice(context.state));
   if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
   if (!Confirm(context, TextId::WriteDataToRadio)) return CloneOutcome::NotStarted;
-  CloneWindow window(CloneDirection::Write, context.state.image, port, context.messages, context.state.language,
-                     nullptr, context.parent);
-  return window.Run();
+  CloneOutcome outcome;
+  bool checkAsked = false;
+  {
+    CloneWindow window(CloneDirection::Write, context.state.image, port, context.messages, context.state.language,
+                       nullptr, context.parent);
+    window.OfferConnectionCheck(static_cast<bool>(context.connectionCheck));
+    outcome = window.Run();
+    checkAsked = window.ConnectionCheckAsked();
+  }
+  if (checkAsked) context.connectionCheck();
+  return outcome;
 }
 
 void ChooseCommPort(ProgramState& state, QWidget* parent) {

@@ -22,6 +22,9 @@ struct CloneCommandContext {
   std::function<void()> showReadImage;  // band lists and all 199 rows follow the image
   std::function<void()> refreshTitle;
   std::function<void()> focusTable;
+  // Opens the connection check, offered beside "Cannot Open Communication
+  // Port." and the Retry/Cancel question; empty offers nothing.
+  std::function<void()> connectionCheck{};
 };
 
 // Trial open, the question, then the clone. A read replaces the image only

@@ -98,7 +98,8 @@ void CloneWindow::ReportPortNotOpened(const std::string&) {
   MessageRequest box{LoadText(TextId::CannotOpenPort, language_), kProductName, MessageIcon::Critical,
                      MessageButtons::Ok};
   box.detail = PortOpenFailureDetail(port_, {}, language_);
-  messages_.Show(box);
+  if (offerCheck_) box.furtherButton = LoadText(TextId::ConnectionCheckOffer, language_);
+  if (messages_.Show(box) == MessageResult::Further) checkAsked_ = true;
 }
 
 void CloneWindow::ReportCompleted(CloneDirection direction) {
@@ -121,7 +122,9 @@ bool CloneWindow::RetryAfterFailure(const CloneFailure& failure) {
                      MessageResult::Retry};
   // What failed: the exchange, how many bytes came, a port that went away.
   if (failure.kind != FailureKind::None) box.detail = DescribeFailure(failure, port_.Device().toStdString());
+  if (offerCheck_) box.furtherButton = LoadText(TextId::ConnectionCheckOffer, language_);
   const MessageResult answer = messages_.Show(box);
+  if (answer == MessageResult::Further) checkAsked_ = true;
   return answer == MessageResult::Retry;
 }
 

@@ -40,6 +40,10 @@ class CloneWindow : public QDialog, public CloneHost {
   // Opens the port and runs the clone until the window closes.
   CloneOutcome Run();
   const CloneSession& Session() const { return session_; }
+  // The failures offer the connection check; choosing it ends the clone as
+  // Cancel does, and ConnectionCheckAsked() then says so.
+  void OfferConnectionCheck(bool offer) { offerCheck_ = offer; }
+  bool ConnectionCheckAsked() const { return checkAsked_; }
 
   void ShowProgress(float value, float maximum, const std::string& label) override;
   void ShowReadImage() override;
@@ -71,6 +75,8 @@ class CloneWindow : public QDialog, public CloneHost {
   SleepPause pause_;
   QEventLoop loop_;
   bool closing_ = false;
+  bool offerCheck_ = false;
+  bool checkAsked_ = false;
   CloneSession session_;
 };
 

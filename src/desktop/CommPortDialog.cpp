@@ -13,6 +13,7 @@
 #include "desktop/AccessibleNames.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
+#include "qt/SettingsKey.h"
 
 namespace qx70 {
 
@@ -62,9 +63,19 @@ CommPortDialog::CommPortDialog(ProgramState& state, std::vector<ListedPort> list
   SetAccessibleText(otherPortList_, Text(state_, TextId::OtherPort),
                     SpokenCaption(Text(state_, TextId::OtherPort)) + QStringLiteral(". ") +
                         Text(state_, TextId::OtherPortDescription));
-  for (const ListedPort& port : listed_) otherPortList_->addItem(Shown(port), port.location);
+  FillOtherPorts();
   grid->addWidget(otherPortOption_, kCommPortCount, 0);
   grid->addWidget(otherPortList_, kCommPortCount + 1, 0, 1, 2);
+  findButton_ = new QPushButton(Text(state_, TextId::FindMyCable), portFrame_);
+  findButton_->setObjectName(QStringLiteral("cmdFindCable"));
+  findLabel_ = new QLabel(portFrame_);
+  findLabel_->setObjectName(QStringLiteral("lblFindCable"));
+  grid->addWidget(findButton_, kCommPortCount + 2, 0);
+  grid->addWidget(findLabel_, kCommPortCount + 2, 1);
+  lister_ = ListedSerialPorts;
+  findTimer_.setInterval(kFindPollMs);
+  connect(&findTimer_, &QTimer::timeout, this, &CommPortDialog::PollPorts);
+  connect(findButton_, &QPushButton::clicked, this, [this] { Finding() ? StopFinding() : StartFinding(); });
 
   okButton_ = new QPushButton(Text(state_, TextId::Ok), this);
   okButton_->setObjectName(QStringLiteral("cmdOK"));
@@ -114,6 +125,61 @@ QString CommPortDialog::OtherDevice() const {
   return text;
 }
 
+void CommPortDialog::FillOtherPorts() {
+  const QString typed = otherPortList_->currentText();
+  otherPortList_->clear();
+  for (const ListedPort& port : listed_) otherPortList_->addItem(Shown(port), port.location);
+  otherPortList_->setCurrentIndex(-1);
+  otherPortList_->setEditText(typed);
+}
+
+void CommPortDialog::StartFinding() {
+  std::vector<std::string> names;
+  for (const ListedPort& port : lister_()) names.push_back(port.location.toStdString());
+  finder_ = std::make_unique<PortFinder>(std::move(names));
+  findPolls_ = 0;
+  findButton_->setText(Text(state_, TextId::FindStop));
+  findLabel_->setText(Text(state_, TextId::FindUnplug));
+  findTimer_.start();
+}
+
+void CommPortDialog::StopFinding() {
+  findTimer_.stop();
+  finder_.reset();
+  findButton_->setText(Text(state_, TextId::FindMyCable));
+}
+
+void CommPortDialog::PollPorts() {
+  if (!finder_) return;
+  const std::vector<ListedPort> ports = lister_();
+  std::vector<std::string> names;
+  for (const ListedPort& port : ports) names.push_back(port.location.toStdString());
+  switch (finder_->Update(names)) {
+    case PortFinder::Phase::WaitingForUnplug: break;
+    case PortFinder::Phase::WaitingForPlugIn: findLabel_->setText(Text(state_, TextId::FindPlugIn)); break;
+    case PortFinder::Phase::Found: {
+      const QString found = QString::fromStdString(finder_->FoundPort());
+      StopFinding();
+      // The list now has the cable's port; it becomes the choice.
+      listed_ = ports;
+      FillOtherPorts();
+      const int index = otherPortList_->findData(found);
+      if (index >= 0)
+        otherPortList_->setCurrentIndex(index);
+      else
+        otherPortList_->setEditText(found);
+      otherPortOption_->setChecked(true);
+      findLabel_->setText(QString::fromStdString(state_.Text(TextId::FindFound)).arg(found));
+      UpdateOk();
+      return;
+    }
+  }
+  if (++findPolls_ * kFindPollMs >= kFindLimitMs) {
+    StopFinding();
+    findLabel_->setText(Text(state_, TextId::FindNothing));
+  }
+}
+
 void CommPortDialog::UpdateOk() { okButton_->setEnabled(!otherPortOption_->isChecked() || !OtherDevice().isEmpty()); }
 
 void CommPortDialog::accept() {
@@ -129,6 +195,9 @@ void CommPortDialog::accept() {
       }
     }
   }
+  // The next start begins with this port when it is there; COM1..COM4 are
+  // chosen per run and not remembered.
+  WriteRememberedPort(state_.otherPort);
   QDialog::accept();
 }
 

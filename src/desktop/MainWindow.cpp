@@ -35,6 +35,7 @@
 #include "desktop/ChannelListCommands.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
+#include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
@@ -99,6 +100,7 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
       },
       [&window] { window.RefreshTitle(); },
       [&window] { window.Table().Grid()->setFocus(); },
+      [&window] { ShowConnectionCheck(window.State(), &window); },
   };
 }
 
@@ -274,6 +276,7 @@ void MainWindow::BuildMenus() {
   addItem(setup, "mnuSetup_MemoryMap", TextId::SetupMemoryMap, nullptr, &MainWindow::OnMemoryMap);
 
   QMenu* help = addMenu("mnuHelp", TextId::HelpMenu);
+  addItem(help, "mnuHelp_ConnectionCheck", TextId::ConnectionCheckMenu, nullptr, &MainWindow::OnHelpConnectionCheck);
   addItem(help, "mnuHelp_About", TextId::HelpAbout, nullptr, &MainWindow::OnHelpAbout);
 }
 
@@ -752,6 +755,11 @@ void MainWindow::OnSetupLang() {
   RefreshMainFace();
   table_->RenderAllRows();
   if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads
+}
+
+void MainWindow::OnHelpConnectionCheck() {
+  table_->CommitCellEdit();
+  ShowConnectionCheck(state_, this);
 }
 
 void MainWindow::OnHelpAbout() {

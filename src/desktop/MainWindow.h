@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnProgramBatch();
   void OnSetupCommPort();
   void OnSetupLang();
+  void OnHelpConnectionCheck();
   void OnHelpAbout();
   void OnMemoryMap();  // connected to ChannelTable::memoryMapRequested
 

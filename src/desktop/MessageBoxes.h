@@ -9,7 +9,8 @@ namespace qx70 {
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MessageResult { Ok, Cancel, Yes, No, Retry };
+// Further: the box's further button (MessageRequest::furtherButton).
+enum class MessageResult { Ok, Cancel, Yes, No, Retry, Further };
 
 struct MessageRequest {
   std::string text;
@@ -20,6 +21,9 @@ struct MessageRequest {
   // A second paragraph under the text, in smaller type: what exactly failed
   // (the device and the system's reason, the exchange that went wrong).
   std::string detail{};
+  // A button beside the others that offers a way on (the connection check
+  // after a port failure); empty for none. Pressing it answers Further.
+  std::string furtherButton{};
 };
 
 class MessageBoxes {

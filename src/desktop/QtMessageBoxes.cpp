@@ -1,6 +1,7 @@
 #include "desktop/QtMessageBoxes.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qx70 {
 
@@ -24,6 +25,7 @@ QMessageBox::StandardButton ToQt(MessageResult r) {
     case MessageResult::Yes: return QMessageBox::Yes;
     case MessageResult::No: return QMessageBox::No;
     case MessageResult::Retry: return QMessageBox::Retry;
+    case MessageResult::Further: break;
   }
   return QMessageBox::Ok;
 }
@@ -46,7 +48,12 @@ MessageResult QtMessageBoxes::Show(const MessageRequest& request) {
                   ToQt(request.buttons), parent_);
   box.setDefaultButton(ToQt(request.defaultButton));
   if (!request.detail.empty()) box.setInformativeText(QString::fromStdString(request.detail));
-  switch (box.exec()) {
+  QPushButton* further = nullptr;
+  if (!request.furtherButton.empty())
+    further = box.addButton(QString::fromStdString(request.furtherButton), QMessageBox::ActionRole);
+  const int answer = box.exec();
+  if (further && box.clickedButton() == further) return MessageResult::Further;
+  switch (answer) {
     case QMessageBox::Ok: return MessageResult::Ok;
     case QMessageBox::Cancel: return MessageResult::Cancel;
     case QMessageBox::Yes: return MessageResult::Yes;

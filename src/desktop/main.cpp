@@ -15,6 +15,7 @@
 #include "desktop/QtFileDialogs.h"
 #include "desktop/QtMessageBoxes.h"
 #include "qt/PortChoice.h"
+#include "qt/SettingsKey.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   qx70::QtMessageBoxes messages;
   qx70::QtFileDialogs files;
   qx70::MainWindow window({messages, files});
+  qx70::ApplyRememberedPort(window.State(), qx70::ReadRememberedPort(), qx70::ListedSerialPorts());
   qx70::ApplyPortOption(window.State(), QCoreApplication::arguments());  // --port DEVICE
   QApplication::setWindowIcon(qx70::ProgramIcon());
   if (!window.StartedUp()) {

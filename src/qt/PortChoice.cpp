@@ -1,6 +1,7 @@
 #include "qt/PortChoice.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -60,6 +61,15 @@ QString DeviceOfCommPort(int number, const std::vector<ListedPort>& listed) {
 QString ChosenDevice(const ProgramState& state) {
   if (!state.otherPort.empty()) return QString::fromStdString(state.otherPort);
   return DeviceOfCommPort(state.commPortNumber, ListedSerialPorts());
+}
+
+void ApplyRememberedPort(ProgramState& state, const std::string& remembered, const std::vector<ListedPort>& listed) {
+  if (remembered.empty()) return;
+  const QString device = QString::fromStdString(remembered);
+  const bool listedNow = std::any_of(listed.begin(), listed.end(), [&](const ListedPort& port) {
+    return port.location == device || port.name == device;
+  });
+  if (listedNow || QFileInfo::exists(device)) state.otherPort = remembered;
 }
 
 QCommandLineOption PortOption() {

@@ -36,6 +36,10 @@ std::vector<ListedPort> ListedSerialPorts();
 QString DeviceOfCommPort(int number, const std::vector<ListedPort>& listed);
 // The device the next clone opens.
 QString ChosenDevice(const ProgramState& state);
+// The remembered port (ReadRememberedPort) becomes the run's choice when it
+// is there at start: a listed port, or a device that exists. A cable that
+// is not plugged in leaves COM1, as a program that remembers nothing starts.
+void ApplyRememberedPort(ProgramState& state, const std::string& remembered, const std::vector<ListedPort>& listed);
 // The desktop program's "--port DEVICE" (or "--port=DEVICE").
 QCommandLineOption PortOption();
 // --port among the program's arguments chooses that device for the run, as the

@@ -81,4 +81,18 @@ void WriteRecentFiles(const std::vector<std::string>& files) {
   OpenSettingsKey()->setValue(QStringLiteral("RecentFiles"), list);
 }
 
+std::string ReadRememberedPort() {
+  const QVariant value = OpenSettingsKey()->value(QStringLiteral("CablePort"));
+  return value.typeId() == QMetaType::QString ? value.toString().toStdString() : std::string();
+}
+
+void WriteRememberedPort(const std::string& device) {
+  auto settings = OpenSettingsKey();
+  if (device.empty())
+    settings->remove(QStringLiteral("CablePort"));
+  else
+    settings->setValue(QStringLiteral("CablePort"), QString::fromStdString(device));
+  settings->sync();
+}
+
 }  // namespace qx70

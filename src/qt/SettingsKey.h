@@ -32,6 +32,12 @@ StartupSettings ReadStartupSettings();
 std::vector<std::string> ReadRecentFiles();
 void WriteRecentFiles(const std::vector<std::string>& files);
 
+// The port chosen under "Other port" (typed, picked, or found by Find my
+// cable), remembered beside the three values as "CablePort" for the next
+// start; empty when COM1..COM4 was chosen, which is not remembered.
+std::string ReadRememberedPort();
+void WriteRememberedPort(const std::string& device);
+
 // Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
 void WriteExitSettings(std::uint8_t bandCode, Language language);
 

@@ -59,6 +59,7 @@
 #include "desktop/BroadcastRadioDialog.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
+#include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/ImportChannelsDialog.h"
 #include "desktop/ImportReportDialog.h"
@@ -69,6 +70,40 @@
 
 namespace qx70 {
 namespace {
+
+// A connection check as a user with two cables might see it: one the user may
+// not open yet, one open to all whose radio is switched off. The lines are
+// the core's own judgement of these facts.
+CheckReport SampleCheckReport(Language language) {
+  const UserIdentity user{1000, {1000}, "op"};
+  SystemFacts system;
+  system.modemManager = ProcessFacts{612, "ModemManager"};
+  auto adapter = [](const char* tty, std::uint16_t vendor, std::uint16_t product, const char* maker, const char* name,
+                    const char* driver, unsigned mode) {
+    PortFacts port;
+    port.device = std::string("/dev/") + tty;
+    port.ttyName = tty;
+    port.kind = PortKind::UsbAdapter;
+    port.usb = UsbAdapterFacts{"1-2", vendor, product, maker, name, "", driver};
+    port.ttyDriver = driver;
+    port.node = NodeFacts{true, true, mode, 0, 20, "root", "dialout", {}, std::nullopt};
+    port.udevRecord = true;
+    return port;
+  };
+  CheckReport report;
+  const PortFacts first = adapter("ttyUSB0", 0x1a86, 0x7523, "QinHeng", "USB Serial", "ch341-uart", 0660);
+  PortFacts second = adapter("ttyUSB1", 0x0403, 0x6001, "FTDI", "FT232R USB UART", "ftdi_sio", 0666);
+  second.modemManagerIgnores = true;
+  PortCheck check{first.device, first.device, JudgePort(first, system, user, language), false};
+  check.lines.push_back(JudgeHandshake({}, user, "dialout", language));
+  report.ports.push_back(check);
+  check = PortCheck{second.device, second.device, JudgePort(second, system, user, language), false};
+  HandshakeOutcome silent;
+  silent.result = HandshakeResult::Silent;
+  check.lines.push_back(JudgeHandshake(silent, user, "dialout", language));
+  report.ports.push_back(check);
+  return report;
+}
 
 constexpr const char* kUsage =
     "usage: qx70-pictures OUTPUT_FOLDER [--lang en|zh] [--palette dark|high-contrast] [--larger-text 1|2] "
@@ -316,6 +351,11 @@ class Pictures {
       Save(dialog, "comm-port");
     }
     {
+      ConnectionCheckDialog dialog(state, CheckRequest{}, &window);
+      dialog.ShowReport(SampleCheckReport(language));
+      Save(dialog, "connection-check");
+    }
+    {
       OptionalFeaturesDialog dialog(state, &window);
       Save(dialog, "optional-features");
     }
@@ -379,11 +419,13 @@ class Pictures {
     const std::pair<const char*, MessageRequest> requests[] = {
         {"box-port",
          {LoadText(TextId::CannotOpenPort, language), kProductName, MessageIcon::Critical, MessageButtons::Ok,
-          MessageResult::Ok, PortOpenFailureDetail("/dev/ttyUSB0", "Permission denied", true, "COM1", language)}},
+          MessageResult::Ok, PortOpenFailureDetail("/dev/ttyUSB0", "Permission denied", true, "COM1", language),
+          LoadText(TextId::ConnectionCheckOffer, language)}},
         {"box-retry",
          {LoadText(TextId::CheckConnectionRetry, language), LoadText(TextId::Error, language), MessageIcon::Critical,
           MessageButtons::RetryCancel, MessageResult::Retry,
-          "no reply to the read of block 0x08 (address 0x0080) within 500 ms: 7 of 20 bytes came"}},
+          "no reply to the read of block 0x08 (address 0x0080) within 500 ms: 7 of 20 bytes came",
+          LoadText(TextId::ConnectionCheckOffer, language)}},
         {"box-band",
          {LoadText(TextId::FrequencyDataWillBeCleared, language), kProductName, MessageIcon::Exclamation,
           MessageButtons::Ok, MessageResult::Ok}},
