@@ -63,6 +63,8 @@ ConnectionCheckDialog::ConnectionCheckDialog(ProgramState& state, CheckRequest r
   grid_->setHorizontalSpacing(TwipsToPixelsX(this, 120));
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("scrLines"));
+  // The lines' frame takes the focus by Tab: it says what it holds.
+  scroll_->setAccessibleName(Text(state_, TextId::ConnectionCheckTitle));
   scroll_->setWidget(lines_);
   scroll_->setWidgetResizable(true);
   scroll_->setMinimumSize(TwipsToPixelsX(this, 9600), TwipsToPixelsY(this, 6600));

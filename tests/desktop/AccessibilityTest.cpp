@@ -30,6 +30,7 @@
 #include "desktop/BroadcastRadioDialog.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
+#include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
 #include "desktop/ImportChannelsDialog.h"
 #include "desktop/ImportReportDialog.h"
@@ -152,6 +153,14 @@ void ForEachWindow(Program& program, const std::function<void(QWidget&, const ch
   {
     ImportReportDialog dialog(state, {"line 2: frequency 100 is out of the band"}, &window);
     show(dialog, "import report");
+  }
+  {
+    // A port that is not there: the check's lines come at once, without a handshake.
+    CheckRequest request;
+    request.ports = {"/dev/qx70-no-such-port"};
+    request.language = state.language;
+    ConnectionCheckDialog dialog(state, request, &window);
+    show(dialog, "connection check");
   }
 }
 
