@@ -53,11 +53,12 @@ ImportReportDialog::ImportReportDialog(const ProgramState& state, const std::vec
   }
   lstReport_->addItems(lines_);
   if (!lines_.isEmpty()) {
-    // The uniform size is the first line's: give it the widest one's width.
+    // The list takes the uniform size from its last line: it gets the widest
+    // line's width.
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstReport_) + 1);
     const int width = lstReport_->fontMetrics().horizontalAdvance(lines_[widest]) + margin;
-    const int height = lstReport_->sizeHintForRow(0);
-    lstReport_->item(0)->setSizeHint(QSize(width, height));
+    const int last = lstReport_->count() - 1;
+    lstReport_->item(last)->setSizeHint(QSize(width, lstReport_->sizeHintForRow(last)));
   }
   lstReport_->setMinimumSize(TwipsToPixelsX(this, 8400), TwipsToPixelsY(this, 3600));
   // The summary stays in view.

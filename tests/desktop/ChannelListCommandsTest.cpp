@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <vector>
 
 #include "core/files/ChannelList.h"
@@ -208,6 +209,26 @@ TEST_F(ChannelLists, TheReportsLinesCanBeCopiedSelectedOrWhole) {
             "imported 2 channels, skipped 1, changed 2");
   EXPECT_EQ(copiedSelection.toStdString(),
             "line 2: name \"ab\" taken as \"AB\"\nimported 2 channels, skipped 1, changed 2");
+}
+
+// The lines are measured once, not each, but the list is still as wide as its
+// widest line: no line is cut short, a scroll bar reaches the end.
+TEST_F(ChannelLists, TheReportIsAsWideAsItsWidestLine) {
+  Program program;
+  WriteList("list.csv", "Location,Frequency,Name\n1,146.52," + QByteArray(300, 'a') + "\n2,100\n");
+  program.files.openReplies = {Path("list.csv")};
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdOK"); }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstReport"));
+                        ASSERT_TRUE(list);
+                        ASSERT_GE(list->count(), 2);
+                        const QString widest = list->item(0)->text();
+                        EXPECT_GE(list->visualItemRect(list->item(0)).width(),
+                                  list->fontMetrics().horizontalAdvance(widest));
+                        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+                        Click(dialog, "cmdOK");
+                      }}});
 }
 
 }  // namespace
