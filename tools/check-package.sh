@@ -37,6 +37,7 @@ id=org.qx70.programmer
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 expected=(
   /usr/bin/qx70 /usr/bin/qx70-cli /usr/bin/qx70-radio-sim
+  /usr/lib/qx70/cli/libqx70-cli-pdf.so
   /usr/share/applications/$id.desktop
   /usr/share/metainfo/$id.metainfo.xml
   /usr/share/mime/packages/$id.xml
@@ -90,6 +91,14 @@ for program in qx70 qx70-cli qx70-radio-sim; do
   echo "$line"
   [[ $line == "$program $version"* ]] || fail "$program --version does not say $program $version"
 done
+
+# qx70-cli loads its PDF library (only print needs Qt Gui) from where the
+# package puts it.
+"$root/usr/bin/qx70-cli" new -o "$work/blank.dat" >/dev/null || fail "qx70-cli new failed"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/qx70-cli" print "$work/blank.dat" \
+  --pdf "$work/blank.pdf" || fail "qx70-cli print failed as installed"
+[[ $(head -c 5 "$work/blank.pdf" 2>/dev/null) == "%PDF-" ]] || fail "qx70-cli print wrote no PDF as installed"
+if ldd "$root/usr/bin/qx70-cli" | grep -q libQt6Gui; then fail "qx70-cli links Qt Gui itself"; fi
 
 ((failures == 0)) || { echo "$failures package checks failed" >&2; exit 1; }
 echo "the package passed its checks"

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the desktop program's own pictures: the toolbar buttons (16 x 16,
-and 32 x 32 for a scale factor of 2), the program icon (16, 32 and 48 pixels)
-and the main window's background, written as PNG files into
-src/desktop/resources; and the same icon for the desktop's icon theme (16 to
+and 32 x 32 for a scale factor of 2) and the program icon (16, 32 and 48
+pixels), written as PNG files into src/desktop/resources (the main window's
+background is drawn by the window itself); and the same icon for the desktop's icon theme (16 to
 256 pixels and a scalable SVG) into data/icons. Uses nothing but the standard
 library; run it again after changing a drawing here.
 """
@@ -300,23 +300,6 @@ def icon_svg():
     return "\n".join(lines) + "\n"
 
 
-def draw_background(width, height):
-    """A quiet blue-grey wash, lighter towards the top, with faint diagonal lines."""
-    top = (0xe6, 0xec, 0xf3)
-    bottom = (0xb7, 0xc6, 0xd6)
-    pixels = []
-    for y in range(height):
-        base = blend(top, bottom, y / (height - 1))
-        row = []
-        for x in range(width):
-            colour = base
-            if (x + y) % 12 == 0:
-                colour = blend(base, (0xff, 0xff, 0xff), 0.25)
-            row.append(colour + (255,))
-        pixels.append(row)
-    return pixels
-
-
 # The icon's name in the desktop's icon theme: the program's desktop-entry id.
 ICON_NAME = "org.qx70.programmer"
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
@@ -332,7 +315,6 @@ def main():
         write_png(os.path.join(root, "toolbar", name + "@2x.png"), 32, 32, draw_map(scale2x(rows)))
     for size in (16, 32, 48):
         write_png(os.path.join(root, "icon102-%d.png" % size), size, size, draw_icon(size))
-    write_png(os.path.join(root, "background.png"), 960, 720, draw_background(960, 720))
 
     theme = os.path.join(top, "data", "icons", "hicolor")
     for size in THEME_SIZES:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless:
-# once normally and once more under a locale that writes a decimal comma,
+# once normally (then each benchmark once, briefly) and once more under a
+# locale that writes a decimal comma,
 # builds the browser version and drives it in headless Chromium,
 # draws every window and dialog to build/pictures (qx70-pictures, also in a
 # dark and a high-contrast palette with every text's contrast measured),
@@ -29,6 +30,15 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the benchmarks, each once with a short setting (figures to read, not a pass or fail)"
+# They are built with everything above; a run here keeps each one working.
+# README's figures come from longer runs on a quiet machine.
+build/tools/bench/qx70-link-bench --runs 1 --no-wire
+build/tools/bench/qx70-fleet-bench --rounds 1 --sizes 1,2
+build/tools/bench/qx70-cli-bench --rounds 3
+build/tools/bench/qx70-startup-bench --rounds 2
+build/tools/bench/qx70-import-stall-bench --rounds 1 --rows 2000
 
 echo "== the suite again under a comma-decimal locale (de_DE.UTF-8)"
 # What the program writes and reads as data (frequencies, times, channel

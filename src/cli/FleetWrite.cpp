@@ -277,6 +277,17 @@ std::string Ending(CloneOutcome outcome, const std::string& failure, bool draine
 
 }  // namespace
 
+// The next step of a radio whose clone is over runs on the loop once its port
+// has let go of the device: the last "E" has left (or was given up on), and
+// whether it did is known. Meanwhile the other radios go on.
+void FleetWrite::AfterClose(Radio& radio, std::function<void()> next) {
+  if (!radio.port.Closing()) {
+    QTimer::singleShot(0, &radio.context, std::move(next));
+    return;
+  }
+  QObject::connect(&radio.port, &QtSerialPort::closed, &radio.context, std::move(next), Qt::SingleShotConnection);
+}
+
 void FleetWrite::StartBackup(Radio& radio) {
   radio.backup = image_;  // the radio must answer with the file's ident
   radio.state = "backing up";
@@ -285,7 +296,7 @@ void FleetWrite::StartBackup(Radio& radio) {
                                                 DecisionsFor(options_.retries, radio.retries, radio.percent,
                                                              radio.state, radio.failure, radio.device, "backing up"));
   const bool started = radio.clone->Start([this, &radio] {
-    QTimer::singleShot(0, &radio.context, [this, &radio] {
+    AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
       radio.clone.reset();
       if (outcome == CloneOutcome::Refused) return Finish(radio, "wrong model", false);
@@ -320,7 +331,7 @@ void FleetWrite::StartWrite(Radio& radio) {
                                                 DecisionsFor(options_.retries, radio.retries, radio.percent,
                                                              radio.state, radio.failure, radio.device, "writing"));
   const bool started = radio.clone->Start([this, &radio] {
-    QTimer::singleShot(0, &radio.context, [this, &radio] {
+    AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
       radio.clone.reset();
       if (outcome == CloneOutcome::Completed) return Finish(radio, "written", true);

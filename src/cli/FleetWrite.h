@@ -8,6 +8,7 @@
 // stdout. English texts, as the single clone's.
 
 #include <QEventLoop>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ class FleetWrite {
 
  private:
   struct Radio;
+  void AfterClose(Radio& radio, std::function<void()> next);
   void StartBackup(Radio& radio);
   void StartWrite(Radio& radio);
   void Finish(Radio& radio, std::string result, bool written);

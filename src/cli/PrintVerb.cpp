@@ -1,26 +1,22 @@
-// qx70-cli print: the printed report of a data file, written as a PDF.
-#include <QBuffer>
-#include <QCoreApplication>
+// qx70-cli print: the printed report of a data file, written as a PDF (drawn
+// by the PDF library, which only this verb loads).
 #include <QDateTime>
-#include <QGuiApplication>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <vector>
 
 #include "cli/Cli.h"
+#include "cli/PdfReport.h"
 #include "core/editor/ChannelRows.h"
 #include "core/print/ReportLayout.h"
 #include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
-#include "qt/LanguageFace.h"
-#include "qt/PdfTextMap.h"
-#include "qt/QtReportSurface.h"
+#include "qt/DateText.h"
 
 namespace qx70::cli {
 
@@ -58,23 +54,29 @@ std::optional<ChannelRange> ParseRange(const std::string& text) {
   return range;
 }
 
-// Fonts and painting need a GUI application but no screen: it runs on the
-// offscreen platform, so it works without a display (servers, scripts) and is
-// not stopped by an unreachable one. A platform the user chose is kept.
-std::unique_ptr<QGuiApplication> StartGuiApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-  // Qt's own notes (runtime folders, fonts) are no business of a script; the
-  // verb reports its failures itself.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-  });
-  static int argc = 1;
-  static char name[] = "qx70-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
+// The PDF library: beside the tool in the build tree, in its own folder under
+// the library folder when installed (QX70_PDF_LIBRARY_DIR, relative to the
+// tool's folder).
+MakePdfReportFunction LoadPdfReport(std::string& problem) {
+  std::vector<QString> candidates;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path folder = self.parent_path();
+    candidates.push_back(QString::fromStdString((folder / kPdfReportLibrary).string()));
+    candidates.push_back(
+        QString::fromStdString((folder / QX70_PDF_LIBRARY_DIR / kPdfReportLibrary).lexically_normal().string()));
+  }
+  candidates.push_back(QString::fromLatin1(kPdfReportLibrary));  // the system's search path
+  for (const QString& path : candidates) {
+    if (path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) continue;
+    static QLibrary library;  // stays loaded until the tool ends
+    library.setFileName(path);
+    if (auto make = reinterpret_cast<MakePdfReportFunction>(library.resolve(kMakePdfReportSymbol))) return make;
+    problem = library.errorString().toStdString();
+  }
+  if (problem.empty()) problem = std::string(kPdfReportLibrary) + " is not installed";
+  return nullptr;
 }
 
 int RunPrint(const Args& args) {
@@ -104,7 +106,6 @@ int RunPrint(const Args& args) {
   // The table as the desktop program shows it after opening the file.
   const RadioImage image = OpenedImage(*bytes);
 
-  const auto app = StartGuiApplication();
   ReportRequest request;
   request.channels = channels.has_value() || !features;
   request.from = range.from;
@@ -119,25 +120,12 @@ int RunPrint(const Args& args) {
   request.date = DateText(now.date(), *lang).toStdString();
   request.time = QLocale::system().toString(now.time(), QLocale::LongFormat).toStdString();
 
-  // The whole PDF is made in memory and then written beside the target and
-  // renamed into place, so a failure never leaves a half-written file.
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  bool printed = false;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                     QPageLayout::Millimeter));
-    writer.setTitle(QString::fromStdString(LoadText(TextId::ReportTitle, *lang)));
-    writer.setCreator(QStringLiteral("qx70-cli"));
-    QtReportSurface surface(writer, *lang);
-    printed = surface.Begin() && PrintReport(surface, image, request);
-  }
-  if (!printed) return Failure(*pdf + ": the report could not be drawn");
-  QByteArray data = buffer.data();
-  // Copied or searched, the text reads as the ordinary characters.
-  UnifyRadicalsInToUnicode(data);
+  std::string problem;
+  const MakePdfReportFunction makePdf = LoadPdfReport(problem);
+  if (!makePdf) return Failure("the PDF cannot be made: " + problem);
+  std::string data;
+  if (!makePdf(image, request, LoadText(TextId::ReportTitle, *lang), data))
+    return Failure(*pdf + ": the report could not be drawn");
   return WriteOutput(*pdf, ByteString(data.begin(), data.end())) ? kExitOk : kExitFailure;
 }
 

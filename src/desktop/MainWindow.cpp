@@ -12,11 +12,14 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -50,6 +53,7 @@
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
+#include "qt/DateText.h"
 #include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
 
@@ -61,24 +65,43 @@ namespace qx70 {
 
 namespace {
 
-// The central area of the window: the program's background picture behind the
-// frames. The picture is light: under a dark or high-contrast palette the
-// frames' titles are light too, and stand on the palette's window colour.
+// The central area of the window: the program's background behind the
+// frames, a quiet blue-grey wash, lighter towards the top, with faint
+// diagonal lines 12 px apart. It is drawn rather than decoded from a
+// picture: a 960 x 720 image took longer to decode at start, and to scale at
+// each repaint, than the rest of the window took to draw. The wash is one
+// gradient fill and the lines a 12 x 12 tile, both fast paths of the painter.
+// The wash is light: under a dark or high-contrast palette the frames' titles
+// are light too, and stand on the palette's window colour.
 class Backdrop : public QWidget {
  public:
-  explicit Backdrop(QWidget* parent) : QWidget(parent), picture_(QStringLiteral(":/qx70/background.png")) {}
+  explicit Backdrop(QWidget* parent) : QWidget(parent) {
+    constexpr int kLineSpacing = 12;
+    QImage tile(kLineSpacing, kLineSpacing, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    // Each line a quarter of the way towards white.
+    for (int x = 0; x < kLineSpacing; ++x) tile.setPixelColor(x, kLineSpacing - 1 - x, QColor(255, 255, 255, 64));
+    lines_ = QBrush(tile);
+  }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    if (IsLightPalette(palette()))
-      painter.drawPixmap(rect(), picture_);
-    else
-      painter.fillRect(rect(), palette().window());
+    if (!IsLightPalette(palette())) {
+      painter.fillRect(event->rect(), palette().window());
+      return;
+    }
+    QLinearGradient wash(0, 0, 0, height());
+    wash.setColorAt(0, QColor(0xe6, 0xec, 0xf3));
+    wash.setColorAt(1, QColor(0xb7, 0xc6, 0xd6));
+    for (const QRect& area : event->region()) {
+      painter.fillRect(area, wash);
+      painter.fillRect(area, lines_);
+    }
   }
 
  private:
-  QPixmap picture_;
+  QBrush lines_;
 };
 
 // Table area of the window: the table's own width, a height that shows a
@@ -368,8 +391,10 @@ void MainWindow::BuildGeneralFrame() {
 void MainWindow::FillGeneralLists() {
   modelList_->addItem(QString::fromLatin1(kProductName));
   for (int i = 0; i < kCustomBandIndex; ++i) bandList_->addItem(QString::fromLatin1(BandTable[i].text));
-  // The custom entry's localised text comes with the captions.
-  bandList_->addItem(QStringLiteral("自定义"));
+  // The custom entry's text in the language of the start (the captions put
+  // it again with every change): a text in another script would be measured
+  // below and load a font the window does not otherwise need.
+  bandList_->addItem(QString::fromStdString(state_.Text(TextId::Custom)));
   for (const char* step : StepTexts()) stepList_->addItem(QString::fromLatin1(step));
   manualList_->addItem(QString());
   manualList_->addItem(QString());

@@ -23,6 +23,7 @@
 #include "desktop/PrinterDialogs.h"
 #include "desktop/PrinterReportSurface.h"
 #include "desktop/ProgramIcon.h"
+#include "qt/DateText.h"
 #include "qt/LanguageFace.h"
 
 namespace qx70 {

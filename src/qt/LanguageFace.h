@@ -30,11 +30,6 @@ QFont FontForLanguage(const QFont& base, Language language);
 // QGuiApplication.
 QFont ApplyLanguageFace(Language language);
 
-// A date as the language writes it: in Chinese year, month and day with
-// their characters (2026年12月21日) whatever the system's locale; in English
-// the system's short date, as it always was.
-QString DateText(const QDate& date, Language language);
-
 // Whether Qt's own Chinese translation is installed now.
 bool QtTranslationLoaded();
 

@@ -2,9 +2,12 @@
 // widgets, with scripted file dialogs and message boxes.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <vector>
 
 #include "core/files/ChannelList.h"
@@ -257,6 +260,60 @@ TEST_F(ChannelLists, ExportWritesTheListAtomically) {
   EXPECT_NE(program.messages.shown[0].text.find("list.csv"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(QString::fromStdString(Path("list.csv"))), written);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"list.csv"});
+}
+
+// The report's text leaves the dialog as it reads: the selected lines with
+// Ctrl+C, every line with Copy All, in both languages' captions.
+TEST_F(ChannelLists, TheReportsLinesCanBeCopiedSelectedOrWhole) {
+  Program program;
+  WriteList("list.csv", "Location,Frequency,Name\n1,146.52,ab\n2,100\n3,147.00,cd\n");
+  program.files.openReplies = {Path("list.csv")};
+  QString copiedAll, copiedSelection, caption;
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdOK"); }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        auto* copyAll = dialog.findChild<QPushButton*>(QStringLiteral("cmdCopyAll"));
+                        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstReport"));
+                        ASSERT_TRUE(copyAll && list);
+                        caption = copyAll->text();
+                        QTest::mouseClick(copyAll, Qt::LeftButton);
+                        copiedAll = QGuiApplication::clipboard()->text();
+                        list->clearSelection();
+                        list->item(0)->setSelected(true);
+                        list->item(list->count() - 1)->setSelected(true);
+                        list->setFocus();
+                        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+                        copiedSelection = QGuiApplication::clipboard()->text();
+                        Click(dialog, "cmdOK");
+                      }}});
+  EXPECT_EQ(caption, "Copy &All");
+  EXPECT_EQ(copiedAll.toStdString(),
+            "line 2: name \"ab\" taken as \"AB\"\n"
+            "line 3: skipped: receive frequency 100 MHz is outside the band 136 - 174 MHz\n"
+            "line 4: name \"cd\" taken as \"CD\"\n"
+            "imported 2 channels, skipped 1, changed 2");
+  EXPECT_EQ(copiedSelection.toStdString(),
+            "line 2: name \"ab\" taken as \"AB\"\nimported 2 channels, skipped 1, changed 2");
+}
+
+// The lines are measured once, not each, but the list is still as wide as its
+// widest line: no line is cut short, a scroll bar reaches the end.
+TEST_F(ChannelLists, TheReportIsAsWideAsItsWidestLine) {
+  Program program;
+  WriteList("list.csv", "Location,Frequency,Name\n1,146.52," + QByteArray(300, 'a') + "\n2,100\n");
+  program.files.openReplies = {Path("list.csv")};
+  DriveModalDialogs([&] { program.Trigger("mnuFile_ImportChannels"); },
+                    {{"frmImportChannels", [&](QDialog& dialog) { Click(dialog, "cmdOK"); }},
+                     {"frmImportReport", [&](QDialog& dialog) {
+                        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstReport"));
+                        ASSERT_TRUE(list);
+                        ASSERT_GE(list->count(), 2);
+                        const QString widest = list->item(0)->text();
+                        EXPECT_GE(list->visualItemRect(list->item(0)).width(),
+                                  list->fontMetrics().horizontalAdvance(widest));
+                        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+                        Click(dialog, "cmdOK");
+                      }}});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "desktop/AboutDialog.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/Twips.h"
+#include "qt/DateText.h"
 #include "qt/LanguageFace.h"
 #include "support/MainWindowFixture.h"
 

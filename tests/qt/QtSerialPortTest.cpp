@@ -8,6 +8,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "core/link/CloneSession.h"
 
 #include "qt/QtSerialPort.h"
 
@@ -69,6 +76,47 @@ TEST(QtSerialPortTest, AccessDeniedOnlyForTheDevicesPermissions) {
   QtSerialPort port(device);
   EXPECT_FALSE(port.Open());
   EXPECT_TRUE(port.AccessDenied()) << port.ErrorString();
+  ::close(master);
+}
+
+// A cable that takes nothing more (here a pseudo-terminal whose far end never
+// reads, so the last frames stay queued): closing the port must not hold the
+// event loop, which carries every other radio of a fleet with its 500 ms
+// reply limit. The device is let go of, its output dropped, once the drain
+// limit has passed.
+TEST(QtSerialPortTest, AClosingPortThatWillNotDrainNeverHoldsTheEventLoop) {
+  int argc = 1;
+  char name[] = "test_qt_port";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  QtSerialPort port(QString::fromLatin1(::ptsname(master)));
+  ASSERT_TRUE(port.Open()) << port.ErrorString();
+  const std::vector<std::uint8_t> frames(256 * 1024, 'E');
+  port.Send(frames);
+
+  // Another session's ticks go on while the port closes.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 lastTick = 0, longestGap = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+    lastTick = clock.elapsed();
+  });
+  tick.start(5);
+  QTimer::singleShot(20, [&] {
+    port.Close();
+    EXPECT_FALSE(port.IsOpen()) << "a closing port hands over nothing more";
+  });
+  QEventLoop loop;
+  QTimer::singleShot(kCloseDrainMs + 500, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_LT(longestGap, kReplyTimeoutMs / 5) << "the event loop was held while the port closed";
+  EXPECT_FALSE(port.DrainedAtClose());
   ::close(master);
 }
 

@@ -107,13 +107,12 @@ bool SaveMemory(const std::string& path, const sim::Memory& memory) {
   return written.ok;
 }
 
-// Byte times are about a millisecond, so the wait must be far finer than the
-// system's usual sleep: sleep most of it, then spin to the moment.
+// Byte times are about a millisecond. The process asks for a timer slack of
+// a nanosecond (see main), so the system wakes it within some tens of
+// microseconds of the moment; spinning for the rest would cost a core per
+// simulator, and a fleet of them would crowd out the program being measured.
 void SleepUntil(Clock::time_point when) {
-  constexpr auto kSpin = std::chrono::microseconds(300);
-  if (when - Clock::now() > kSpin) std::this_thread::sleep_until(when - kSpin);
-  while (Clock::now() < when) {
-  }
+  if (when > Clock::now()) std::this_thread::sleep_until(when);
 }
 
 void WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {

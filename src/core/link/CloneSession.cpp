@@ -205,12 +205,15 @@ void CloneSession::Send(std::span<const std::uint8_t> bytes) {
 
 void CloneSession::OnSendTick() {
   if (outcome_ != CloneOutcome::Running || sentStep_ == step_) return;
+  // The tick only starts a clone (and a retry): every later frame goes out as
+  // soon as the reply before it has been handled (OnBytesReceived). Left
+  // running, it would wake the program every millisecond of a clone for
+  // nothing, once per radio when several are written at once.
   link_.sendTick.Stop();
   sent_ = FrameFor(direction_, step_, ackPhase_, image_);
   // The threshold goes first, so a reply can never find the old one in force.
   link_.port.SetReceiveThreshold(sent_.replyLength);
   Send(sent_.bytes);
-  link_.sendTick.Start(kSendTickMs);
   sentStep_ = step_;
   link_.timeoutTick.Start(kReplyTimeoutMs);
   if (sent_.kind == FrameKind::Handshake) {
@@ -224,7 +227,8 @@ void CloneSession::Complete() {
   link_.sendTick.Stop();
   link_.timeoutTick.Stop();
   link_.handshakeLimit.Stop();
-  link_.pause.Wait(kClosePauseMs);
+  // No pause before the close: the port lets "E" leave before it lets go of
+  // the device, without holding up anything else meanwhile (SerialPort::Close).
   if (link_.port.IsOpen()) link_.port.Close();
   host_.HideCloneWindow();
   outcome_ = CloneOutcome::Completed;
@@ -304,6 +308,10 @@ void CloneSession::OnBytesReceived(std::span<const std::uint8_t> bytes) {
     // than at the next send tick: half a millisecond an exchange is 4 % of a
     // clone at 9600 baud. The window redraws while that frame is on its way.
     OnSendTick();
+  } else {
+    // The last reply is in: "E" goes at the next tick, once the progress
+    // below has been shown.
+    link_.sendTick.Start(kSendTickMs);
   }
   if (progressed) ShowProgress();
 }

@@ -52,8 +52,10 @@ inline constexpr int kReplyTimeoutMs = 500;
 // within this time of sending the handshake: a device that keeps talking
 // (a GPS receiver or a modem on the wrong port) is not the radio.
 inline constexpr int kHandshakeLimitMs = 2000;
+// The send tick starts a clone and a retry, and sends "E" after the last
+// reply; every other frame goes out as soon as the reply before it is handled.
 inline constexpr int kSendTickMs = 1;
-inline constexpr int kClosePauseMs = 5;  // lets the last byte leave before the port closes
+inline constexpr int kClosePauseMs = 5;  // the trial open's pause between opening and closing
 inline constexpr float kReadProgressMaximum = 256;
 inline constexpr float kWriteProgressMaximum = 237;
 inline constexpr int kLastWrittenBlock = 236;  // a write sends blocks 0..236 and the band block
@@ -140,6 +142,8 @@ struct CloneLink {
   Timer& sendTick;
   Timer& timeoutTick;
   Timer& handshakeLimit;  // started with the handshake, fires once after kHandshakeLimitMs
+  // A clone never blocks: its port's Close lets "E" leave by itself. The
+  // pause stays part of the link for the hosts that trial-open the same port.
   Pause& pause;
 };
 

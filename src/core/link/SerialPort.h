@@ -21,6 +21,10 @@ class SerialPort {
   // Opens the chosen device with the radio's settings; false when it cannot
   // be opened (ErrorString() then says why, in the system's words).
   virtual bool Open() = 0;
+  // Lets go of the device without blocking: what was sent still leaves (for a
+  // while; see the implementation), but the port counts as closed at once and
+  // hands over nothing more. Several clones share one thread, and one cable
+  // that takes nothing must not hold up the others.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual std::string ErrorString() const = 0;
