@@ -485,7 +485,11 @@ class WebTimer final : public Timer {
     period_ = periodMs;
     if (!held_) link_.call<void>("timerStart", id_, periodMs);
   }
+  // Every call into the page costs tens of microseconds, and the session
+  // stops its timers on every reply: a timer that is not running has nothing
+  // on the page to stop.
   void Stop() override {
+    if (!active_) return;
     active_ = false;
     link_.call<void>("timerStop", id_);
   }

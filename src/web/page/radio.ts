@@ -259,9 +259,12 @@ export async function runClone(
     await port.close().catch(() => {});
   };
   const link = {
+    // The frame goes to the port at once, inside the core's call: the stream
+    // keeps the writes in order, and what the session does after sending
+    // (its timers, the progress) then happens while the frame is on the
+    // wire instead of before it.
     send: (bytes: Uint8Array) => {
-      const copy = bytes.slice();
-      pendingWrite = pendingWrite.then(() => writer.write(copy)).catch((e) => clone?.lost(String(e)));
+      pendingWrite = writer.write(bytes.slice()).catch((e) => clone?.lost(String(e)));
     },
     close: () => {
       if (closed) return;
@@ -308,13 +311,6 @@ export async function runClone(
     },
   };
   clone = new core.Clone(app.program, write ? 1 : 0, link, host);
-  // The send tick after a reply has come: the browser holds a repeating timer
-  // to 4 ms at least, where the desktop's ticks every millisecond; the next
-  // frame goes out as soon as the reply is handled instead of waiting for it.
-  const kick = new MessageChannel();
-  kick.port1.onmessage = () => {
-    if (timers.has(0)) clone?.tick(0);
-  };
   // Every byte that comes is handed to the session.
   const pump = (async () => {
     try {
@@ -323,7 +319,6 @@ export async function runClone(
         if (ended) break;
         if (value && value.length) {
           clone?.received(value);
-          kick.port2.postMessage(0);
         }
       }
     } catch (e) {
@@ -336,7 +331,6 @@ export async function runClone(
   const outcome = clone.outcome();
   clone.delete();
   clone = null;
-  kick.port1.close();
   window?.close('ok');
   body.remove();
   for (const m of messages) await app.message(m.text, m.title);
