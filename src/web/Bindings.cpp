@@ -245,6 +245,30 @@ class Program {
     PasteChannel(state_.image, row, clipboard_);
     return 1;
   }
+  // The channels first..last as a channel list for the system clipboard, as
+  // the desktop puts them there: the programmed ones only, each under its own
+  // channel number, in the export's form.
+  std::string CopyText(int first, int last) const {
+    RadioImage copied = state_.image;
+    for (int number = 1; number <= kChannelCount; ++number)
+      if (number < first || number > last) EraseWholeChannel(copied, ChannelIndex::FromNumber(number));
+    return ExportChannelList(copied);
+  }
+  // Cut: the channels cleared in place once they are copied.
+  void Clear(int first, int last) { ClearChannelRange(state_.image, first, last); }
+  // Text from the system clipboard, copied wherever: a channel list (CSV or
+  // tab-separated, with or without its header) into consecutive channels from
+  // `row`. Not one: `accepted` false and the reason, the image as it was.
+  val PasteText(const std::string& text, int row) {
+    const ChannelListImport result = ImportPastedChannelList(state_.image, text, {row, false}, state_.language);
+    val out = val::object();
+    out.set("accepted", result.accepted);
+    out.set("refusal", result.refusal);
+    out.set("report", Strings(result.report));
+    out.set("skipped", result.skipped);
+    out.set("changed", result.changed);
+    return out;
+  }
   int CopiedCount() const { return rangeCopy_.empty() ? 1 : static_cast<int>(rangeCopy_.size()); }
   bool Insert(int first, int last, bool range) {
     if (range) return InsertChannelRange(state_.image, first, last - first + 1);
@@ -696,6 +720,9 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("copy", &Program::Copy)
       .function("paste", &Program::Paste)
       .function("copiedCount", &Program::CopiedCount)
+      .function("copyText", &Program::CopyText)
+      .function("clear", &Program::Clear)
+      .function("pasteText", &Program::PasteText)
       .function("insert", &Program::Insert)
       .function("remove", &Program::Remove)
       .function("sort", &Program::Sort)

@@ -262,6 +262,74 @@ describe('whole channels', () => {
   });
 });
 
+describe('the system clipboard', () => {
+  test('copy and cut put the channels there as a channel list; a paste reads CSV or spreadsheet cells, and says why it pastes nothing', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await page.setInputFiles('#open-file', small);
+    const rows = cliRows(small).map((r) => r.split('\t').slice(1));
+    const cells = async (n) => (await rowTexts(page, n)).slice(1);
+    const empty = ['', '', '', '', '', '', '', ''];
+    const number = (n, modifiers = []) => page.click(`#channels tr[data-channel="${n}"] td[data-column="0"]`, { modifiers });
+    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    const putOnClipboard = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    const exported = runCli('export', small, '-o', '-').toString('utf8');
+    // Ctrl+C of every channel: the export's text, byte for byte.
+    await number(1);
+    await number(3, ['Shift']);
+    await page.keyboard.press('Control+c');
+    assert.equal(await clipboard(), exported);
+    // The button copies one channel: the header and its row only.
+    await number(2);
+    await page.click('#copy');
+    const lines = exported.split('\r\n');
+    assert.equal(await clipboard(), `${lines[0]}\r\n${lines[2]}\r\n`);
+    // The program's own copy while the clipboard holds its text: the record's bytes.
+    await number(20);
+    await page.keyboard.press('Control+v');
+    assert.deepEqual(await cells(20), rows[1]);
+    // Spreadsheet cells (tabs, no header), pasted from the current row on.
+    // (The third one's name as the list had it, which the paste makes fit.)
+    const cellsOnly = lines
+      .slice(1, 4)
+      .map((line) => line.split(',').join('\t'))
+      .join('\n')
+      .replace('\tXY\t', '\tX,Y\t');
+    await putOnClipboard(cellsOnly);
+    await number(30);
+    await page.keyboard.press('Control+v');
+    await page.waitForSelector('#import-report[open]');
+    assert.match(await page.textContent('#import-report'), /imported 3 channels, skipped 0, changed 1/);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual([await cells(30), await cells(31), await cells(32)], rows);
+    // Text that is no channel list: nothing pasted, and why.
+    await putOnClipboard('Dear all,\nthe meeting is on Friday.');
+    await number(40);
+    await page.click('#paste');
+    await page.waitForSelector('dialog[open]');
+    assert.match(
+      await page.textContent('dialog[open] .message'),
+      /^Nothing pasted: the clipboard holds no channel list \(not a channel list: line 1: .+\)\.$/,
+    );
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await cells(40), empty);
+    // Cut: copied, then cleared in place as one step.
+    await number(30);
+    await number(31, ['Shift']);
+    await page.keyboard.press('Control+x');
+    assert.deepEqual([await cells(30), await cells(31)], [empty, empty]);
+    assert.equal((await clipboard()).split('\r\n').length, 4);
+    await page.click('#undo');
+    assert.deepEqual([await cells(30), await cells(31)], [rows[0], rows[1]]);
+    // The paste of the cut at channel 50 (the button asks the clipboard).
+    await number(50);
+    await page.click('#paste');
+    assert.deepEqual([await cells(50), await cells(51)], [rows[0], rows[1]]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 describe('optional features', () => {
   test('the dialog stores its lists, boxes and message; the saved file shows them in qx70-cli', async () => {
     const { page, context, errors } = await openPage(browser, server.url);
