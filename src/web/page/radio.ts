@@ -281,7 +281,11 @@ export async function runClone(
     },
   };
   const host = {
+    // The window is drawn again only when its percentage changes: a drawing
+    // costs a few milliseconds of the thread that takes the radio's replies,
+    // and a drawing per block (37 a second) kept replies waiting.
     progress: (value: number, maximum: number, text: string) => {
+      if (text === label.textContent && maximum === bar.max) return;
       bar.max = maximum;
       bar.value = value;
       label.textContent = text;
