@@ -262,6 +262,43 @@ describe('whole channels', () => {
   });
 });
 
+describe('the signalling lists', () => {
+  test('typing finds the entry that begins with the keys, in a cell, from the table and in the batch dialog', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    const list = (n, c) => page.locator(`#channels tr[data-channel="${n}"] td[data-column="${c}"] select`);
+    const chosen = (select) => select.evaluate((s) => s.options[s.selectedIndex].text);
+    // In the open list of a cell: "88.5", not the first entry beginning with "8".
+    await page.click('#channels tr[data-channel="1"] td[data-column="3"]');
+    await page.keyboard.type('88.5');
+    assert.equal(await chosen(list(1, 3)), '88.5');
+    // Enter writes it and moves to Encode; typing there (any case) opens its list.
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 1))[3], '88.5');
+    await page.keyboard.type('d023n');
+    assert.equal(await chosen(list(1, 4)), 'D023N');
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 1))[4], 'D023N');
+    // Each list choice one undo step.
+    await page.click('#undo');
+    assert.equal((await rowTexts(page, 1))[4], '100.0');
+    // Escape closes the list leaving the setting as it was.
+    await page.click('#channels tr[data-channel="2"] td[data-column="3"]');
+    await page.keyboard.type('N');
+    assert.equal(await chosen(list(2, 3)), 'None');
+    await page.keyboard.press('Escape');
+    assert.equal((await rowTexts(page, 2))[3], 'D754I');
+    await page.click('#batch');
+    const decode = page.locator('#batch-dialog select[name="decode"]');
+    await decode.focus();
+    await page.keyboard.type('D023N');
+    assert.equal(await chosen(decode), 'D023N');
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 describe('the system clipboard', () => {
   test('copy and cut put the channels there as a channel list; a paste reads CSV or spreadsheet cells, and says why it pastes nothing', async () => {
     const { page, context, errors } = await openPage(browser, server.url);

@@ -5,6 +5,7 @@ import { T } from 'text-ids';
 import type { Core, Program } from './core';
 import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
+import { findTyped, typeToFind } from './find';
 import { History } from './history';
 import { BatchCommands } from './batch';
 import { BroadcastCommands } from './broadcast';
@@ -36,7 +37,13 @@ class App {
   readonly batch: BatchCommands;
   readonly memory: MemoryCommands;
   readonly broadcast: BroadcastCommands;
-  private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
+  // The cell being edited; `type` takes a key as if typed into its editor.
+  private editing: {
+    channel: number;
+    column: number;
+    finish: (commit: boolean) => void;
+    type: (key: string) => void;
+  } | null = null;
   current = { channel: 1, column: 1 };
   // The file the image came from, where the browser lets Save write it back
   // (the File System Access API); null for a picked, dropped or new file.
@@ -191,6 +198,10 @@ class App {
     this.refreshHistoryButtons();
   }
 
+  private editingNow(): typeof this.editing {
+    return this.editing;
+  }
+
   commitEdit(): void {
     this.editing?.finish(true);
   }
@@ -247,15 +258,10 @@ class App {
         if (warn) void this.message(this.text(T.FrequencyOutOfRange), 'QX70');
       } else this.renderAll();
     };
-    this.editing = { channel, column, finish };
     // Typed characters pass the desktop's filter: dropped, taken, or turned
     // into the character the cell takes (a capital for a small letter); the
     // length cap holds while nothing is selected.
-    input.addEventListener('beforeinput', (e) => {
-      if (!e.inputType.startsWith('insert') || e.inputType === 'insertLineBreak') return;
-      e.preventDefault();
-      if (e.inputType !== 'insertText') return;
-      const typed = e.data ?? '';
+    const type = (typed: string) => {
       let taken = '';
       for (const ch of typed) {
         const code = this.core.filterTyped(column, ch.length === 1 ? ch.charCodeAt(0) : 0);
@@ -267,6 +273,12 @@ class App {
       taken = taken.slice(0, Math.max(0, room));
       if (!taken) return;
       input.setRangeText(taken, start, end, 'end');
+    };
+    this.editing = { channel, column, finish, type };
+    input.addEventListener('beforeinput', (e) => {
+      if (!e.inputType.startsWith('insert') || e.inputType === 'insertLineBreak') return;
+      e.preventDefault();
+      if (e.inputType === 'insertText') type(e.data ?? '');
     });
     input.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') {
@@ -312,7 +324,10 @@ class App {
         this.change(T.StepCellEdit, () => this.program.choose(channel, column, entry));
       } else this.renderAll();
     };
-    this.editing = { channel, column, finish };
+    // Typing finds the entry that begins with the keys; the choice is
+    // written when the list closes (Enter, a click elsewhere), as one step.
+    const found = typeToFind(select);
+    this.editing = { channel, column, finish, type: (key) => void findTyped(select, key, found) };
     select.addEventListener('change', () => finish(true));
     select.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') {
@@ -579,6 +594,22 @@ class App {
       if (e.key === 'Enter' || e.key === 'F2') {
         e.preventDefault();
         this.clickCurrentCell();
+        return;
+      }
+      // A key the current cell takes starts its editor with that key: a
+      // digit or "." a frequency, a name character the name, any key a list
+      // (finding the entry that begins with it). An erased channel begins
+      // with its receive frequency.
+      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+        const column = this.current.column;
+        const code = e.key.charCodeAt(0);
+        const list = this.core.listOfColumn(column) >= 0;
+        const takes = (c: number) => this.core.isTextColumn(c) && this.core.filterTyped(c, code) !== 0;
+        if (!list && !takes(column)) return;
+        e.preventDefault();
+        this.clickCurrentCell();
+        const editing = this.editingNow();
+        if (editing && (list ? this.core.listOfColumn(editing.column) >= 0 : takes(editing.column))) editing.type(e.key);
         return;
       }
       if (moves[e.key] && !e.ctrlKey && !e.metaKey) {
