@@ -320,7 +320,9 @@ describe('the system clipboard', () => {
     await number(2);
     await page.click('#copy');
     const lines = exported.split('\r\n');
-    assert.equal(await clipboard(), `${lines[0]}\r\n${lines[2]}\r\n`);
+    // (The button's copy reaches the clipboard a moment later.)
+    const one = `${lines[0]}\r\n${lines[2]}\r\n`;
+    await page.waitForFunction((t) => navigator.clipboard.readText().then((c) => c === t), one);
     // The program's own copy while the clipboard holds its text: the record's bytes.
     await number(20);
     await page.keyboard.press('Control+v');
@@ -361,6 +363,7 @@ describe('the system clipboard', () => {
     // The paste of the cut at channel 50 (the button asks the clipboard).
     await number(50);
     await page.click('#paste');
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="51"] td[data-column="1"]').textContent);
     assert.deepEqual([await cells(50), await cells(51)], [rows[0], rows[1]]);
     assert.deepEqual(errors, []);
     await context.close();
