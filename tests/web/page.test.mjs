@@ -279,9 +279,11 @@ describe('the signalling lists', () => {
     assert.equal(await chosen(list(1, 4)), 'D023N');
     await page.keyboard.press('Enter');
     assert.equal((await rowTexts(page, 1))[4], 'D023N');
-    // Each list choice one undo step.
+    // Each list choice one undo step, named on the buttons.
+    assert.equal(await page.textContent('#undo'), 'Undo Cell Edit');
     await page.click('#undo');
     assert.equal((await rowTexts(page, 1))[4], '100.0');
+    assert.equal(await page.textContent('#redo'), 'Redo Cell Edit');
     // Escape closes the list leaving the setting as it was.
     await page.click('#channels tr[data-channel="2"] td[data-column="3"]');
     await page.keyboard.type('N');
@@ -479,6 +481,8 @@ describe('broadcast radio', () => {
     await dialogAnswer(page, 'ok');
     assert.equal(await page.inputValue('#radio-channels input[data-channel="2"]'), '107.97500');
     await dialogAnswer(page, 'ok');
+    // Undo names the step, as the desktop's Edit menu does.
+    assert.equal(await page.textContent('#undo'), 'Undo Broadcast Radio Settings');
     await page.click('#broadcast-radio');
     assert.equal(await page.isChecked('#radio-on'), true);
     assert.equal(await page.inputValue('#broadcast-dialog select[data-list="1"]'), '4');

@@ -100,8 +100,6 @@ class App {
       ['save-as', T.FileSaveAs],
       ['export-csv', T.FileExportChannels],
       ['print', T.PrintButton],
-      ['undo', T.EditUndo],
-      ['redo', T.EditRedo],
       ['read-radio', T.ReadButton],
       ['write-radio', T.WriteButton],
     ];
@@ -139,9 +137,21 @@ class App {
     this.refreshHistoryButtons();
   }
 
+  // Undo and Redo name the step they would take ("Undo Cell Edit"), as the
+  // desktop's Edit menu does.
   refreshHistoryButtons(): void {
-    ($('undo') as HTMLButtonElement).disabled = !this.history.canUndo();
-    ($('redo') as HTMLButtonElement).disabled = !this.history.canRedo();
+    const name = (button: string, plain: number, named: number, step: number | null) => {
+      const b = $(button) as HTMLButtonElement;
+      b.disabled = step === null;
+      b.textContent = step === null ? this.text(plain) : this.text(named).replace('%1', this.stepName(step));
+    };
+    name('undo', T.EditUndo, T.EditUndoStep, this.history.undoName());
+    name('redo', T.EditRedo, T.EditRedoStep, this.history.redoName());
+  }
+
+  // A caption as a step's name: without its access key, its "…" kept.
+  private stepName(id: number): string {
+    return this.program.text(id).replace(/\(&.\)|&(?=.)/g, '').trim();
   }
 
   refreshTitle(): void {

@@ -203,7 +203,7 @@ export class RadioCommands {
       // snapshot, so a fresh read never counts as modified.
       app.renderAll();
       program.takeSnapshot();
-      app.history.record(T.ReadButton, before);
+      app.history.record(T.ProgramRead, before);
       app.refreshFace();
       app.renderAll();
     }
