@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/print/ReportLayout.h"
 #include "core/program/Product.h"
 #include "core/program/ProgramState.h"
+#include "core/program/RememberedValues.h"
 #include "core/settings/BroadcastRadio.h"
 #include "core/settings/GeneralSettings.h"
 #include "core/settings/MemoryMap.h"
@@ -105,6 +107,15 @@ class Program {
   }
 
   // --- language and texts
+  // The band code remembered from the last visit (LastFreq; a negative
+  // number when there is none) into the blank image of this one, as the
+  // desktop's start-up puts it; and the value to remember when the page goes.
+  void RememberLastFreq(int lastFreq) {
+    state_.image[addr::BandCode] =
+        BandCodeFromSetting(lastFreq < 0 ? std::nullopt : std::optional<std::int32_t>(lastFreq));
+    state_.image.TakeSnapshot();
+  }
+  int LastFreq() const { return LastFreqForExit(state_.image[addr::BandCode]); }
   void SetLanguage(int chinese) { state_.language = chinese ? Language::Chinese : Language::English; }
   int IsChinese() const { return state_.language == Language::Chinese; }
   std::string Text(int number) const {
@@ -681,6 +692,8 @@ EMSCRIPTEN_BINDINGS(qx70core) {
   emscripten::function("memoryHeaderText", &MemoryHeaderText);
   emscripten::class_<Program>("Program")
       .constructor<>()
+      .function("rememberLastFreq", &Program::RememberLastFreq)
+      .function("lastFreq", &Program::LastFreq)
       .function("setLanguage", &Program::SetLanguage)
       .function("isChinese", &Program::IsChinese)
       .function("text", &Program::Text)

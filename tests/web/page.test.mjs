@@ -569,6 +569,101 @@ describe('the File System Access API', () => {
   });
 });
 
+describe('recent files and the remembered band code', () => {
+  test('the last data files opened or saved are listed after a reload; a handle opens its file again, a file that has gone leaves the list', async () => {
+    // The handles of the origin's private file system are real file
+    // handles, which the page can keep; the stand-in picker hands them out.
+    const bytes = Array.from(readFileSync(small));
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: () => {
+        window.showOpenFilePicker = async () => {
+          window.pickerCalls = (window.pickerCalls ?? 0) + 1;
+          return [await (await navigator.storage.getDirectory()).getFileHandle('bank.dat')];
+        };
+      },
+    });
+    await page.evaluate(async (content) => {
+      const handle = await (await navigator.storage.getDirectory()).getFileHandle('bank.dat', { create: true });
+      const w = await handle.createWritable();
+      await w.write(Uint8Array.from(content));
+      await w.close();
+    }, bytes);
+    const entries = () => page.$$eval('#recent-files [data-recent]', (b) => b.map((x) => x.textContent));
+    await page.click('#open-label');
+    await page.waitForFunction(() => /bank\.dat/.test(document.title));
+    // Save As where the picker is not offered: a download, kept by its name.
+    await page.evaluate(() => window.qx70App.save(false));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.doesNotMatch(await page.textContent('#title'), /bank\.dat/);
+    await page.click('#recent');
+    assert.deepEqual(await entries(), ['1 bank.dat']);
+    await page.click('#recent-files [data-recent="1"]');
+    await page.waitForFunction(() => /bank\.dat/.test(document.title));
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.equal(await page.evaluate(() => window.pickerCalls ?? 0), 0);
+    // A file dropped (or given to the file input) is kept by its name;
+    // picking it asks with the picker.
+    await page.setInputFiles('#open-file', small);
+    await page.click('#recent');
+    assert.deepEqual(await entries(), ['1 small.dat', '2 bank.dat']);
+    await page.click('#recent-files [data-recent="1"]');
+    await page.waitForFunction(() => /bank\.dat/.test(document.title));
+    assert.equal(await page.evaluate(() => window.pickerCalls), 1);
+    await page.setInputFiles('#open-file', blank);
+    // The file behind the handle has gone: the message, and off the list.
+    await page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('bank.dat'));
+    await page.click('#recent');
+    await page.click('#recent-files button:has-text("bank.dat")');
+    await page.waitForSelector('dialog[open] >> text=This file no longer exists and is taken off the list:');
+    assert.match(await page.textContent('dialog[open] .message'), /bank\.dat$/);
+    await dialogAnswer(page, 'ok');
+    await page.click('#recent');
+    assert.deepEqual(await entries(), ['1 blank.dat', '2 small.dat']);
+    await page.click('#clear-recent');
+    await page.click('#recent');
+    assert.deepEqual(await entries(), []);
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the band code of the image in use is remembered into the blank image of the next visit', async () => {
+    const image = Buffer.from(runCli('unpack', blank, '-o', '-'));
+    image[0xe0a] = 246;
+    writeFileSync(join(dir, 'code.bin'), image);
+    runCli('pack', join(dir, 'code.bin'), '-o', join(dir, 'code.dat'));
+    // A browser without the File System Access API.
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: () => {
+        window.showOpenFilePicker = undefined;
+      },
+    });
+    const savedCode = async () => {
+      const saved = await downloadOf(page, () => page.click('#save'));
+      writeFileSync(join(dir, 'saved.dat'), saved.bytes);
+      return runCli('unpack', join(dir, 'saved.dat'), '-o', '-')[0xe0a];
+    };
+    assert.equal(await savedCode(), 243);
+    await page.setInputFiles('#open-file', join(dir, 'code.dat'));
+    await page.waitForFunction(() => /code\.dat/.test(document.title));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await savedCode(), 246);
+    // Without file handles the list keeps names; picking one asks with the file input.
+    await page.click('#recent');
+    assert.deepEqual(
+      await page.$$eval('#recent-files [data-recent]', (b) => b.map((x) => x.textContent)),
+      ['1 Untitled.dat', '2 code.dat'],
+    );
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#recent-files [data-recent="2"]')]);
+    await chooser.setFiles(small);
+    await page.waitForFunction(() => /small\.dat/.test(document.title));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 describe('the band and bad input', () => {
   test('a custom range is corrected as the desktop corrects it; a list over 1 MiB is refused as qx70-cli refuses it', async () => {
     const { page, context, errors } = await openPage(browser, server.url);

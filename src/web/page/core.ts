@@ -1,5 +1,7 @@
 // The core's WebAssembly module as the page sees it (src/web/Bindings.cpp).
 export interface Program {
+  rememberLastFreq(lastFreq: number): void;
+  lastFreq(): number;
   setLanguage(chinese: number): void;
   isChinese(): number;
   text(id: number): string;

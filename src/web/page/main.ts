@@ -14,6 +14,7 @@ import { MemoryCommands } from './memory';
 import { PrintCommands } from './print';
 import { RangeCommands } from './ranges';
 import { RadioCommands } from './radio';
+import { RecentFiles } from './recent';
 
 (globalThis as unknown as { qx70Csv: object }).qx70Csv = { read: readCsv, write: writeCsv };
 
@@ -21,6 +22,8 @@ const kChannelCount = 199;
 const kColumnCount = 9;
 const kCustomBandIndex = 7;
 const kLanguageKey = 'qx70.language';
+// The band code of the image in use when the page went (the desktop's LastFreq).
+const kLastFreqKey = 'qx70.lastFreq';
 // Readers read no further than one byte past what the core accepts (a data
 // file decodes from at most 64 KiB + 1 bytes, a channel list is at most 1 MiB),
 // so a huge file is refused without being read whole.
@@ -37,6 +40,7 @@ class App {
   readonly batch: BatchCommands;
   readonly memory: MemoryCommands;
   readonly broadcast: BroadcastCommands;
+  readonly recent: RecentFiles;
   // The cell being edited; `type` takes a key as if typed into its editor.
   private editing: {
     channel: number;
@@ -61,6 +65,7 @@ class App {
     this.batch = new BatchCommands(this);
     this.memory = new MemoryCommands(this);
     this.broadcast = new BroadcastCommands(this);
+    this.recent = new RecentFiles(this);
     // The language chosen last time; a first visit starts in Chinese, as the
     // desktop's first run does.
     program.setLanguage(localStorage.getItem(kLanguageKey) === 'en' ? 0 : 1);
@@ -134,6 +139,7 @@ class App {
     this.batch.refreshFace();
     this.memory.refreshFace();
     this.broadcast.refreshFace();
+    this.recent.refreshFace();
     this.refreshHistoryButtons();
   }
 
@@ -387,6 +393,7 @@ class App {
     this.history.clear();
     this.refreshFace();
     this.renderAll();
+    await this.recent.add(file.name, handle);
   }
 
   // A channel list imported: through the placement choices (each row to its
@@ -483,6 +490,7 @@ class App {
     } else download(bytes, name, 'application/octet-stream');
     this.program.markSaved(name);
     this.renderAll();
+    await this.recent.add(name, this.handle);
     return true;
   }
 
@@ -567,19 +575,11 @@ class App {
       });
     };
     picked('open-file', (f) => this.openFile(f));
-    // Where the browser has the File System Access API, Open asks through it,
-    // so that Save writes the file back in place.
-    const opener = (window as unknown as { showOpenFilePicker?: (o: object) => Promise<FileSystemFileHandle[]> })
-      .showOpenFilePicker;
-    if (opener) {
+    if (this.opener()) {
       $('open-label').addEventListener('click', (e) => {
         if (e.target === $('open-file')) return;
         e.preventDefault();
-        opener({
-          types: [{ description: 'QX70', accept: { 'application/octet-stream': ['.dat'], 'text/csv': ['.csv'] } }],
-        })
-          .then(async ([handle]) => this.openFile(await handle.getFile(), handle))
-          .catch(() => {});
+        this.pickFile();
       });
     }
     picked('import-file', (f) => this.importFile(f, true));
@@ -641,6 +641,27 @@ class App {
     });
   }
 
+  // Where the browser has the File System Access API, Open asks through it,
+  // so that Save writes the file back in place.
+  private opener(): ((o: object) => Promise<FileSystemFileHandle[]>) | undefined {
+    return (window as unknown as { showOpenFilePicker?: (o: object) => Promise<FileSystemFileHandle[]> })
+      .showOpenFilePicker;
+  }
+
+  // Open: the browser's file picker.
+  pickFile(): void {
+    const opener = this.opener();
+    if (!opener) {
+      ($('open-file') as HTMLInputElement).click();
+      return;
+    }
+    opener({
+      types: [{ description: 'QX70', accept: { 'application/octet-stream': ['.dat'], 'text/csv': ['.csv'] } }],
+    })
+      .then(async ([handle]) => this.openFile(await handle.getFile(), handle))
+      .catch(() => {});
+  }
+
   undo(back: boolean): void {
     this.commitEdit();
     if (back) this.history.undo();
@@ -663,7 +684,16 @@ function download(bytes: Uint8Array, name: string, type: string): void {
 
 async function start(): Promise<void> {
   const core = await createQx70Core();
-  const app = new App(core, new core.Program());
+  const program = new core.Program();
+  const lastFreq = localStorage.getItem(kLastFreqKey);
+  program.rememberLastFreq(lastFreq !== null && /^[0-9]{1,9}$/.test(lastFreq) ? Number(lastFreq) : -1);
+  // Remembered when the page goes (or is hidden: a browser may end it unasked).
+  const remember = () => localStorage.setItem(kLastFreqKey, String(program.lastFreq()));
+  addEventListener('pagehide', remember);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') remember();
+  });
+  const app = new App(core, program);
   (window as unknown as { qx70App: App }).qx70App = app;
   document.body.dataset.ready = 'true';
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
