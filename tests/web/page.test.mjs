@@ -524,6 +524,23 @@ describe('offline and installable', () => {
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     assert.equal(await page.locator('#channels tbody tr[data-channel]').count(), 199);
+    // The program's picture as PNG too, each of the size it says, kept for use offline.
+    const pngs = manifest.icons.filter((i) => i.type === 'image/png');
+    assert.deepEqual(
+      pngs.map((i) => i.sizes),
+      ['16x16', '32x32', '48x48', '64x64', '128x128', '256x256'],
+    );
+    const drawn = await page.evaluate(
+      (icons) =>
+        Promise.all(
+          icons.map(async ({ src }) => {
+            const picture = await createImageBitmap(await (await fetch(src)).blob());
+            return `${picture.width}x${picture.height}`;
+          }),
+        ),
+      pngs,
+    );
+    assert.deepEqual(drawn, pngs.map((i) => i.sizes));
     await page.setInputFiles('#open-file', small);
     await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
     assert.deepEqual(requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:')), []);
