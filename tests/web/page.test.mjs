@@ -3,8 +3,9 @@
 // language; every file it gives is byte for byte what qx70-cli makes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import {
   dialogAnswer,
   downloadOf,
@@ -225,6 +226,50 @@ describe('the printed report', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+});
+
+describe('the printed report against qx70-cli', () => {
+  // The text of a PDF as pdftotext reads it, line by line: what no two runs
+  // share (the moment, in the system's format and the browser's) and the
+  // file's folder, which the browser never knows, taken out.
+  const pdfText = (bytes, file) => {
+    const pdf = join(dir, `report-${process.hrtime.bigint()}.pdf`);
+    writeFileSync(pdf, bytes);
+    return execFileSync('pdftotext', [pdf, '-'])
+      .toString('utf8')
+      .normalize('NFKC') // the PDF writer's ligatures ("ﬀ") as letters
+      .split(/\n|\f/)
+      .map((line) => line.trim())
+      .filter((line) => line !== '')
+      .map((line) => (line === file ? basename(file) : line))
+      .filter((line) => !/\b(UTC|AM|PM|[0-9]{1,2}:[0-9]{2}:[0-9]{2})\b/.test(line));
+  };
+  for (const lang of ['en', 'zh']) {
+    test(`the browser's pages say what qx70-cli print's PDF says (${lang})`, async () => {
+      const { page, context, errors } = await openPage(browser, server.url, { storage: { 'qx70.language': lang } });
+      await page.setInputFiles('#open-file', small);
+      await page.click('#print');
+      await page.waitForSelector('#print-dialog[open]');
+      await page.locator('#print-dialog input[type="checkbox"]').nth(1).check();
+      await dialogAnswer(page, 'ok');
+      await page.waitForSelector('#print-pages .sheet');
+      // What the browser's print dialog saves as PDF.
+      const browserText = pdfText(await page.pdf({ preferCSSPageSize: true }), small);
+      const cliPdf = join(dir, `cli-${lang}.pdf`);
+      runCli('print', small, '--pdf', cliPdf, '--channels', '1-199', '--features', '--lang', lang);
+      const cliText = pdfText(readFileSync(cliPdf), small);
+      assert.ok(cliText.includes('145.50000') && cliText.includes('small.dat'));
+      if (lang === 'en') assert.deepEqual(browserText, cliText);
+      else {
+        // The browser's text runs change font between Latin and CJK letters,
+        // which pdftotext splits and orders apart: the same words, then.
+        const words = (lines) => lines.join(' ').split(/\s+/).sort();
+        assert.deepEqual(words(browserText), words(cliText));
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
 });
 
 describe('whole channels', () => {
