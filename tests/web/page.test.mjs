@@ -415,6 +415,27 @@ describe('the system clipboard', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test('where the browser sends no clipboard events, Ctrl+C and Ctrl+V still copy and paste', async () => {
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: () => {
+        for (const type of ['copy', 'cut', 'paste']) window.addEventListener(type, (e) => e.stopImmediatePropagation(), true);
+      },
+    });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await page.setInputFiles('#open-file', small);
+    await page.click('#channels tr[data-channel="1"] td[data-column="0"]');
+    await page.keyboard.press('Control+c');
+    const exported = runCli('export', small, '-o', '-').toString('utf8').split('\r\n');
+    const one = `${exported[0]}\r\n${exported[1]}\r\n`;
+    await page.waitForFunction((t) => navigator.clipboard.readText().then((c) => c === t), one);
+    await page.click('#channels tr[data-channel="9"] td[data-column="0"]');
+    await page.keyboard.press('Control+v');
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="9"] td[data-column="1"]').textContent);
+    assert.deepEqual((await rowTexts(page, 9)).slice(1), (await rowTexts(page, 1)).slice(1));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
 
 describe('optional features', () => {

@@ -61,20 +61,38 @@ export class RangeCommands {
     });
     // Not while a cell or a dialog's box is being typed into: there the
     // text is the box's own.
-    const forTable = (e: ClipboardEvent) =>
+    const forTable = (e: Event) =>
       !document.querySelector('dialog[open]') && !(e.target as HTMLElement).closest?.('input,select,textarea');
+    // Some browsers send no clipboard event while nothing is selected: the
+    // key then does its work through navigator.clipboard.
+    let awaited = '';
+    document.addEventListener('keydown', (e) => {
+      const key = e.key.toLowerCase();
+      if (!(e.ctrlKey || e.metaKey) || e.shiftKey || e.altKey || !['c', 'x', 'v'].includes(key) || !forTable(e)) return;
+      awaited = key;
+      setTimeout(() => {
+        if (awaited !== key) return;
+        awaited = '';
+        if (key === 'c') this.copy();
+        else if (key === 'x') this.cut();
+        else void this.paste();
+      }, 0);
+    });
     document.addEventListener('copy', (e) => {
       if (!forTable(e)) return;
+      awaited = '';
       e.preventDefault();
       this.copy(e.clipboardData);
     });
     document.addEventListener('cut', (e) => {
       if (!forTable(e)) return;
+      awaited = '';
       e.preventDefault();
       this.cut(e.clipboardData);
     });
     document.addEventListener('paste', (e) => {
       if (!forTable(e)) return;
+      awaited = '';
       e.preventDefault();
       const data = e.clipboardData;
       const text = data?.getData('text/plain') ?? '';
