@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/print/ReportLayout.h"
 #include "core/program/Product.h"
 #include "core/program/ProgramState.h"
+#include "core/program/RememberedValues.h"
 #include "core/settings/BroadcastRadio.h"
 #include "core/settings/GeneralSettings.h"
 #include "core/settings/MemoryMap.h"
@@ -105,6 +107,15 @@ class Program {
   }
 
   // --- language and texts
+  // The band code remembered from the last visit (LastFreq; a negative
+  // number when there is none) into the blank image of this one, as the
+  // desktop's start-up puts it; and the value to remember when the page goes.
+  void RememberLastFreq(int lastFreq) {
+    state_.image[addr::BandCode] =
+        BandCodeFromSetting(lastFreq < 0 ? std::nullopt : std::optional<std::int32_t>(lastFreq));
+    state_.image.TakeSnapshot();
+  }
+  int LastFreq() const { return LastFreqForExit(state_.image[addr::BandCode]); }
   void SetLanguage(int chinese) { state_.language = chinese ? Language::Chinese : Language::English; }
   int IsChinese() const { return state_.language == Language::Chinese; }
   std::string Text(int number) const {
@@ -248,6 +259,30 @@ class Program {
     if (!ClipboardInBand(state_.image, clipboard_)) return 0;
     PasteChannel(state_.image, row, clipboard_);
     return 1;
+  }
+  // The channels first..last as a channel list for the system clipboard, as
+  // the desktop puts them there: the programmed ones only, each under its own
+  // channel number, in the export's form.
+  std::string CopyText(int first, int last) const {
+    RadioImage copied = state_.image;
+    for (int number = 1; number <= kChannelCount; ++number)
+      if (number < first || number > last) EraseWholeChannel(copied, ChannelIndex::FromNumber(number));
+    return ExportChannelList(copied);
+  }
+  // Cut: the channels cleared in place once they are copied.
+  void Clear(int first, int last) { ClearChannelRange(state_.image, first, last); }
+  // Text from the system clipboard, copied wherever: a channel list (CSV or
+  // tab-separated, with or without its header) into consecutive channels from
+  // `row`. Not one: `accepted` false and the reason, the image as it was.
+  val PasteText(const std::string& text, int row) {
+    const ChannelListImport result = ImportPastedChannelList(state_.image, text, {row, false}, state_.language);
+    val out = val::object();
+    out.set("accepted", result.accepted);
+    out.set("refusal", result.refusal);
+    out.set("report", Strings(result.report));
+    out.set("skipped", result.skipped);
+    out.set("changed", result.changed);
+    return out;
   }
   int CopiedCount() const { return rangeCopy_.empty() ? 1 : static_cast<int>(rangeCopy_.size()); }
   bool Insert(int first, int last, bool range) {
@@ -489,7 +524,11 @@ class WebTimer final : public Timer {
     period_ = periodMs;
     if (!held_) link_.call<void>("timerStart", id_, periodMs);
   }
+  // Every call into the page costs tens of microseconds, and the session
+  // stops its timers on every reply: a timer that is not running has nothing
+  // on the page to stop.
   void Stop() override {
+    if (!active_) return;
     active_ = false;
     link_.call<void>("timerStop", id_);
   }
@@ -657,6 +696,8 @@ EMSCRIPTEN_BINDINGS(qx70core) {
   emscripten::function("memoryHeaderText", &MemoryHeaderText);
   emscripten::class_<Program>("Program")
       .constructor<>()
+      .function("rememberLastFreq", &Program::RememberLastFreq)
+      .function("lastFreq", &Program::LastFreq)
       .function("setLanguage", &Program::SetLanguage)
       .function("isChinese", &Program::IsChinese)
       .function("text", &Program::Text)
@@ -696,6 +737,9 @@ EMSCRIPTEN_BINDINGS(qx70core) {
       .function("copy", &Program::Copy)
       .function("paste", &Program::Paste)
       .function("copiedCount", &Program::CopiedCount)
+      .function("copyText", &Program::CopyText)
+      .function("clear", &Program::Clear)
+      .function("pasteText", &Program::PasteText)
       .function("insert", &Program::Insert)
       .function("remove", &Program::Remove)
       .function("sort", &Program::Sort)

@@ -1,7 +1,7 @@
 // Bundles the page (page/*.ts, with esbuild) beside the core's WebAssembly
 // module into one folder with relative paths: node build.mjs WASM_DIR OUT_DIR.
 import { build } from 'esbuild';
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -38,11 +38,28 @@ await build({
   logLevel: 'warning',
 });
 for (const f of ['qx70core.js', 'qx70core.wasm']) copyFileSync(join(wasmDir, f), join(out, f));
-for (const f of ['index.html', 'style.css', 'manifest.webmanifest']) copyFileSync(join(here, 'page', f), join(out, f));
-copyFileSync(join(here, '../../data/icons/hicolor/scalable/apps/org.qx70.programmer.svg'), join(out, 'icon.svg'));
+for (const f of ['index.html', 'style.css']) copyFileSync(join(here, 'page', f), join(out, f));
+const hicolor = join(here, '../../data/icons/hicolor');
+copyFileSync(join(hicolor, 'scalable/apps/org.qx70.programmer.svg'), join(out, 'icon.svg'));
+// The program's picture in every size the desktop's icon theme has, as PNG
+// too: installing the app wants pictures of given sizes, and not every
+// browser takes an SVG for them.
+mkdirSync(join(out, 'icons'), { recursive: true });
+const pngs = readdirSync(hicolor)
+  .filter((d) => /^[0-9]+x[0-9]+$/.test(d) && existsSync(join(hicolor, d, 'apps/org.qx70.programmer.png')))
+  .sort((a, b) => parseInt(a, 10) - parseInt(b, 10))
+  .map((size) => {
+    const file = `icons/icon-${size}.png`;
+    copyFileSync(join(hicolor, size, 'apps/org.qx70.programmer.png'), join(out, file));
+    return { src: file, sizes: size, type: 'image/png' };
+  });
+const manifest = JSON.parse(readFileSync(join(here, 'page/manifest.webmanifest'), 'utf8'));
+manifest.icons = [...manifest.icons, ...pngs];
+writeFileSync(join(out, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
 // The service worker keeps every file of this build for use without a
 // network; its cache is named after the build's content.
 const files = ['./', 'index.html', 'style.css', 'app.js', 'qx70core.js', 'qx70core.wasm', 'icon.svg', 'manifest.webmanifest'];
+files.push(...pngs.map((p) => p.src));
 let hash = 0;
 for (const f of files.slice(1)) for (const b of readFileSync(join(out, f))) hash = (hash * 31 + b) >>> 0;
 const worker = readFileSync(join(here, 'page/sw.js'), 'utf8')

@@ -13,6 +13,7 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
 const server = createServer(async (req, res) => {
@@ -21,7 +22,8 @@ const server = createServer(async (req, res) => {
   try {
     let body = await readFile(file);
     const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache' };
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+    // (A PNG is compressed already.)
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] ?? '') && extname(file) !== '.png') {
       body = gzipSync(body, { level: 9 });
       headers['Content-Encoding'] = 'gzip';
     }

@@ -32,8 +32,17 @@ const plain = fork(join(root, 'src/web/serve.mjs'), [plainDir, '0']);
 const plainUrl = await new Promise((r) => plain.once('message', (m) => r(`http://localhost:${m.port}/`)));
 const browser = await launch();
 
+// The moments are taken in the page, by its own clock, as they happen:
+// waiting for a selector from here polls, at intervals of up to half a second.
+function markWhen(name, seen) {
+  new MutationObserver(() => {
+    if (!window[name] && seen()) window[name] = performance.now();
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['open', 'data-ready'] });
+}
+
 async function firstLoad(url) {
   const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.addInitScript(`(${markWhen})('benchReady', () => document.body?.dataset.ready === 'true')`);
   const page = await context.newPage();
   let bytes = 0;
   page.on('requestfinished', async (request) => {
@@ -43,7 +52,7 @@ async function firstLoad(url) {
   const started = Date.now();
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]');
-  const ms = await page.evaluate(() => performance.now());
+  const ms = await page.evaluate(() => window.benchReady);
   const wall = Date.now() - started;
   await page.waitForTimeout(200);
   await context.close();
@@ -66,28 +75,46 @@ console.log(
 
 const fake = readFileSync(join(root, 'tests/web/fake-serial.js'), 'utf8');
 const init = ({ source, config }) => new Function('config', `${source}\ninstallFakeSerial(config);`)(config);
+// One clone from the OK that starts it to the message that says it is done.
 async function clone(write) {
   const { page, context } = await openPage(browser, server.url, {
     init,
     initArg: { source: fake, config: { ports: [{ memory: image, wireTiming: true }] } },
   });
+  await page.addInitScript(`(${markWhen})('benchDone', () => /completed/.test(document.querySelector('dialog[open]')?.textContent ?? ''))`);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
   await page.click(write ? '#write-radio' : '#read-radio');
+  await page.evaluate(() => {
+    document.addEventListener('click', (e) => (window.benchStart ??= performance.now()), { capture: true, once: true });
+  });
   await dialogAnswer(page, 'ok');
-  const started = await page.evaluate(() => performance.now());
-  await page.waitForSelector(`dialog[open] >> text=${write ? 'Writing' : 'Reading'} completed`, { timeout: 60000 });
-  const ms = (await page.evaluate(() => performance.now())) - started;
+  await page.waitForFunction(() => window.benchDone, null, { timeout: 60000 });
+  const { started, ended, timing } = await page.evaluate(() => ({
+    started: window.benchStart,
+    ended: window.benchDone,
+    timing: window.fakeSerial.ports[0].timing,
+  }));
   await context.close();
-  return ms;
+  return { ms: ended - started, timing, before: timing.first - started, after: ended - timing.last };
 }
 for (const [write, bytes] of [
   [false, 6677],
   [true, 5061],
 ]) {
   const limit = (bytes * 10 * 1000) / 9600;
-  const ms = await clone(write);
+  const runs = [];
+  for (let i = 0; i < rounds; ++i) runs.push(await clone(write));
+  const ms = runs.map((r) => r.ms);
+  const mid = runs.find((r) => r.ms === median(ms));
+  const n = mid.timing.replies;
   console.log(
-    `${write ? 'write' : 'read'} at wire timing: ${(ms / 1000).toFixed(2)} s, wire limit ${(limit / 1000).toFixed(3)} s ` +
-      `(${bytes} bytes), ratio ${(ms / limit).toFixed(3)}`,
+    `${write ? 'write' : 'read'} at wire timing (wire limit ${(limit / 1000).toFixed(3)} s, ${bytes} bytes): ` +
+      `${(median(ms) / 1000).toFixed(3)} s median, ratio ${(median(ms) / limit).toFixed(3)} ` +
+      `(best ${(Math.min(...ms) / 1000).toFixed(3)} s, ${(Math.min(...ms) / limit).toFixed(3)}); in the median run ` +
+      `${n} replies, each taken from the line ${(mid.timing.late / n).toFixed(2)} ms late and answered ` +
+      `${(mid.timing.turnaround / n).toFixed(2)} ms later (mean), ${((mid.timing.late + mid.timing.turnaround) / 1000).toFixed(3)} s in all; ` +
+      `${mid.before.toFixed(0)} ms from OK to the first frame, ${mid.after.toFixed(0)} ms from the last reply to the message`,
   );
 }
 await browser.close();

@@ -14,6 +14,8 @@ function installFakeSerial(config) {
 
   // A timer as precise as the wire: the browser holds nested timeouts to 4 ms
   // at least, so the last few milliseconds are waited for on a message channel.
+  // (A clock in a worker of its own is no better: its messages come to the
+  // page's thread later than this loop does.)
   const channel = new MessageChannel();
   const due = [];
   channel.port1.onmessage = () => {
@@ -109,6 +111,11 @@ function installFakeSerial(config) {
       this.options = null;
       this.upFree = 0; // when the line to the radio is free again
       this.downFree = 0; // and the line from it
+      // Where a wire-timed clone's time went beyond the wire's, in ms: how
+      // late the page's thread took each reply from the line, how long the
+      // page took from a reply to its next frame, and when the first frame
+      // came and the last reply went (the page's clock).
+      this.timing = { replies: 0, late: 0, turnaround: 0, delivered: 0, first: 0, last: 0 };
     }
     getInfo() {
       return { usbVendorId: 0x0403, usbProductId: 0x6001 };
@@ -136,15 +143,29 @@ function installFakeSerial(config) {
         if (reply.length) setTimeout(() => this.toHost(reply), 0);
         return;
       }
-      const now = performance.now();
-      const start = Math.max(now, this.upFree);
-      this.upFree = start + bytes.length * byteMs;
-      at(this.upFree, () => {
+      // The frame is on the wire from when the page wrote it (or the line
+      // was free); the radio hears it whole at `heard` and answers at once,
+      // so its reply is timed from there, however late the page's thread
+      // was to run the radio.
+      const written = performance.now();
+      if (!this.timing.first) this.timing.first = written;
+      if (this.timing.delivered) this.timing.turnaround += written - this.timing.delivered;
+      this.timing.delivered = 0;
+      const start = Math.max(written, this.upFree);
+      const heard = start + bytes.length * byteMs;
+      this.upFree = heard;
+      at(heard, () => {
         const reply = this.radio.receive(bytes);
         if (!reply.length) return;
-        const from = Math.max(performance.now(), this.downFree);
-        this.downFree = from + reply.length * byteMs;
-        at(this.downFree, () => this.toHost(reply));
+        this.downFree = Math.max(heard, this.downFree) + reply.length * byteMs;
+        const deliverAt = this.downFree;
+        at(deliverAt, () => {
+          this.toHost(reply);
+          this.timing.delivered = performance.now();
+          this.timing.last = this.timing.delivered;
+          this.timing.late += this.timing.delivered - deliverAt;
+          this.timing.replies += 1;
+        });
       });
     }
     toHost(bytes) {

@@ -3,8 +3,9 @@
 // language; every file it gives is byte for byte what qx70-cli makes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import {
   dialogAnswer,
   downloadOf,
@@ -254,6 +255,50 @@ describe('the printed report', () => {
   });
 });
 
+describe('the printed report against qx70-cli', () => {
+  // The text of a PDF as pdftotext reads it, line by line: what no two runs
+  // share (the moment, in the system's format and the browser's) and the
+  // file's folder, which the browser never knows, taken out.
+  const pdfText = (bytes, file) => {
+    const pdf = join(dir, `report-${process.hrtime.bigint()}.pdf`);
+    writeFileSync(pdf, bytes);
+    return execFileSync('pdftotext', [pdf, '-'])
+      .toString('utf8')
+      .normalize('NFKC') // the PDF writer's ligatures ("ﬀ") as letters
+      .split(/\n|\f/)
+      .map((line) => line.trim())
+      .filter((line) => line !== '')
+      .map((line) => (line === file ? basename(file) : line))
+      .filter((line) => !/\b(UTC|AM|PM|[0-9]{1,2}:[0-9]{2}:[0-9]{2})\b/.test(line));
+  };
+  for (const lang of ['en', 'zh']) {
+    test(`the browser's pages say what qx70-cli print's PDF says (${lang})`, async () => {
+      const { page, context, errors } = await openPage(browser, server.url, { storage: { 'qx70.language': lang } });
+      await page.setInputFiles('#open-file', small);
+      await page.click('#print');
+      await page.waitForSelector('#print-dialog[open]');
+      await page.locator('#print-dialog input[type="checkbox"]').nth(1).check();
+      await dialogAnswer(page, 'ok');
+      await page.waitForSelector('#print-pages .sheet');
+      // What the browser's print dialog saves as PDF.
+      const browserText = pdfText(await page.pdf({ preferCSSPageSize: true }), small);
+      const cliPdf = join(dir, `cli-${lang}.pdf`);
+      runCli('print', small, '--pdf', cliPdf, '--channels', '1-199', '--features', '--lang', lang);
+      const cliText = pdfText(readFileSync(cliPdf), small);
+      assert.ok(cliText.includes('145.50000') && cliText.includes('small.dat'));
+      if (lang === 'en') assert.deepEqual(browserText, cliText);
+      else {
+        // The browser's text runs change font between Latin and CJK letters,
+        // which pdftotext splits and orders apart: the same words, then.
+        const words = (lines) => lines.join(' ').split(/\s+/).sort();
+        assert.deepEqual(words(browserText), words(cliText));
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
 describe('whole channels', () => {
   test('a range picked by row numbers and Shift copies, pastes, inserts, deletes and sorts as one step each', async () => {
     const { page, context, errors } = await openPage(browser, server.url);
@@ -284,6 +329,137 @@ describe('whole channels', () => {
     assert.deepEqual(sorted, ['145.50000', '146.52000', '146.52000', '147.00000', '147.00000']);
     await page.click('#undo');
     assert.deepEqual(await cells(3), rows[2]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the signalling lists', () => {
+  test('typing finds the entry that begins with the keys, in a cell, from the table and in the batch dialog', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await page.setInputFiles('#open-file', small);
+    const list = (n, c) => page.locator(`#channels tr[data-channel="${n}"] td[data-column="${c}"] select`);
+    const chosen = (select) => select.evaluate((s) => s.options[s.selectedIndex].text);
+    // In the open list of a cell: "88.5", not the first entry beginning with "8".
+    await page.click('#channels tr[data-channel="1"] td[data-column="3"]');
+    await page.keyboard.type('88.5');
+    assert.equal(await chosen(list(1, 3)), '88.5');
+    // Enter writes it and moves to Encode; typing there (any case) opens its list.
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 1))[3], '88.5');
+    await page.keyboard.type('d023n');
+    assert.equal(await chosen(list(1, 4)), 'D023N');
+    await page.keyboard.press('Enter');
+    assert.equal((await rowTexts(page, 1))[4], 'D023N');
+    // Each list choice one undo step, named on the buttons.
+    assert.equal(await page.textContent('#undo'), 'Undo Cell Edit');
+    await page.click('#undo');
+    assert.equal((await rowTexts(page, 1))[4], '100.0');
+    assert.equal(await page.textContent('#redo'), 'Redo Cell Edit');
+    // Escape closes the list leaving the setting as it was.
+    await page.click('#channels tr[data-channel="2"] td[data-column="3"]');
+    await page.keyboard.type('N');
+    assert.equal(await chosen(list(2, 3)), 'None');
+    await page.keyboard.press('Escape');
+    assert.equal((await rowTexts(page, 2))[3], 'D754I');
+    await page.click('#batch');
+    const decode = page.locator('#batch-dialog select[name="decode"]');
+    await decode.focus();
+    await page.keyboard.type('D023N');
+    assert.equal(await chosen(decode), 'D023N');
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the system clipboard', () => {
+  test('copy and cut put the channels there as a channel list; a paste reads CSV or spreadsheet cells, and says why it pastes nothing', async () => {
+    const { page, context, errors } = await openPage(browser, server.url);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await page.setInputFiles('#open-file', small);
+    const rows = cliRows(small).map((r) => r.split('\t').slice(1));
+    const cells = async (n) => (await rowTexts(page, n)).slice(1);
+    const empty = ['', '', '', '', '', '', '', ''];
+    const number = (n, modifiers = []) => page.click(`#channels tr[data-channel="${n}"] td[data-column="0"]`, { modifiers });
+    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    const putOnClipboard = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    const exported = runCli('export', small, '-o', '-').toString('utf8');
+    // Ctrl+C of every channel: the export's text, byte for byte.
+    await number(1);
+    await number(3, ['Shift']);
+    await page.keyboard.press('Control+c');
+    assert.equal(await clipboard(), exported);
+    // The button copies one channel: the header and its row only.
+    await number(2);
+    await page.click('#copy');
+    const lines = exported.split('\r\n');
+    // (The button's copy reaches the clipboard a moment later.)
+    const one = `${lines[0]}\r\n${lines[2]}\r\n`;
+    await page.waitForFunction((t) => navigator.clipboard.readText().then((c) => c === t), one);
+    // The program's own copy while the clipboard holds its text: the record's bytes.
+    await number(20);
+    await page.keyboard.press('Control+v');
+    assert.deepEqual(await cells(20), rows[1]);
+    // Spreadsheet cells (tabs, no header), pasted from the current row on.
+    // (The third one's name as the list had it, which the paste makes fit.)
+    const cellsOnly = lines
+      .slice(1, 4)
+      .map((line) => line.split(',').join('\t'))
+      .join('\n')
+      .replace('\tXY\t', '\tX,Y\t');
+    await putOnClipboard(cellsOnly);
+    await number(30);
+    await page.keyboard.press('Control+v');
+    await page.waitForSelector('#import-report[open]');
+    assert.match(await page.textContent('#import-report'), /imported 3 channels, skipped 0, changed 1/);
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual([await cells(30), await cells(31), await cells(32)], rows);
+    // Text that is no channel list: nothing pasted, and why.
+    await putOnClipboard('Dear all,\nthe meeting is on Friday.');
+    await number(40);
+    await page.click('#paste');
+    await page.waitForSelector('dialog[open]');
+    assert.match(
+      await page.textContent('dialog[open] .message'),
+      /^Nothing pasted: the clipboard holds no channel list \(not a channel list: line 1: .+\)\.$/,
+    );
+    await dialogAnswer(page, 'ok');
+    assert.deepEqual(await cells(40), empty);
+    // Cut: copied, then cleared in place as one step.
+    await number(30);
+    await number(31, ['Shift']);
+    await page.keyboard.press('Control+x');
+    assert.deepEqual([await cells(30), await cells(31)], [empty, empty]);
+    assert.equal((await clipboard()).split('\r\n').length, 4);
+    await page.click('#undo');
+    assert.deepEqual([await cells(30), await cells(31)], [rows[0], rows[1]]);
+    // The paste of the cut at channel 50 (the button asks the clipboard).
+    await number(50);
+    await page.click('#paste');
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="51"] td[data-column="1"]').textContent);
+    assert.deepEqual([await cells(50), await cells(51)], [rows[0], rows[1]]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('where the browser sends no clipboard events, Ctrl+C and Ctrl+V still copy and paste', async () => {
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: () => {
+        for (const type of ['copy', 'cut', 'paste']) window.addEventListener(type, (e) => e.stopImmediatePropagation(), true);
+      },
+    });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await page.setInputFiles('#open-file', small);
+    await page.click('#channels tr[data-channel="1"] td[data-column="0"]');
+    await page.keyboard.press('Control+c');
+    const exported = runCli('export', small, '-o', '-').toString('utf8').split('\r\n');
+    const one = `${exported[0]}\r\n${exported[1]}\r\n`;
+    await page.waitForFunction((t) => navigator.clipboard.readText().then((c) => c === t), one);
+    await page.click('#channels tr[data-channel="9"] td[data-column="0"]');
+    await page.keyboard.press('Control+v');
+    await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="9"] td[data-column="1"]').textContent);
+    assert.deepEqual((await rowTexts(page, 9)).slice(1), (await rowTexts(page, 1)).slice(1));
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -398,6 +574,8 @@ describe('broadcast radio', () => {
     await dialogAnswer(page, 'ok');
     assert.equal(await page.inputValue('#radio-channels input[data-channel="2"]'), '107.97500');
     await dialogAnswer(page, 'ok');
+    // Undo names the step, as the desktop's Edit menu does.
+    assert.equal(await page.textContent('#undo'), 'Undo Broadcast Radio Settings');
     await page.click('#broadcast-radio');
     assert.equal(await page.isChecked('#radio-on'), true);
     assert.equal(await page.inputValue('#broadcast-dialog select[data-list="1"]'), '4');
@@ -439,6 +617,23 @@ describe('offline and installable', () => {
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     assert.equal(await page.locator('#channels tbody tr[data-channel]').count(), 199);
+    // The program's picture as PNG too, each of the size it says, kept for use offline.
+    const pngs = manifest.icons.filter((i) => i.type === 'image/png');
+    assert.deepEqual(
+      pngs.map((i) => i.sizes),
+      ['16x16', '32x32', '48x48', '64x64', '128x128', '256x256'],
+    );
+    const drawn = await page.evaluate(
+      (icons) =>
+        Promise.all(
+          icons.map(async ({ src }) => {
+            const picture = await createImageBitmap(await (await fetch(src)).blob());
+            return `${picture.width}x${picture.height}`;
+          }),
+        ),
+      pngs,
+    );
+    assert.deepEqual(drawn, pngs.map((i) => i.sizes));
     await page.setInputFiles('#open-file', small);
     await page.waitForFunction(() => document.querySelector('#channels tr[data-channel="1"] td:nth-child(2)').textContent !== '');
     assert.deepEqual(requests.filter((u) => !u.startsWith(server.url) && !u.startsWith('blob:')), []);
@@ -479,6 +674,101 @@ describe('the File System Access API', () => {
     const file = join(dir, 'fsa.dat');
     writeFileSync(file, written);
     assert.equal(cliRows(file).length, 4);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('recent files and the remembered band code', () => {
+  test('the last data files opened or saved are listed after a reload; a handle opens its file again, a file that has gone leaves the list', async () => {
+    // The handles of the origin's private file system are real file
+    // handles, which the page can keep; the stand-in picker hands them out.
+    const bytes = Array.from(readFileSync(small));
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: () => {
+        window.showOpenFilePicker = async () => {
+          window.pickerCalls = (window.pickerCalls ?? 0) + 1;
+          return [await (await navigator.storage.getDirectory()).getFileHandle('bank.dat')];
+        };
+      },
+    });
+    await page.evaluate(async (content) => {
+      const handle = await (await navigator.storage.getDirectory()).getFileHandle('bank.dat', { create: true });
+      const w = await handle.createWritable();
+      await w.write(Uint8Array.from(content));
+      await w.close();
+    }, bytes);
+    const entries = () => page.$$eval('#recent-files [data-recent]', (b) => b.map((x) => x.textContent));
+    await page.click('#open-label');
+    await page.waitForFunction(() => /bank\.dat/.test(document.title));
+    // Save As where the picker is not offered: a download, kept by its name.
+    await page.evaluate(() => window.qx70App.save(false));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.doesNotMatch(await page.textContent('#title'), /bank\.dat/);
+    await page.click('#recent');
+    assert.deepEqual(await entries(), ['1 bank.dat']);
+    await page.click('#recent-files [data-recent="1"]');
+    await page.waitForFunction(() => /bank\.dat/.test(document.title));
+    assert.deepEqual(await shownRows(page), cliRows(small));
+    assert.equal(await page.evaluate(() => window.pickerCalls ?? 0), 0);
+    // A file dropped (or given to the file input) is kept by its name;
+    // picking it asks with the picker.
+    await page.setInputFiles('#open-file', small);
+    await page.click('#recent');
+    assert.deepEqual(await entries(), ['1 small.dat', '2 bank.dat']);
+    await page.click('#recent-files [data-recent="1"]');
+    await page.waitForFunction(() => /bank\.dat/.test(document.title));
+    assert.equal(await page.evaluate(() => window.pickerCalls), 1);
+    await page.setInputFiles('#open-file', blank);
+    // The file behind the handle has gone: the message, and off the list.
+    await page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('bank.dat'));
+    await page.click('#recent');
+    await page.click('#recent-files button:has-text("bank.dat")');
+    await page.waitForSelector('dialog[open] >> text=This file no longer exists and is taken off the list:');
+    assert.match(await page.textContent('dialog[open] .message'), /bank\.dat$/);
+    await dialogAnswer(page, 'ok');
+    await page.click('#recent');
+    assert.deepEqual(await entries(), ['1 blank.dat', '2 small.dat']);
+    await page.click('#clear-recent');
+    await page.click('#recent');
+    assert.deepEqual(await entries(), []);
+    await dialogAnswer(page, 'cancel');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the band code of the image in use is remembered into the blank image of the next visit', async () => {
+    const image = Buffer.from(runCli('unpack', blank, '-o', '-'));
+    image[0xe0a] = 246;
+    writeFileSync(join(dir, 'code.bin'), image);
+    runCli('pack', join(dir, 'code.bin'), '-o', join(dir, 'code.dat'));
+    // A browser without the File System Access API.
+    const { page, context, errors } = await openPage(browser, server.url, {
+      init: () => {
+        window.showOpenFilePicker = undefined;
+      },
+    });
+    const savedCode = async () => {
+      const saved = await downloadOf(page, () => page.click('#save'));
+      writeFileSync(join(dir, 'saved.dat'), saved.bytes);
+      return runCli('unpack', join(dir, 'saved.dat'), '-o', '-')[0xe0a];
+    };
+    assert.equal(await savedCode(), 243);
+    await page.setInputFiles('#open-file', join(dir, 'code.dat'));
+    await page.waitForFunction(() => /code\.dat/.test(document.title));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await savedCode(), 246);
+    // Without file handles the list keeps names; picking one asks with the file input.
+    await page.click('#recent');
+    assert.deepEqual(
+      await page.$$eval('#recent-files [data-recent]', (b) => b.map((x) => x.textContent)),
+      ['1 Untitled.dat', '2 code.dat'],
+    );
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#recent-files [data-recent="2"]')]);
+    await chooser.setFiles(small);
+    await page.waitForFunction(() => /small\.dat/.test(document.title));
     assert.deepEqual(errors, []);
     await context.close();
   });

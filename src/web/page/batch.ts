@@ -1,6 +1,7 @@
 // The batch edit dialog: the boxes and choices of the desktop's dialog, read
 // by the core's box rules and applied by ApplyBatch as one undo step.
 import { T } from 'text-ids';
+import { typeToFind } from './find';
 import type { App } from './main';
 import { openDialog } from './dialogs';
 
@@ -38,6 +39,7 @@ export class BatchCommands {
       const select = document.createElement('select');
       select.name = name;
       entries.forEach((text, i) => select.append(new Option(text, String(i))));
+      typeToFind(select);
       return select;
     };
     const check = (name: string, label: string) => {

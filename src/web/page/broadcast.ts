@@ -84,7 +84,7 @@ export class BroadcastCommands {
     }).answer;
     if (answer !== 'ok') return;
     inputs.forEach((input, i) => (channels[i] = core.checkRadioFrequency(input.value).text));
-    app.change(T.Radio, () =>
+    app.change(T.StepBroadcastRadio, () =>
       app.program.storeRadio(
         on.checked,
         lists.map((l) => Number(l.value)),

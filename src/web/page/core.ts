@@ -1,5 +1,7 @@
 // The core's WebAssembly module as the page sees it (src/web/Bindings.cpp).
 export interface Program {
+  rememberLastFreq(lastFreq: number): void;
+  lastFreq(): number;
   setLanguage(chinese: number): void;
   isChinese(): number;
   text(id: number): string;
@@ -38,6 +40,9 @@ export interface Program {
   copy(first: number, last: number, range: boolean): boolean;
   paste(row: number): number;
   copiedCount(): number;
+  copyText(first: number, last: number): string;
+  clear(first: number, last: number): void;
+  pasteText(text: string, row: number): { accepted: boolean; refusal: string; report: string[]; skipped: number; changed: number };
   insert(first: number, last: number, range: boolean): boolean;
   remove(first: number, last: number, range: boolean): void;
   sort(first: number, last: number, byName: boolean): void;

@@ -56,6 +56,15 @@ export class History {
     return this.redoSteps.length > 0;
   }
 
+  // The text ids of the steps Undo and Redo would take (the change's name).
+  undoName(): number | null {
+    return this.undoSteps.at(-1)?.name ?? null;
+  }
+
+  redoName(): number | null {
+    return this.redoSteps.at(-1)?.name ?? null;
+  }
+
   undo(): void {
     const step = this.undoSteps.pop();
     if (!step) return;

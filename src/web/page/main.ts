@@ -5,6 +5,7 @@ import { T } from 'text-ids';
 import type { Core, Program } from './core';
 import { readCsv, writeCsv } from './csv';
 import { Answer, openDialog } from './dialogs';
+import { findTyped, typeToFind } from './find';
 import { History } from './history';
 import { BatchCommands } from './batch';
 import { BroadcastCommands } from './broadcast';
@@ -13,6 +14,7 @@ import { MemoryCommands } from './memory';
 import { PrintCommands } from './print';
 import { RangeCommands } from './ranges';
 import { RadioCommands } from './radio';
+import { RecentFiles } from './recent';
 
 (globalThis as unknown as { qx70Csv: object }).qx70Csv = { read: readCsv, write: writeCsv };
 
@@ -20,6 +22,8 @@ const kChannelCount = 199;
 const kColumnCount = 9;
 const kCustomBandIndex = 7;
 const kLanguageKey = 'qx70.language';
+// The band code of the image in use when the page went (the desktop's LastFreq).
+const kLastFreqKey = 'qx70.lastFreq';
 // Readers read no further than one byte past what the core accepts (a data
 // file decodes from at most 64 KiB + 1 bytes, a channel list is at most 1 MiB),
 // so a huge file is refused without being read whole.
@@ -36,7 +40,14 @@ class App {
   readonly batch: BatchCommands;
   readonly memory: MemoryCommands;
   readonly broadcast: BroadcastCommands;
-  private editing: { channel: number; column: number; finish: (commit: boolean) => void } | null = null;
+  readonly recent: RecentFiles;
+  // The cell being edited; `type` takes a key as if typed into its editor.
+  private editing: {
+    channel: number;
+    column: number;
+    finish: (commit: boolean) => void;
+    type: (key: string) => void;
+  } | null = null;
   current = { channel: 1, column: 1 };
   // The file the image came from, where the browser lets Save write it back
   // (the File System Access API); null for a picked, dropped or new file.
@@ -54,6 +65,7 @@ class App {
     this.batch = new BatchCommands(this);
     this.memory = new MemoryCommands(this);
     this.broadcast = new BroadcastCommands(this);
+    this.recent = new RecentFiles(this);
     // The language chosen last time; a first visit starts in Chinese, as the
     // desktop's first run does.
     program.setLanguage(localStorage.getItem(kLanguageKey) === 'en' ? 0 : 1);
@@ -93,8 +105,6 @@ class App {
       ['save-as', T.FileSaveAs],
       ['export-csv', T.FileExportChannels],
       ['print', T.PrintButton],
-      ['undo', T.EditUndo],
-      ['redo', T.EditRedo],
       ['read-radio', T.ReadButton],
       ['write-radio', T.WriteButton],
     ];
@@ -129,12 +139,25 @@ class App {
     this.batch.refreshFace();
     this.memory.refreshFace();
     this.broadcast.refreshFace();
+    this.recent.refreshFace();
     this.refreshHistoryButtons();
   }
 
+  // Undo and Redo name the step they would take ("Undo Cell Edit"), as the
+  // desktop's Edit menu does.
   refreshHistoryButtons(): void {
-    ($('undo') as HTMLButtonElement).disabled = !this.history.canUndo();
-    ($('redo') as HTMLButtonElement).disabled = !this.history.canRedo();
+    const name = (button: string, plain: number, named: number, step: number | null) => {
+      const b = $(button) as HTMLButtonElement;
+      b.disabled = step === null;
+      b.textContent = step === null ? this.text(plain) : this.text(named).replace('%1', this.stepName(step));
+    };
+    name('undo', T.EditUndo, T.EditUndoStep, this.history.undoName());
+    name('redo', T.EditRedo, T.EditRedoStep, this.history.redoName());
+  }
+
+  // A caption as a step's name: without its access key, its "…" kept.
+  private stepName(id: number): string {
+    return this.program.text(id).replace(/\(&.\)|&(?=.)/g, '').trim();
   }
 
   refreshTitle(): void {
@@ -189,6 +212,10 @@ class App {
     });
     this.refreshTitle();
     this.refreshHistoryButtons();
+  }
+
+  private editingNow(): typeof this.editing {
+    return this.editing;
   }
 
   commitEdit(): void {
@@ -247,15 +274,10 @@ class App {
         if (warn) void this.message(this.text(T.FrequencyOutOfRange), 'QX70');
       } else this.renderAll();
     };
-    this.editing = { channel, column, finish };
     // Typed characters pass the desktop's filter: dropped, taken, or turned
     // into the character the cell takes (a capital for a small letter); the
     // length cap holds while nothing is selected.
-    input.addEventListener('beforeinput', (e) => {
-      if (!e.inputType.startsWith('insert') || e.inputType === 'insertLineBreak') return;
-      e.preventDefault();
-      if (e.inputType !== 'insertText') return;
-      const typed = e.data ?? '';
+    const type = (typed: string) => {
       let taken = '';
       for (const ch of typed) {
         const code = this.core.filterTyped(column, ch.length === 1 ? ch.charCodeAt(0) : 0);
@@ -267,6 +289,12 @@ class App {
       taken = taken.slice(0, Math.max(0, room));
       if (!taken) return;
       input.setRangeText(taken, start, end, 'end');
+    };
+    this.editing = { channel, column, finish, type };
+    input.addEventListener('beforeinput', (e) => {
+      if (!e.inputType.startsWith('insert') || e.inputType === 'insertLineBreak') return;
+      e.preventDefault();
+      if (e.inputType === 'insertText') type(e.data ?? '');
     });
     input.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') {
@@ -312,7 +340,10 @@ class App {
         this.change(T.StepCellEdit, () => this.program.choose(channel, column, entry));
       } else this.renderAll();
     };
-    this.editing = { channel, column, finish };
+    // Typing finds the entry that begins with the keys; the choice is
+    // written when the list closes (Enter, a click elsewhere), as one step.
+    const found = typeToFind(select);
+    this.editing = { channel, column, finish, type: (key) => void findTyped(select, key, found) };
     select.addEventListener('change', () => finish(true));
     select.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') {
@@ -362,6 +393,7 @@ class App {
     this.history.clear();
     this.refreshFace();
     this.renderAll();
+    await this.recent.add(file.name, handle);
   }
 
   // A channel list imported: through the placement choices (each row to its
@@ -458,6 +490,7 @@ class App {
     } else download(bytes, name, 'application/octet-stream');
     this.program.markSaved(name);
     this.renderAll();
+    await this.recent.add(name, this.handle);
     return true;
   }
 
@@ -542,19 +575,11 @@ class App {
       });
     };
     picked('open-file', (f) => this.openFile(f));
-    // Where the browser has the File System Access API, Open asks through it,
-    // so that Save writes the file back in place.
-    const opener = (window as unknown as { showOpenFilePicker?: (o: object) => Promise<FileSystemFileHandle[]> })
-      .showOpenFilePicker;
-    if (opener) {
+    if (this.opener()) {
       $('open-label').addEventListener('click', (e) => {
         if (e.target === $('open-file')) return;
         e.preventDefault();
-        opener({
-          types: [{ description: 'QX70', accept: { 'application/octet-stream': ['.dat'], 'text/csv': ['.csv'] } }],
-        })
-          .then(async ([handle]) => this.openFile(await handle.getFile(), handle))
-          .catch(() => {});
+        this.pickFile();
       });
     }
     picked('import-file', (f) => this.importFile(f, true));
@@ -581,6 +606,22 @@ class App {
         this.clickCurrentCell();
         return;
       }
+      // A key the current cell takes starts its editor with that key: a
+      // digit or "." a frequency, a name character the name, any key a list
+      // (finding the entry that begins with it). An erased channel begins
+      // with its receive frequency.
+      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+        const column = this.current.column;
+        const code = e.key.charCodeAt(0);
+        const list = this.core.listOfColumn(column) >= 0;
+        const takes = (c: number) => this.core.isTextColumn(c) && this.core.filterTyped(c, code) !== 0;
+        if (!list && !takes(column)) return;
+        e.preventDefault();
+        this.clickCurrentCell();
+        const editing = this.editingNow();
+        if (editing && (list ? this.core.listOfColumn(editing.column) >= 0 : takes(editing.column))) editing.type(e.key);
+        return;
+      }
       if (moves[e.key] && !e.ctrlKey && !e.metaKey) {
         e.preventDefault();
         const [dr, dc] = moves[e.key];
@@ -598,6 +639,27 @@ class App {
         this.undo(false);
       }
     });
+  }
+
+  // Where the browser has the File System Access API, Open asks through it,
+  // so that Save writes the file back in place.
+  private opener(): ((o: object) => Promise<FileSystemFileHandle[]>) | undefined {
+    return (window as unknown as { showOpenFilePicker?: (o: object) => Promise<FileSystemFileHandle[]> })
+      .showOpenFilePicker;
+  }
+
+  // Open: the browser's file picker.
+  pickFile(): void {
+    const opener = this.opener();
+    if (!opener) {
+      ($('open-file') as HTMLInputElement).click();
+      return;
+    }
+    opener({
+      types: [{ description: 'QX70', accept: { 'application/octet-stream': ['.dat'], 'text/csv': ['.csv'] } }],
+    })
+      .then(async ([handle]) => this.openFile(await handle.getFile(), handle))
+      .catch(() => {});
   }
 
   undo(back: boolean): void {
@@ -622,7 +684,16 @@ function download(bytes: Uint8Array, name: string, type: string): void {
 
 async function start(): Promise<void> {
   const core = await createQx70Core();
-  const app = new App(core, new core.Program());
+  const program = new core.Program();
+  const lastFreq = localStorage.getItem(kLastFreqKey);
+  program.rememberLastFreq(lastFreq !== null && /^[0-9]{1,9}$/.test(lastFreq) ? Number(lastFreq) : -1);
+  // Remembered when the page goes (or is hidden: a browser may end it unasked).
+  const remember = () => localStorage.setItem(kLastFreqKey, String(program.lastFreq()));
+  addEventListener('pagehide', remember);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') remember();
+  });
+  const app = new App(core, program);
   (window as unknown as { qx70App: App }).qx70App = app;
   document.body.dataset.ready = 'true';
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

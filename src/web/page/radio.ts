@@ -203,7 +203,7 @@ export class RadioCommands {
       // snapshot, so a fresh read never counts as modified.
       app.renderAll();
       program.takeSnapshot();
-      app.history.record(T.ReadButton, before);
+      app.history.record(T.ProgramRead, before);
       app.refreshFace();
       app.renderAll();
     }
@@ -259,9 +259,12 @@ export async function runClone(
     await port.close().catch(() => {});
   };
   const link = {
+    // The frame goes to the port at once, inside the core's call: the stream
+    // keeps the writes in order, and what the session does after sending
+    // (its timers, the progress) then happens while the frame is on the
+    // wire instead of before it.
     send: (bytes: Uint8Array) => {
-      const copy = bytes.slice();
-      pendingWrite = pendingWrite.then(() => writer.write(copy)).catch((e) => clone?.lost(String(e)));
+      pendingWrite = writer.write(bytes.slice()).catch((e) => clone?.lost(String(e)));
     },
     close: () => {
       if (closed) return;
@@ -278,7 +281,11 @@ export async function runClone(
     },
   };
   const host = {
+    // The window is drawn again only when its percentage changes: a drawing
+    // costs a few milliseconds of the thread that takes the radio's replies,
+    // and a drawing per block (37 a second) kept replies waiting.
     progress: (value: number, maximum: number, text: string) => {
+      if (text === label.textContent && maximum === bar.max) return;
       bar.max = maximum;
       bar.value = value;
       label.textContent = text;
@@ -308,13 +315,6 @@ export async function runClone(
     },
   };
   clone = new core.Clone(app.program, write ? 1 : 0, link, host);
-  // The send tick after a reply has come: the browser holds a repeating timer
-  // to 4 ms at least, where the desktop's ticks every millisecond; the next
-  // frame goes out as soon as the reply is handled instead of waiting for it.
-  const kick = new MessageChannel();
-  kick.port1.onmessage = () => {
-    if (timers.has(0)) clone?.tick(0);
-  };
   // Every byte that comes is handed to the session.
   const pump = (async () => {
     try {
@@ -323,7 +323,6 @@ export async function runClone(
         if (ended) break;
         if (value && value.length) {
           clone?.received(value);
-          kick.port2.postMessage(0);
         }
       }
     } catch (e) {
@@ -336,7 +335,6 @@ export async function runClone(
   const outcome = clone.outcome();
   clone.delete();
   clone = null;
-  kick.port1.close();
   window?.close('ok');
   body.remove();
   for (const m of messages) await app.message(m.text, m.title);
