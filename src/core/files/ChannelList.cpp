@@ -23,23 +23,8 @@ namespace {
 
 // --- Texts -------------------------------------------------------------------
 
-// A text with %1, %2, ... replaced by the arguments.
-std::string FillIn(const std::string& text, const std::vector<std::string>& args) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) out += args[n];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 std::string Fill(TextId id, Language language, std::initializer_list<std::string> args) {
-  return FillIn(LoadText(id, language), std::vector<std::string>(args));
+  return FillText(LoadText(id, language), std::vector<std::string>(args));
 }
 
 // The same with values from the file as arguments: each is quoted with its
@@ -48,7 +33,7 @@ std::string Fill(TextId id, Language language, std::initializer_list<std::string
 std::string FillQuoted(TextId id, Language language, std::initializer_list<std::string> args) {
   std::vector<std::string> quoted;
   for (const std::string& arg : args) quoted.push_back(QuotedValue(arg));
-  return FillIn(LoadText(id, language), quoted);
+  return FillText(LoadText(id, language), quoted);
 }
 
 std::string_view Trim(std::string_view text) {

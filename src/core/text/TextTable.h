@@ -1,6 +1,6 @@
 #pragma once
 // Every caption, list entry and message that changes with the user's language.
-// Texts are numbered 1000..1999 in English; the Chinese twin of text n is n + 1000.
+// Each text has a number (1000 and up) and an English and a Chinese form.
 // The texts themselves live in texts.tsv beside this file, one line per number,
 // each with the name it has as a TextId.
 
@@ -18,5 +18,7 @@ std::string LoadText(TextId id, Language language);
 bool HasText(TextId id, Language language);
 // The ids the table holds, ascending by number.
 std::vector<TextId> TextIds();
+// A text with %1, %2, ... %9 replaced by the arguments (a missing one by nothing).
+std::string FillText(const std::string& text, const std::vector<std::string>& args);
 
 }  // namespace qx70
