@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +30,7 @@
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "core/text/TextTable.h"
+#include "qt/BackupLocation.h"
 #include "qt/HeadlessClone.h"
 
 namespace qx70 {
@@ -39,19 +39,6 @@ namespace {
 
 constexpr Language kLanguage = Language::English;
 constexpr int kRedrawMs = 100;
-
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &now);
-#else
-  gmtime_r(&now, &utc);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
 
 // Tenths of a second with a point whatever the locale: Qt has set the C
 // library's locale from the environment, and printf's %f would follow it.
@@ -113,21 +100,7 @@ std::string BackupFolderProblem(const std::string& folder, std::size_t radios) {
 
 }  // namespace
 
-std::string PortFileName(const std::string& device) {
-  std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
-  while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.erase(0, 1);
-  for (char& ch : name) {
-    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
-                       ch == '-' || ch == '_';
-    if (ch == '/' || ch == '\\')
-      ch = '-';
-    else if (!plain)
-      ch = '_';
-  }
-  if (name.empty()) return "port";
-  if (name.front() == '.') name.front() = '_';
-  return name;
-}
+std::string PortFileName(const std::string& device) { return BackupPortName(device); }
 
 std::optional<std::string> RepeatedPort(const std::vector<std::string>& ports) {
   // The same device under two names (a link, "/dev/../dev/ttyUSB0", or
@@ -164,6 +137,7 @@ struct FleetWrite::Radio {
   bool done = false;
   bool written = false;
   std::string result;
+  std::string backupPath;  // the backup saved before the write
 };
 
 FleetWrite::FleetWrite(const RadioImage& image, FleetOptions options) : image_(image), options_(std::move(options)) {
@@ -188,7 +162,7 @@ int FleetWrite::Run() {
       std::fprintf(stderr, "%s: %s\n", cli::Printable(*options_.backupFolder).c_str(), problem.c_str());
       return 1;
     }
-    backupStamp_ = UtcStamp();
+    backups_ = std::make_unique<BackupFolder>(*options_.backupFolder, SystemBackupClock());
   }
   QEventLoop loop;
   QTimer redraw;
@@ -291,17 +265,11 @@ void FleetWrite::StartBackup(Radio& radio) {
       if (outcome == CloneOutcome::Refused) return Finish(radio, "wrong model", false);
       if (outcome != CloneOutcome::Completed)
         return Finish(radio, Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose()), false);
-      // The same data file a read saves.
-      RadioImage saved = radio.backup;
-      EraseOutOfBandFields(saved);
-      StoreFirstProgrammedChannel(saved);
-      namespace fs = std::filesystem;
-      const std::string base =
-          (fs::path(*options_.backupFolder) / (PortFileName(radio.device) + "-" + backupStamp_)).string();
-      std::string path = base + ".dat";
-      for (int n = 2; fs::exists(path); ++n) path = base + "-" + std::to_string(n) + ".dat";
-      if (!cli::WriteDataFile(path, saved.Bytes()))
-        return Finish(radio, "failed: the backup " + path + " could not be saved; not written", false);
+      // The same data file a read saves, under a name no other file has.
+      const auto saved = backups_->Save(radio.device, radio.backup);
+      if (!saved.ok)
+        return Finish(radio, "failed: the backup could not be saved (" + saved.error + "); not written", false);
+      radio.backupPath = saved.path;
       if (cancelledBy_) return Finish(radio, "interrupted after the backup; not written", false);
       StartWrite(radio);
     });

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/backup/Backups.h"
 #include "core/image/RadioImage.h"
 
 namespace qx70 {
@@ -60,7 +61,7 @@ class FleetWrite {
   int cancelledBy_ = 0;
   bool terminal_ = false;
   bool drawn_ = false;
-  std::string backupStamp_;
+  std::unique_ptr<BackupFolder> backups_;
 };
 
 // Runs a FleetWrite with SIGINT, SIGTERM and SIGHUP ending every session (CancelAll).

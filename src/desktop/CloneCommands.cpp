@@ -1,6 +1,7 @@
 #include "desktop/CloneCommands.h"
 
 #include "core/editor/ChannelRows.h"
+#include "desktop/BackupCommands.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
 #include "desktop/MessageBoxes.h"
@@ -50,6 +51,7 @@ CloneOutcome ReadFromRadio(const CloneCommandContext& context) {
     // snapshot, so a fresh read never counts as modified.
     context.state.image.TakeSnapshot();
     if (context.refreshTitle) context.refreshTitle();
+    KeepReadBackup(context.state, context.messages, port.Device().toStdString(), context.state.image);
   }
   context.state.loadingImage = false;
   return outcome;

@@ -29,6 +29,7 @@
 #include "core/program/RecentFiles.h"
 #include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
+#include "desktop/BackupCommands.h"
 #include "desktop/BatchDialog.h"
 #include "desktop/BroadcastRadioDialog.h"
 #include "desktop/ChannelListCommands.h"
@@ -47,6 +48,7 @@
 #include "desktop/ProgramIcon.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
+#include "qt/BackupLocation.h"
 #include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
 
@@ -108,6 +110,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   try {
     RunStartup();
     startedUp_ = true;
+    state_.backupFolder = DefaultBackupFolder();
+    CleanUpBackups(state_);
   } catch (const std::exception& error) {
     // The window closes at once; as the image equals the snapshot, closing asks nothing.
     messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
@@ -241,6 +245,8 @@ void MainWindow::BuildMenus() {
   recentMenu_->setObjectName(QStringLiteral("mnuFile_Recent"));
   recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile_Recent"));
   menuItems_.push_back({recentMenu_->menuAction(), TextId::FileRecentFiles});
+  file->addSeparator();
+  addItem(file, "mnuFile_OpenBackups", TextId::FileOpenBackups, nullptr, &MainWindow::OnFileOpenBackups);
   file->addSeparator();
   addItem(file, "mnuFile_ImportChannels", TextId::FileImportChannels, nullptr, &MainWindow::OnFileImportChannels);
   addItem(file, "mnuFile_ExportChannels", TextId::FileExportChannels, nullptr, &MainWindow::OnFileExportChannels);
@@ -665,6 +671,11 @@ void MainWindow::OnFileImportChannels() {
 void MainWindow::OnFileExportChannels() {
   table_->CommitCellEdit();
   ExportChannels({state_, messages_, files_, *table_, this});
+}
+
+void MainWindow::OnFileOpenBackups() {
+  table_->CommitCellEdit();
+  OpenBackupsFolder(state_, messages_);
 }
 
 void MainWindow::OnFilePrint() {

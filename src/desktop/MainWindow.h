@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileSaveAs();
   void OnFileImportChannels();
   void OnFileExportChannels();
+  void OnFileOpenBackups();
   void OnFilePrint();
   void OnFileExit();
   void OnProgramRead();

@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "SimProcess.h"
+#include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneWindow.h"
@@ -30,6 +32,15 @@ namespace {
 using test::AsSaved;
 using test::RadioMemory;
 
+// Takes the URLs the program hands to the system's file manager.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QUrl opened;
+ public slots:
+  void Open(const QUrl& url) { opened = url; }
+};
+
 QWidget* CloneWindowShown() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("frmClone") && w->isVisible()) return w;
@@ -40,6 +51,7 @@ class DesktopCloneTest : public testing::Test {
  protected:
   void SetUp() override {
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
+    State().backupFolder = folder_.Path("backups");
     State().language = Language::English;
     // As a change of language does: the system's reasons come in English too.
     QApplication::setFont(ApplyLanguageFace(Language::English));
@@ -109,6 +121,41 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
   EXPECT_EQ(window_->Table().CellText(3, 1), "446.00625");
   EXPECT_EQ(window_->Table().CellText(1, 1), "");
   EXPECT_EQ(window_->Table().CellText(12, 1), "") << "out of band, erased as drawn";
+}
+
+// A completed read is kept in the backups folder as the data file a read
+// saves; when the folder cannot take it, a warning says so and the read stands.
+// File > Open Backups… makes the folder and hands it to the system.
+TEST_F(DesktopCloneTest, ReadKeepsABackupAndOpenBackupsShowsTheFolder) {
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok};
+  Trigger("mnuProgram_Read");
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path("backups"))) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  ByteString bytes;
+  ASSERT_TRUE(ReadWholeFile(files[0].string(), bytes).ok);
+  EXPECT_EQ(DecodeDataFile(bytes), AsSaved(memory));
+
+  ASSERT_TRUE(WriteFileAtomically(folder_.Path("plain"), ByteString{1}).ok);
+  State().backupFolder = folder_.Path("plain/backups");
+  messages_.shown.clear();
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok, MessageResult::Ok};
+  Trigger("mnuProgram_Read");
+  ASSERT_EQ(Shown(),
+            (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", "Reading completed!",
+                                      LoadText(TextId::BackupNotSaved, Language::English)}));
+  EXPECT_NE(messages_.shown[2].detail.find(folder_.Path("plain/backups")), std::string::npos);
+  EXPECT_EQ(State().image.Bytes()[0x30], AsSaved(memory)[0x30]);
+
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+  State().backupFolder = folder_.Path("new/backups");
+  Trigger("mnuFile_OpenBackups");
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(catcher.opened, QUrl::fromLocalFile(QString::fromStdString(folder_.Path("new/backups"))));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.Path("new/backups")));
 }
 
 TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWere) {
@@ -345,3 +392,5 @@ TEST(CloneWindowBoxes, APortThatDoesNotOpenShowsItsBoxAndRunsNoClone) {
 
 }  // namespace
 }  // namespace qx70
+
+#include "DesktopCloneTest.moc"
