@@ -1,7 +1,9 @@
 #include "cli/FleetWrite.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
@@ -29,6 +31,9 @@
 #include "core/editor/ChannelRows.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
+#include "core/link/WriteVerify.h"
+#include "core/settings/OptionalFeatures.h"
+#include "core/station/WorkLog.h"
 #include "core/text/TextTable.h"
 #include "qt/BackupLocation.h"
 #include "qt/HeadlessClone.h"
@@ -138,10 +143,23 @@ struct FleetWrite::Radio {
   bool written = false;
   std::string result;
   std::string backupPath;  // the backup saved before the write
+  RadioImage image;        // what this radio is written with (its own power-on message)
+  RadioImage readBack;     // the radio read after the write
+  std::string step;        // the step under way or the one that failed: backup, write, verify
+  std::string powerOnMessage;
 };
 
 FleetWrite::FleetWrite(const RadioImage& image, FleetOptions options) : image_(image), options_(std::move(options)) {
-  for (const std::string& device : options_.ports) radios_.push_back(std::make_unique<Radio>(device));
+  for (const std::string& device : options_.ports) {
+    radios_.push_back(std::make_unique<Radio>(device));
+    Radio& radio = *radios_.back();
+    radio.image = image_;
+    // Numbered in the order the ports were given, from 1.
+    if (options_.powerOn) {
+      radio.powerOnMessage = options_.powerOn->MessageFor(static_cast<int>(radios_.size()));
+      EncodePowerOnMessage(radio.powerOnMessage, radio.image);
+    }
+  }
   terminal_ = ::isatty(STDERR_FILENO);
 }
 
@@ -163,6 +181,13 @@ int FleetWrite::Run() {
       return 1;
     }
     backups_ = std::make_unique<BackupFolder>(*options_.backupFolder, SystemBackupClock());
+  }
+  if (options_.logPath) {
+    // A log that cannot take the lines would only be found out at the end.
+    if (const FileResult log = AppendWorkLog(*options_.logPath, {}); !log.ok) {
+      std::fprintf(stderr, "%s\n", cli::Printable(log.error).c_str());
+      return 1;
+    }
   }
   QEventLoop loop;
   QTimer redraw;
@@ -193,6 +218,7 @@ int FleetWrite::Run() {
   }
   redraw.stop();
   if (terminal_) Draw();
+  if (options_.logPath) AppendLog();
 
   // The summary: port, time, retries used and the result, last because a
   // failure's reason is as long as it needs to be and the columns stay aligned.
@@ -207,7 +233,7 @@ int FleetWrite::Run() {
   }
   std::fflush(stdout);
   if (cancelledBy_) return 128 + cancelledBy_;
-  return all ? 0 : 1;
+  return all && !logFailed_ ? 0 : 1;
 }
 
 void FleetWrite::CancelAll(int signal) {
@@ -237,14 +263,24 @@ CloneDecisions DecisionsFor(int retries, int& used, int& percent, std::string& s
   return decisions;
 }
 
-// What an ended clone leaves to say, or empty when it completed.
-std::string Ending(CloneOutcome outcome, const std::string& failure, bool drained) {
+// What an ended clone leaves to say, or empty when it completed. An
+// interrupted clone says how far it got, as a single write's message does.
+std::string Ending(CloneOutcome outcome, const std::string& failure, bool drained, const CloneSession& session,
+                   const std::string& step) {
   switch (outcome) {
     case CloneOutcome::Completed: return {};
     case CloneOutcome::Refused: return "wrong model";
-    case CloneOutcome::Interrupted:
-      return drained ? "interrupted; the radio was told to leave programming mode"
-                     : "interrupted; \"E\" could not be sent, the radio may still be in programming mode";
+    case CloneOutcome::Interrupted: {
+      const std::string blocks = std::to_string(static_cast<int>(session.ProgressValue())) + " of " +
+                                 std::to_string(static_cast<int>(session.ProgressMaximum())) + " blocks";
+      const std::string told = drained ? "the radio was told to leave programming mode"
+                                       : "\"E\" could not be sent, the radio may still be in programming mode";
+      if (step == "write")
+        return "interrupted: the write stopped after " + blocks + "; " + told + " and is only partly written";
+      if (step == "verify")
+        return "interrupted: the verify read stopped after " + blocks + "; " + told + "; written, not verified";
+      return "interrupted: the backup read stopped after " + blocks + "; " + told + "; not written";
+    }
     default: return "failed: " + (failure.empty() ? std::string("the clone did not run") : failure);
   }
 }
@@ -254,6 +290,7 @@ std::string Ending(CloneOutcome outcome, const std::string& failure, bool draine
 void FleetWrite::StartBackup(Radio& radio) {
   radio.backup = image_;  // the radio must answer with the file's ident
   radio.state = "backing up";
+  radio.step = "backup";
   radio.percent = 0;
   radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.backup, radio.port, kLanguage,
                                                 DecisionsFor(options_.retries, radio.retries, radio.percent,
@@ -261,10 +298,10 @@ void FleetWrite::StartBackup(Radio& radio) {
   const bool started = radio.clone->Start([this, &radio] {
     QTimer::singleShot(0, &radio.context, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
+      const std::string ending = Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose(),
+                                        radio.clone->Session(), radio.step);
       radio.clone.reset();
-      if (outcome == CloneOutcome::Refused) return Finish(radio, "wrong model", false);
-      if (outcome != CloneOutcome::Completed)
-        return Finish(radio, Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose()), false);
+      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
       // The same data file a read saves, under a name no other file has.
       const auto saved = backups_->Save(radio.device, radio.backup);
       if (!saved.ok)
@@ -282,22 +319,85 @@ void FleetWrite::StartBackup(Radio& radio) {
 
 void FleetWrite::StartWrite(Radio& radio) {
   radio.state = "writing";
+  radio.step = "write";
   radio.percent = 0;
   radio.failure.clear();
-  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Write, image_, radio.port, kLanguage,
+  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Write, radio.image, radio.port, kLanguage,
                                                 DecisionsFor(options_.retries, radio.retries, radio.percent,
                                                              radio.state, radio.failure, radio.device, "writing"));
   const bool started = radio.clone->Start([this, &radio] {
     QTimer::singleShot(0, &radio.context, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
+      const std::string ending =
+          Ending(outcome, radio.failure, radio.port.DrainedAtClose(), radio.clone->Session(), radio.step);
       radio.clone.reset();
-      if (outcome == CloneOutcome::Completed) return Finish(radio, "written", true);
-      Finish(radio, Ending(outcome, radio.failure, radio.port.DrainedAtClose()), false);
+      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
+      if (!options_.verify) return Finish(radio, "written", true);
+      if (cancelledBy_) return Finish(radio, "written; interrupted before the verify read", false);
+      StartVerify(radio);
     });
   });
   if (!started) {
     radio.clone.reset();
     Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+  }
+}
+
+void FleetWrite::StartVerify(Radio& radio) {
+  radio.readBack = radio.image;  // the radio must answer with the image's ident
+  radio.state = "verifying";
+  radio.step = "verify";
+  radio.percent = 0;
+  radio.failure.clear();
+  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.readBack, radio.port, kLanguage,
+                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
+                                                             radio.state, radio.failure, radio.device, "verifying"));
+  const bool started = radio.clone->Start([this, &radio] {
+    QTimer::singleShot(0, &radio.context, [this, &radio] {
+      const CloneOutcome outcome = radio.clone->Session().Outcome();
+      const std::string ending = Ending(outcome, "verify read: " + radio.failure, radio.port.DrainedAtClose(),
+                                        radio.clone->Session(), radio.step);
+      radio.clone.reset();
+      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
+      // Only what the write sent is compared: the radio keeps its own bytes elsewhere.
+      const auto differs = FirstWrittenDifference(radio.image.Bytes(), radio.readBack.Bytes());
+      if (!differs) return Finish(radio, "verified", true);
+      char text[96];
+      std::snprintf(text, sizeof text, "failed: verify: the byte at 0x%04X reads 0x%02X, 0x%02X was written", *differs,
+                    radio.readBack[*differs], radio.image[*differs]);
+      Finish(radio, text, false);
+    });
+  });
+  if (!started) {
+    radio.clone.reset();
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+  }
+}
+
+void FleetWrite::AppendLog() {
+  const BackupTime now = std::chrono::system_clock::now();
+  std::vector<WorkLogEntry> entries;
+  for (const auto& radio : radios_) {
+    WorkLogEntry entry;
+    entry.time = now;
+    entry.port = radio->device;
+    entry.adapterSerial = QSerialPortInfo(QString::fromStdString(radio->device)).serialNumber().toStdString();
+    if (radio->result != "wrong model") entry.radioIdent = RadioIdentText(radio->image);
+    entry.imageName = options_.imageName;
+    const ImageBytes& bytes = radio->image.Bytes();
+    entry.imageSha256 = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                                 QCryptographicHash::Sha256)
+                            .toHex()
+                            .toStdString();
+    entry.powerOnMessage = radio->powerOnMessage;
+    entry.result = radio->result;
+    if (!radio->written) entry.failedStep = radio->step;
+    entry.backupFile = radio->backupPath;
+    entries.push_back(std::move(entry));
+  }
+  if (const FileResult log = AppendWorkLog(*options_.logPath, entries); !log.ok) {
+    std::fprintf(stderr, "%s\n", cli::Printable(log.error).c_str());
+    logFailed_ = true;
   }
 }
 

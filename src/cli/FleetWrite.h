@@ -15,6 +15,7 @@
 
 #include "core/backup/Backups.h"
 #include "core/image/RadioImage.h"
+#include "core/station/PowerOnPattern.h"
 
 namespace qx70 {
 
@@ -22,6 +23,10 @@ struct FleetOptions {
   std::vector<std::string> ports;  // distinct
   int retries = 0;                 // per clone, as --retries
   std::optional<std::string> backupFolder;
+  bool verify = false;                         // read each radio back and compare what the write sent
+  std::optional<std::string> logPath = {};     // the CSV work log the run appends to
+  std::optional<PowerOnPattern> powerOn = {};  // numbers the radios' power-on messages in port order
+  std::string imageName = {};                  // the data file written, for the log
 };
 
 // "/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3": a file-name part made
@@ -50,6 +55,8 @@ class FleetWrite {
   struct Radio;
   void StartBackup(Radio& radio);
   void StartWrite(Radio& radio);
+  void StartVerify(Radio& radio);
+  void AppendLog();
   void Finish(Radio& radio, std::string result, bool written);
   void Draw();
 
@@ -61,6 +68,7 @@ class FleetWrite {
   int cancelledBy_ = 0;
   bool terminal_ = false;
   bool drawn_ = false;
+  bool logFailed_ = false;
   std::unique_ptr<BackupFolder> backups_;
 };
 
