@@ -46,6 +46,7 @@
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/ProgramIcon.h"
+#include "desktop/StationWindow.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
 #include "qt/BackupLocation.h"
@@ -259,6 +260,7 @@ void MainWindow::BuildMenus() {
   addItem(program, "mnuProgram_Read", TextId::ProgramRead, "Ctrl+R", &MainWindow::OnProgramRead);
   program->addSeparator();
   addItem(program, "mnuProgram_Write", TextId::ProgramWrite, "Ctrl+W", &MainWindow::OnProgramWrite);
+  addItem(program, "mnuProgram_Station", TextId::ProgramStation, nullptr, &MainWindow::OnProgramStation);
   program->addSeparator();
   addItem(program, "mnuProgram_Radio", TextId::ProgramRadio, "Ctrl+D", &MainWindow::OnProgramRadio);
   program->addSeparator();
@@ -699,6 +701,18 @@ void MainWindow::OnProgramRead() {
 void MainWindow::OnProgramWrite() {
   Table().CommitCellEdit();
   WriteToRadio(CloneContextOf(*this));
+}
+
+void MainWindow::OnProgramStation() {
+  Table().CommitCellEdit();
+  // A window of its own beside the main window; it copies the image at Start.
+  if (!station_) {
+    station_ = new StationWindow(state_, messages_, ListedUsbSerialPorts, this);
+    station_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  station_->show();
+  station_->raise();
+  station_->activateWindow();
 }
 
 void MainWindow::OnProgramRadio() {

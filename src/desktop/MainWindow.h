@@ -26,6 +26,7 @@ namespace qx70 {
 class ChannelTable;
 class FindBar;
 class BatchDialog;
+class StationWindow;
 class EditCommands;
 class FileCommands;
 class UndoHistory;
@@ -81,6 +82,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileExit();
   void OnProgramRead();
   void OnProgramWrite();
+  void OnProgramStation();
   void OnProgramRadio();
   void OnProgramOptFeatures();
   void OnProgramBatch();
@@ -118,8 +120,9 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<UndoHistory> history_;
   EditCommands* editCommands_ = nullptr;
-  ImageState batchBefore_;       // the image when the batch dialog began an Apply
-  QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
+  ImageState batchBefore_;           // the image when the batch dialog began an Apply
+  QPointer<BatchDialog> batch_;      // the batch edit dialog while loaded; a window of its own, deleted here
+  QPointer<StationWindow> station_;  // Program > Programming Station while open
   ChannelTable* table_ = nullptr;
   FindBar* findBar_ = nullptr;
   bool startedUp_ = false;

@@ -41,6 +41,7 @@ void ExpectCaptions(Program& program, Language language) {
       {"mnuProgram", TextId::ProgramMenu},
       {"mnuProgram_Read", TextId::ProgramRead},
       {"mnuProgram_Write", TextId::ProgramWrite},
+      {"mnuProgram_Station", TextId::ProgramStation},
       {"mnuProgram_Radio", TextId::ProgramRadio},
       {"mnuProgram_OptFeatures", TextId::ProgramOptionalFeatures},
       {"mnuProgram_Batch", TextId::ProgramBatch},

@@ -54,6 +54,7 @@
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
+#include "desktop/StationWindow.h"
 
 namespace qx70 {
 namespace {
@@ -310,6 +311,17 @@ class Pictures {
       const ChannelListImport import = ImportChannelList(scratch, kFaultyChannels, {}, language);
       ImportReportDialog dialog(state, import.report, &window);
       Save(dialog, "import-report");
+    }
+    {
+      // Four adapters plugged in, none started yet.
+      const auto ports = [] {
+        std::vector<StationPort> list;
+        for (int n = 0; n < 4; ++n)
+          list.push_back({"/dev/ttyUSB" + std::to_string(n), "USB-Serial Controller", "A10" + std::to_string(n)});
+        return list;
+      };
+      StationWindow station(state, messages, ports, &window);
+      Save(station, "station");
     }
   }
 
