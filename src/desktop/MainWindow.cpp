@@ -36,6 +36,7 @@
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneCommands.h"
 #include "desktop/CustomRangeDialog.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
 #include "desktop/FileDialogs.h"
@@ -247,6 +248,7 @@ void MainWindow::BuildMenus() {
   recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile_Recent"));
   menuItems_.push_back({recentMenu_->menuAction(), TextId::FileRecentFiles});
   file->addSeparator();
+  addItem(file, "mnuFile_Compare", TextId::FileCompare, nullptr, &MainWindow::OnFileCompare);
   addItem(file, "mnuFile_OpenBackups", TextId::FileOpenBackups, nullptr, &MainWindow::OnFileOpenBackups);
   file->addSeparator();
   addItem(file, "mnuFile_ImportChannels", TextId::FileImportChannels, nullptr, &MainWindow::OnFileImportChannels);
@@ -673,6 +675,11 @@ void MainWindow::OnFileImportChannels() {
 void MainWindow::OnFileExportChannels() {
   table_->CommitCellEdit();
   ExportChannels({state_, messages_, files_, *table_, this});
+}
+
+void MainWindow::OnFileCompare() {
+  table_->CommitCellEdit();
+  CompareWithDataFile(state_, messages_, files_, this);
 }
 
 void MainWindow::OnFileOpenBackups() {

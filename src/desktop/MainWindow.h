@@ -78,6 +78,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileImportChannels();
   void OnFileExportChannels();
   void OnFileOpenBackups();
+  void OnFileCompare();
   void OnFilePrint();
   void OnFileExit();
   void OnProgramRead();
