@@ -4,10 +4,12 @@
 #include "desktop/BackupCommands.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/MessageBoxes.h"
 #include "qt/PortChoice.h"
 #include "qt/QtSerialPort.h"
 #include "qt/QtTimers.h"
+#include "qt/SettingsKey.h"
 
 namespace qx70 {
 
@@ -62,6 +64,24 @@ CloneOutcome WriteToRadio(const CloneCommandContext& context) {
   QtSerialPort port(ChosenDevice(context.state));
   if (!TrialOpenPort(context, port)) return CloneOutcome::NotStarted;
   if (!Confirm(context, TextId::WriteDataToRadio)) return CloneOutcome::NotStarted;
+  // The radio is read first: what it holds is kept as a backup (no radio is
+  // written whose old contents were not kept) and shows what the write changes.
+  RadioImage radio = context.state.image;  // the radio must answer with the image's ident
+  {
+    CloneWindow read(CloneDirection::Read, radio, port, context.messages, context.state.language, nullptr,
+                     context.parent);
+    read.SetCompletionShown(false);
+    if (const CloneOutcome outcome = read.Run(); outcome != CloneOutcome::Completed) return outcome;
+  }
+  if (KeepReadBackup(context.state, context.messages, port.Device().toStdString(), radio).empty())
+    return CloneOutcome::NotStarted;
+  if (ReadShowChangesBeforeWrite()) {
+    DiffDialog changes(context.state, radio.Bytes(), context.state.image.Bytes(), port.Device().toStdString(),
+                       DiffDialog::Purpose::BeforeWrite, context.parent);
+    const bool write = changes.exec() == QDialog::Accepted;
+    if (write && changes.DontAskAgain()) WriteShowChangesBeforeWrite(false);
+    if (!write) return CloneOutcome::NotStarted;
+  }
   CloneWindow window(CloneDirection::Write, context.state.image, port, context.messages, context.state.language,
                      nullptr, context.parent);
   return window.Run();

@@ -40,6 +40,9 @@ class CloneWindow : public QDialog, public CloneHost {
   // Opens the port and runs the clone until the window closes.
   CloneOutcome Run();
   const CloneSession& Session() const { return session_; }
+  // A read that only prepares a write (its backup and what will change) ends
+  // without "Reading completed!".
+  void SetCompletionShown(bool shown) { completionShown_ = shown; }
 
   void ShowProgress(float value, float maximum, const std::string& label) override;
   void ShowReadImage() override;
@@ -71,6 +74,7 @@ class CloneWindow : public QDialog, public CloneHost {
   SleepPause pause_;
   QEventLoop loop_;
   bool closing_ = false;
+  bool completionShown_ = true;
   CloneSession session_;
 };
 

@@ -1,5 +1,6 @@
 #include "desktop/DiffDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,13 +21,13 @@
 namespace qx70 {
 
 DiffDialog::DiffDialog(const ProgramState& state, const ImageBytes& before, const ImageBytes& after,
-                       const std::string& otherName, QWidget* parent)
+                       const std::string& otherName, Purpose purpose, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("frmDiff"));
   setWindowIcon(ProgramIcon());
   setWindowTitle(QString::fromStdString(state.Text(TextId::DiffTitle)));
   auto* layout = new QVBoxLayout(this);
-  std::string heading = state.Text(TextId::DiffHeading);
+  std::string heading = state.Text(purpose == Purpose::BeforeWrite ? TextId::DiffBeforeWrite : TextId::DiffHeading);
   if (const auto at = heading.find("%1"); at != std::string::npos) heading.replace(at, 2, otherName);
   auto* label = new QLabel(QString::fromStdString(heading), this);
   label->setObjectName(QStringLiteral("lblDiffHeading"));
@@ -58,13 +59,29 @@ DiffDialog::DiffDialog(const ProgramState& state, const ImageBytes& before, cons
     lines_->hide();
   }
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* close =
-      buttons->addButton(QString::fromStdString(state.Text(TextId::DiffClose)), QDialogButtonBox::RejectRole);
-  close->setObjectName(QStringLiteral("cmdClose"));
+  if (purpose == Purpose::BeforeWrite) {
+    dontAsk_ = new QCheckBox(QString::fromStdString(state.Text(TextId::DiffDontAskAgain)), this);
+    dontAsk_->setObjectName(QStringLiteral("chkDontAskAgain"));
+    layout->addWidget(dontAsk_);
+    QPushButton* write =
+        buttons->addButton(QString::fromStdString(state.Text(TextId::DiffWrite)), QDialogButtonBox::AcceptRole);
+    write->setObjectName(QStringLiteral("cmdWrite"));
+    write->setDefault(true);
+    QPushButton* cancel =
+        buttons->addButton(QString::fromStdString(state.Text(TextId::DiffCancel)), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+  } else {
+    QPushButton* close =
+        buttons->addButton(QString::fromStdString(state.Text(TextId::DiffClose)), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("cmdClose"));
+  }
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(900, 480);
 }
+
+bool DiffDialog::DontAskAgain() const { return dontAsk_ && dontAsk_->isChecked(); }
 
 void CompareWithDataFile(ProgramState& state, MessageBoxes& messages, FileDialogs& files, QWidget* parent) {
   const auto path = files.OpenFile({SplitFileFilter(state.Text(TextId::DataFileFilter)), state.currentFileName});
@@ -83,7 +100,8 @@ void CompareWithDataFile(ProgramState& state, MessageBoxes& messages, FileDialog
         {state.Text(TextId::IncorrectFileType), state.Text(TextId::Error), MessageIcon::Critical, MessageButtons::Ok});
     return;
   }
-  DiffDialog dialog(state, state.image.Bytes(), *other, std::filesystem::path(*path).filename().string(), parent);
+  DiffDialog dialog(state, state.image.Bytes(), *other, std::filesystem::path(*path).filename().string(),
+                    DiffDialog::Purpose::Compare, parent);
   dialog.exec();
 }
 

@@ -81,4 +81,12 @@ void WriteRecentFiles(const std::vector<std::string>& files) {
   OpenSettingsKey()->setValue(QStringLiteral("RecentFiles"), list);
 }
 
+bool ReadShowChangesBeforeWrite() {
+  return OpenSettingsKey()->value(QStringLiteral("ShowChangesBeforeWrite"), true).toBool();
+}
+
+void WriteShowChangesBeforeWrite(bool show) {
+  OpenSettingsKey()->setValue(QStringLiteral("ShowChangesBeforeWrite"), show);
+}
+
 }  // namespace qx70

@@ -32,6 +32,11 @@ StartupSettings ReadStartupSettings();
 std::vector<std::string> ReadRecentFiles();
 void WriteRecentFiles(const std::vector<std::string>& files);
 
+// Whether Write to Radio shows what it will change before it writes
+// ("ShowChangesBeforeWrite"; true until the user ticks "don't ask again").
+bool ReadShowChangesBeforeWrite();
+void WriteShowChangesBeforeWrite(bool show);
+
 // Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
 void WriteExitSettings(std::uint8_t bandCode, Language language);
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,6 +25,8 @@
 #include "desktop/CloneWindow.h"
 #include "desktop/MainWindow.h"
 #include "qt/LanguageFace.h"
+#include "qt/SettingsKey.h"
+#include "support/CliRunner.h"
 #include "support/RadioMemories.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -52,6 +58,8 @@ class DesktopCloneTest : public testing::Test {
   void SetUp() override {
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
     State().backupFolder = folder_.Path("backups");
+    // What a write will change is shown only where a test asks for it.
+    WriteShowChangesBeforeWrite(false);
     State().language = Language::English;
     // As a change of language does: the system's reasons come in English too.
     QApplication::setFont(ApplyLanguageFace(Language::English));
@@ -260,6 +268,77 @@ TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
     const bool written = a < 0xED0 || a >= 0xFF0;
     ASSERT_EQ(after[static_cast<std::size_t>(a)], written ? State().image[a] : 0x5A) << std::hex << a;
   }
+}
+
+// Before a write the radio is read (kept as a backup) and what the write will
+// change is shown in the lines `qx70-cli diff --port DEVICE FILE` prints;
+// Cancel writes nothing, "Don't ask again" is remembered.
+TEST_F(DesktopCloneTest, WriteShowsWhatItWillChangeFirst) {
+  WriteShowChangesBeforeWrite(true);
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  State().image.Assign(memory);
+  EncodeFrequency(State().image, ChannelIndex(2), FrequencyField::Receive, "446.10000");
+  State().image[0xE14] = 7;
+  StoreFirstProgrammedChannel(State().image);
+  const std::string file = folder_.Path("image.dat");
+  ASSERT_TRUE(WriteFileAtomically(file, *EncodeDataFile(State().image.Bytes())).ok);
+  const test::CliRun cli = test::RunCli("diff --port " + radio_->Device() + " " + file);
+  ASSERT_EQ(cli.status, 1) << cli.err;
+  std::vector<std::string> expected;
+  std::istringstream lines(cli.out);
+  for (std::string line; std::getline(lines, line);) expected.push_back(line);
+
+  const auto rows = [](QDialog& dialog) {
+    const auto* table = dialog.findChild<QTableWidget*>("tblDiff");
+    std::vector<std::string> texts;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < table->columnCount(); ++c)
+        if (const QTableWidgetItem* item = table->item(r, c)) cells << item->text();
+      texts.push_back(cells.join(QLatin1Char('\t')).toStdString());
+    }
+    return texts;
+  };
+  // The clone window's read comes up first; the difference follows it.
+  const auto withChanges = [](const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
+    bool driven = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (driven || !dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("frmDiff")) return;
+      driven = true;
+      drive(*dialog);
+    });
+    poll.start(5);
+    open();
+    EXPECT_TRUE(driven);
+  };
+  messages_.replies = {MessageResult::Ok};
+  withChanges([&] { Trigger("mnuProgram_Write"); },
+              [&](QDialog& dialog) {
+                EXPECT_EQ(rows(dialog), expected);
+                QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+              });
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?"});
+  std::size_t backups = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.Path("backups"))) ++backups;
+  EXPECT_EQ(backups, 1u);
+
+  messages_.shown.clear();
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok};
+  withChanges([&] { Trigger("mnuProgram_Write"); },
+              [&](QDialog& dialog) {
+                QTest::mouseClick(dialog.findChild<QCheckBox*>("chkDontAskAgain"), Qt::LeftButton, {}, QPoint(6, 6));
+                QTest::mouseClick(dialog.findChild<QPushButton*>("cmdWrite"), Qt::LeftButton);
+              });
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?", "Writing completed!"}));
+  EXPECT_FALSE(ReadShowChangesBeforeWrite());
+  EXPECT_EQ(radio_->Stop(), 0);
+  ByteString after;
+  ASSERT_TRUE(ReadWholeFile(MemoryPath(), after).ok);
+  EXPECT_EQ(after[0xE14], 7);
 }
 
 TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
