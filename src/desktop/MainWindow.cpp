@@ -714,7 +714,7 @@ void MainWindow::OnProgramStation() {
   Table().CommitCellEdit();
   // A window of its own beside the main window; it copies the image at Start.
   if (!station_) {
-    station_ = new StationWindow(state_, messages_, ListedUsbSerialPorts, this);
+    station_ = new StationWindow(state_, messages_, ListedUsbSerialPorts, this, &files_);
     station_->setAttribute(Qt::WA_DeleteOnClose);
   }
   station_->show();

@@ -22,6 +22,8 @@
 #include "core/settings/OptionalFeatures.h"
 #include "core/station/PowerOnPattern.h"
 #include "core/station/WorkLog.h"
+#include "desktop/AtomicFile.h"
+#include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/ProgramIcon.h"
 #include "qt/BackupLocation.h"
@@ -63,12 +65,14 @@ struct StationWindow::Tile {
   std::string powerOnMessage;
 };
 
-StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, StationPortLister lister, QWidget* parent)
+StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, StationPortLister lister, QWidget* parent,
+                             FileDialogs* files)
     : QWidget(parent, Qt::Window),
       state_(state),
       messages_(messages),
       lister_(std::move(lister)),
-      backups_(state.backupFolder, SystemBackupClock()) {
+      backups_(state.backupFolder, SystemBackupClock()),
+      files_(files) {
   setObjectName(QStringLiteral("frmStation"));
   setWindowIcon(ProgramIcon());
   logPath_ = (std::filesystem::path(state.backupFolder).parent_path() / "station-log.csv").string();
@@ -98,6 +102,12 @@ StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, Statio
   start_->setObjectName(QStringLiteral("cmdStart"));
   stop_ = new QPushButton(this);
   stop_->setObjectName(QStringLiteral("cmdStop"));
+  saveLog_ = new QPushButton(this);
+  saveLog_->setObjectName(QStringLiteral("cmdSaveLog"));
+  saveLog_->setVisible(files_ != nullptr);
+  saveLog_->setEnabled(false);
+  connect(saveLog_, &QPushButton::clicked, this, &StationWindow::SaveRunLog);
+  buttons->addWidget(saveLog_);
   buttons->addStretch(1);
   buttons->addWidget(start_);
   buttons->addWidget(stop_);
@@ -130,6 +140,22 @@ void StationWindow::RefreshFace() {
   noPorts_->setText(Q(state_.Text(TextId::StationNoPorts)));
   start_->setText(Q(state_.Text(TextId::StationStart)));
   stop_->setText(Q(state_.Text(TextId::StationStop)));
+  saveLog_->setText(Q(state_.Text(TextId::StationSaveLog)));
+}
+
+void StationWindow::SaveRunLog() {
+  if (!files_ || runLog_.empty()) return;
+  const auto path = files_->SaveFile({"station-log.csv", SplitFileFilter(state_.Text(TextId::WorkLogFilter)), true});
+  if (!path) return;
+  std::string text = WorkLogHeader();
+  for (const WorkLogEntry& entry : runLog_) text += WorkLogLine(entry);
+  QString failure;
+  if (!WriteFileAtomically(Q(*path), QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), failure)) {
+    MessageRequest box{state_.Text(TextId::StationLogNotWritten), kProductName, MessageIcon::Exclamation,
+                       MessageButtons::Ok};
+    box.detail = failure.toStdString();
+    messages_.Show(box);
+  }
 }
 
 void StationWindow::RefreshPorts() {
@@ -232,6 +258,8 @@ void StationWindow::Start() {
     connect(tile.session.get(), &StationSession::changed, this, [this, raw] { ShowTile(*raw); });
     connect(tile.session.get(), &StationSession::finished, this, [this, raw] { Logged(*raw); });
   }
+  runLog_.clear();
+  saveLog_->setEnabled(false);
   for (Tile* tile : chosen) tile->session->Start();
 }
 
@@ -311,6 +339,8 @@ void StationWindow::Logged(Tile& tile) {
     default: entry.result = "failed: " + session.Reason(); entry.failedStep = kSteps[static_cast<int>(session.Step())];
   }
   entry.backupFile = session.BackupPath();
+  runLog_.push_back(entry);
+  saveLog_->setEnabled(true);
   if (const FileResult written = AppendWorkLog(logPath_, {entry}); !written.ok) {
     MessageRequest box{state_.Text(TextId::StationLogNotWritten), kProductName, MessageIcon::Exclamation,
                        MessageButtons::Ok};

@@ -33,6 +33,8 @@ class QTimer;
 namespace qx70 {
 
 struct ProgramState;
+struct WorkLogEntry;
+class FileDialogs;
 class MessageBoxes;
 class StationSession;
 
@@ -48,8 +50,9 @@ std::vector<StationPort> ListedUsbSerialPorts();
 class StationWindow : public QWidget {
   Q_OBJECT
  public:
+  // files: for Save Log (none: the button is not shown).
   StationWindow(ProgramState& state, MessageBoxes& messages, StationPortLister lister = ListedUsbSerialPorts,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, FileDialogs* files = nullptr);
   ~StationWindow() override;
 
   void RefreshPorts();  // what the poll does every second
@@ -64,6 +67,7 @@ class StationWindow : public QWidget {
   void ShowTile(Tile& tile);
   void Logged(Tile& tile);
   void RefreshFace();
+  void SaveRunLog();
 
   ProgramState& state_;
   MessageBoxes& messages_;
@@ -79,6 +83,9 @@ class StationWindow : public QWidget {
   QComboBox* order_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
+  QPushButton* saveLog_ = nullptr;
+  FileDialogs* files_ = nullptr;
+  std::vector<WorkLogEntry> runLog_;  // this run's lines, since Start
   QTimer* poll_ = nullptr;
 };
 

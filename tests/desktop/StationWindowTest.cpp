@@ -19,6 +19,7 @@
 #include "core/program/ProgramState.h"
 #include "desktop/StationWindow.h"
 #include "support/RadioMemories.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TempFolder.h"
 
@@ -44,7 +45,8 @@ class StationWindowTest : public testing::Test {
     return *radios_.back();
   }
   void Open() {
-    window_ = std::make_unique<StationWindow>(state_, messages_, [this] { return ports_; });
+    window_ = std::make_unique<StationWindow>(
+        state_, messages_, [this] { return ports_; }, nullptr, &files_);
     window_->show();
   }
   QFrame* Tile(std::size_t n) const {
@@ -88,6 +90,7 @@ class StationWindowTest : public testing::Test {
   test::TempFolder folder_;
   ProgramState state_;
   ScriptedMessageBoxes messages_;
+  ScriptedFileDialogs files_;
   std::vector<std::unique_ptr<sim::SimProcess>> radios_;
   std::vector<std::string> memories_;
   std::vector<StationPort> ports_;
@@ -176,6 +179,16 @@ TEST_F(StationWindowTest, StopEndsEverySession) {
   QTRY_VERIFY_WITH_TIMEOUT(!AnyRunning(), 5000);
   EXPECT_EQ(Result(0), "stopped");
   EXPECT_EQ(StateText(0), "Backup failed: Stopped");
+
+  // Save Log keeps this run's lines as a CSV file of their own.
+  files_.saveReplies = {folder_.Path("run.csv")};
+  Click("cmdSaveLog");
+  std::ifstream in(folder_.Path("run.csv"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].find("," + radios_[0]->Device() + ","), 20u) << lines[1];
+  EXPECT_NE(lines[1].find(",stopped,backup,"), std::string::npos) << lines[1];
 }
 
 }  // namespace
