@@ -87,6 +87,22 @@ CloneOutcome WriteToRadio(const CloneCommandContext& context) {
   return window.Run();
 }
 
+void CompareWithRadio(const CloneCommandContext& context) {
+  QtSerialPort port(ChosenDevice(context.state));
+  if (!TrialOpenPort(context, port)) return;
+  RadioImage radio = context.state.image;  // the radio must answer with the image's ident
+  {
+    CloneWindow read(CloneDirection::Read, radio, port, context.messages, context.state.language, nullptr,
+                     context.parent);
+    read.SetCompletionShown(false);
+    if (read.Run() != CloneOutcome::Completed) return;
+  }
+  KeepReadBackup(context.state, context.messages, port.Device().toStdString(), radio);
+  DiffDialog dialog(context.state, context.state.image.Bytes(), radio.Bytes(), port.Device().toStdString(),
+                    DiffDialog::Purpose::Compare, context.parent);
+  dialog.exec();
+}
+
 void ChooseCommPort(ProgramState& state, QWidget* parent) {
   CommPortDialog dialog(state, ListedSerialPorts(), parent);
   dialog.exec();

@@ -249,6 +249,7 @@ void MainWindow::BuildMenus() {
   menuItems_.push_back({recentMenu_->menuAction(), TextId::FileRecentFiles});
   file->addSeparator();
   addItem(file, "mnuFile_Compare", TextId::FileCompare, nullptr, &MainWindow::OnFileCompare);
+  addItem(file, "mnuFile_CompareRadio", TextId::FileCompareRadio, nullptr, &MainWindow::OnFileCompareRadio);
   addItem(file, "mnuFile_OpenBackups", TextId::FileOpenBackups, nullptr, &MainWindow::OnFileOpenBackups);
   file->addSeparator();
   addItem(file, "mnuFile_ImportChannels", TextId::FileImportChannels, nullptr, &MainWindow::OnFileImportChannels);
@@ -680,6 +681,11 @@ void MainWindow::OnFileExportChannels() {
 void MainWindow::OnFileCompare() {
   table_->CommitCellEdit();
   CompareWithDataFile(state_, messages_, files_, this);
+}
+
+void MainWindow::OnFileCompareRadio() {
+  table_->CommitCellEdit();
+  CompareWithRadio(CloneContextOf(*this));
 }
 
 void MainWindow::OnFileOpenBackups() {

@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileExportChannels();
   void OnFileOpenBackups();
   void OnFileCompare();
+  void OnFileCompareRadio();
   void OnFilePrint();
   void OnFileExit();
   void OnProgramRead();

@@ -47,6 +47,42 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { opened = url; }
 };
 
+// The clone window's read comes up first; the difference follows it, and is
+// the dialog driven.
+void DriveDiffDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
+  bool driven = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (driven || !dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("frmDiff")) return;
+    driven = true;
+    drive(*dialog);
+  });
+  poll.start(5);
+  open();
+  EXPECT_TRUE(driven);
+}
+
+// The rows of the difference, each as the tab-separated line qx70-cli prints.
+std::vector<std::string> DiffRows(QDialog& dialog) {
+  const auto* table = dialog.findChild<QTableWidget*>("tblDiff");
+  std::vector<std::string> texts;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (const QTableWidgetItem* item = table->item(r, c)) cells << item->text();
+    texts.push_back(cells.join(QLatin1Char('\t')).toStdString());
+  }
+  return texts;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 QWidget* CloneWindowShown() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("frmClone") && w->isVisible()) return w;
@@ -289,37 +325,12 @@ TEST_F(DesktopCloneTest, WriteShowsWhatItWillChangeFirst) {
   std::istringstream lines(cli.out);
   for (std::string line; std::getline(lines, line);) expected.push_back(line);
 
-  const auto rows = [](QDialog& dialog) {
-    const auto* table = dialog.findChild<QTableWidget*>("tblDiff");
-    std::vector<std::string> texts;
-    for (int r = 0; r < table->rowCount(); ++r) {
-      QStringList cells;
-      for (int c = 0; c < table->columnCount(); ++c)
-        if (const QTableWidgetItem* item = table->item(r, c)) cells << item->text();
-      texts.push_back(cells.join(QLatin1Char('\t')).toStdString());
-    }
-    return texts;
-  };
-  // The clone window's read comes up first; the difference follows it.
-  const auto withChanges = [](const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
-    bool driven = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (driven || !dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("frmDiff")) return;
-      driven = true;
-      drive(*dialog);
-    });
-    poll.start(5);
-    open();
-    EXPECT_TRUE(driven);
-  };
   messages_.replies = {MessageResult::Ok};
-  withChanges([&] { Trigger("mnuProgram_Write"); },
-              [&](QDialog& dialog) {
-                EXPECT_EQ(rows(dialog), expected);
-                QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
-              });
+  DriveDiffDialog([&] { Trigger("mnuProgram_Write"); },
+                  [&](QDialog& dialog) {
+                    EXPECT_EQ(DiffRows(dialog), expected);
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+                  });
   EXPECT_EQ(Shown(), std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?"});
   std::size_t backups = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.Path("backups"))) ++backups;
@@ -327,11 +338,12 @@ TEST_F(DesktopCloneTest, WriteShowsWhatItWillChangeFirst) {
 
   messages_.shown.clear();
   messages_.replies = {MessageResult::Ok, MessageResult::Ok};
-  withChanges([&] { Trigger("mnuProgram_Write"); },
-              [&](QDialog& dialog) {
-                QTest::mouseClick(dialog.findChild<QCheckBox*>("chkDontAskAgain"), Qt::LeftButton, {}, QPoint(6, 6));
-                QTest::mouseClick(dialog.findChild<QPushButton*>("cmdWrite"), Qt::LeftButton);
-              });
+  DriveDiffDialog([&] { Trigger("mnuProgram_Write"); },
+                  [&](QDialog& dialog) {
+                    QTest::mouseClick(dialog.findChild<QCheckBox*>("chkDontAskAgain"), Qt::LeftButton, {},
+                                      QPoint(6, 6));
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdWrite"), Qt::LeftButton);
+                  });
   EXPECT_EQ(Shown(),
             (std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?", "Writing completed!"}));
   EXPECT_FALSE(ReadShowChangesBeforeWrite());
@@ -339,6 +351,27 @@ TEST_F(DesktopCloneTest, WriteShowsWhatItWillChangeFirst) {
   ByteString after;
   ASSERT_TRUE(ReadWholeFile(MemoryPath(), after).ok);
   EXPECT_EQ(after[0xE14], 7);
+}
+
+// File > Compare with Radio… reads the radio (a backup, the image untouched)
+// and shows what `qx70-cli diff FILE --port DEVICE` prints.
+TEST_F(DesktopCloneTest, CompareWithRadioShowsTheLinesOfTheCommandLineDiff) {
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  State().image.Assign(memory);
+  EncodeFrequency(State().image, ChannelIndex(2), FrequencyField::Receive, "446.10000");
+  const ImageBytes before = State().image.Bytes();
+  const std::string file = folder_.Path("image.dat");
+  ASSERT_TRUE(WriteFileAtomically(file, *EncodeDataFile(before)).ok);
+  const test::CliRun cli = test::RunCli("diff " + file + " --port " + radio_->Device());
+  ASSERT_EQ(cli.status, 1) << cli.err;
+  DriveDiffDialog([&] { Trigger("mnuFile_CompareRadio"); },
+                  [&](QDialog& dialog) {
+                    EXPECT_EQ(DiffRows(dialog), Lines(cli.out));
+                    dialog.reject();
+                  });
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(State().image.Bytes(), before);
 }
 
 TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {

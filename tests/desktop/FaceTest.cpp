@@ -37,6 +37,7 @@ void ExpectCaptions(Program& program, Language language) {
       {"mnuFile_ExportChannels", TextId::FileExportChannels},
       {"mnuFile_OpenBackups", TextId::FileOpenBackups},
       {"mnuFile_Compare", TextId::FileCompare},
+      {"mnuFile_CompareRadio", TextId::FileCompareRadio},
       {"mnuFile_Print", TextId::FilePrint},
       {"mnuFile_Exit", TextId::FileExit},
       {"mnuProgram", TextId::ProgramMenu},
