@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPortInfo>
@@ -22,9 +23,12 @@
 #include "core/settings/OptionalFeatures.h"
 #include "core/station/PowerOnPattern.h"
 #include "core/station/WorkLog.h"
+#include "core/station/WorkLogReport.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
+#include "desktop/PrinterDialogs.h"
+#include "desktop/PrinterReportSurface.h"
 #include "desktop/ProgramIcon.h"
 #include "qt/BackupLocation.h"
 #include "qt/StationSession.h"
@@ -66,13 +70,18 @@ struct StationWindow::Tile {
 };
 
 StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, StationPortLister lister, QWidget* parent,
-                             FileDialogs* files)
+                             FileDialogs* files, PrinterDialogs* printers)
     : QWidget(parent, Qt::Window),
       state_(state),
       messages_(messages),
       lister_(std::move(lister)),
       backups_(state.backupFolder, SystemBackupClock()),
-      files_(files) {
+      files_(files),
+      printers_(printers) {
+  if (!printers_) {
+    ownPrinters_ = std::make_unique<QtPrinterDialogs>();
+    printers_ = ownPrinters_.get();
+  }
   setObjectName(QStringLiteral("frmStation"));
   setWindowIcon(ProgramIcon());
   logPath_ = (std::filesystem::path(state.backupFolder).parent_path() / "station-log.csv").string();
@@ -108,6 +117,11 @@ StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, Statio
   saveLog_->setEnabled(false);
   connect(saveLog_, &QPushButton::clicked, this, &StationWindow::SaveRunLog);
   buttons->addWidget(saveLog_);
+  printLog_ = new QPushButton(this);
+  printLog_->setObjectName(QStringLiteral("cmdPrintLog"));
+  printLog_->setEnabled(false);
+  connect(printLog_, &QPushButton::clicked, this, &StationWindow::PrintRunLog);
+  buttons->addWidget(printLog_);
   buttons->addStretch(1);
   buttons->addWidget(start_);
   buttons->addWidget(stop_);
@@ -141,6 +155,17 @@ void StationWindow::RefreshFace() {
   start_->setText(Q(state_.Text(TextId::StationStart)));
   stop_->setText(Q(state_.Text(TextId::StationStop)));
   saveLog_->setText(Q(state_.Text(TextId::StationSaveLog)));
+  printLog_->setText(Q(state_.Text(TextId::StationPrintLog)));
+}
+
+void StationWindow::PrintRunLog() {
+  if (runLog_.empty()) return;
+  // The channel report's printer and surface; a cancelled choice prints nothing.
+  QPrinter printer(QPrinter::HighResolution);
+  if (!printers_->ChoosePrinter(printer, this)) return;
+  PrinterReportSurface surface(printer, state_.language);
+  if (!surface.Begin()) return;
+  if (!PrintWorkLogReport(surface, runLog_, state_.language)) surface.Abort();
 }
 
 void StationWindow::SaveRunLog() {
@@ -260,6 +285,7 @@ void StationWindow::Start() {
   }
   runLog_.clear();
   saveLog_->setEnabled(false);
+  printLog_->setEnabled(false);
   for (Tile* tile : chosen) tile->session->Start();
 }
 
@@ -341,6 +367,7 @@ void StationWindow::Logged(Tile& tile) {
   entry.backupFile = session.BackupPath();
   runLog_.push_back(entry);
   saveLog_->setEnabled(true);
+  printLog_->setEnabled(true);
   if (const FileResult written = AppendWorkLog(logPath_, {entry}); !written.ok) {
     MessageRequest box{state_.Text(TextId::StationLogNotWritten), kProductName, MessageIcon::Exclamation,
                        MessageButtons::Ok};

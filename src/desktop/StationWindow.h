@@ -35,6 +35,7 @@ namespace qx70 {
 struct ProgramState;
 struct WorkLogEntry;
 class FileDialogs;
+class PrinterDialogs;
 class MessageBoxes;
 class StationSession;
 
@@ -52,7 +53,7 @@ class StationWindow : public QWidget {
  public:
   // files: for Save Log (none: the button is not shown).
   StationWindow(ProgramState& state, MessageBoxes& messages, StationPortLister lister = ListedUsbSerialPorts,
-                QWidget* parent = nullptr, FileDialogs* files = nullptr);
+                QWidget* parent = nullptr, FileDialogs* files = nullptr, PrinterDialogs* printers = nullptr);
   ~StationWindow() override;
 
   void RefreshPorts();  // what the poll does every second
@@ -68,6 +69,7 @@ class StationWindow : public QWidget {
   void Logged(Tile& tile);
   void RefreshFace();
   void SaveRunLog();
+  void PrintRunLog();
 
   ProgramState& state_;
   MessageBoxes& messages_;
@@ -84,7 +86,10 @@ class StationWindow : public QWidget {
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
   QPushButton* saveLog_ = nullptr;
+  QPushButton* printLog_ = nullptr;
   FileDialogs* files_ = nullptr;
+  std::unique_ptr<PrinterDialogs> ownPrinters_;  // the platform's, when none were given
+  PrinterDialogs* printers_ = nullptr;
   std::vector<WorkLogEntry> runLog_;  // this run's lines, since Start
   QTimer* poll_ = nullptr;
 };

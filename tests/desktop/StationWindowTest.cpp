@@ -21,6 +21,7 @@
 #include "support/RadioMemories.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/ScriptedPrinterDialogs.h"
 #include "support/TempFolder.h"
 
 namespace qx70 {
@@ -46,7 +47,7 @@ class StationWindowTest : public testing::Test {
   }
   void Open() {
     window_ = std::make_unique<StationWindow>(
-        state_, messages_, [this] { return ports_; }, nullptr, &files_);
+        state_, messages_, [this] { return ports_; }, nullptr, &files_, &printers_);
     window_->show();
   }
   QFrame* Tile(std::size_t n) const {
@@ -91,6 +92,7 @@ class StationWindowTest : public testing::Test {
   ProgramState state_;
   ScriptedMessageBoxes messages_;
   ScriptedFileDialogs files_;
+  test::ScriptedPrinterDialogs printers_;
   std::vector<std::unique_ptr<sim::SimProcess>> radios_;
   std::vector<std::string> memories_;
   std::vector<StationPort> ports_;
@@ -189,6 +191,12 @@ TEST_F(StationWindowTest, StopEndsEverySession) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].find("," + radios_[0]->Device() + ","), 20u) << lines[1];
   EXPECT_NE(lines[1].find(",stopped,backup,"), std::string::npos) << lines[1];
+
+  // Print Log prints the run's record through the channel report's printer.
+  printers_.pdfPath = QString::fromStdString(folder_.Path("run.pdf"));
+  Click("cmdPrintLog");
+  EXPECT_EQ(printers_.chooseCalls, 1);
+  EXPECT_GT(std::filesystem::file_size(folder_.Path("run.pdf")), 0u);
 }
 
 }  // namespace

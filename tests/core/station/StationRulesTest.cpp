@@ -8,7 +8,9 @@
 #include "core/link/WriteVerify.h"
 #include "core/station/PowerOnPattern.h"
 #include "core/station/WorkLog.h"
+#include "core/station/WorkLogReport.h"
 #include "support/BlankImage.h"
+#include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
 
 namespace qx70 {
@@ -98,6 +100,43 @@ TEST(WorkLog, AppendsQuotedLinesUnderOneHeader) {
   const FileResult refused = AppendWorkLog(temp.Path("folder"), {entry});
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(refused.notRegularFile);
+}
+
+// The record of a run on one page: every radio a line, and a run longer than
+// the page a count of the radios left out in the last line.
+TEST(WorkLogReport, OnePageWhateverTheRun) {
+  std::vector<WorkLogEntry> entries(3);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i].time = *ParseUtcStamp("20250101T120000Z");
+    entries[i].port = "/dev/ttyUSB" + std::to_string(i);
+    entries[i].imageName = "fleet.dat";
+    entries[i].imageSha256 = "ab12";
+    entries[i].powerOnMessage = "U0" + std::to_string(i + 1);
+    entries[i].result = i == 1 ? "failed: verify: the byte at 0x0123 reads 0xFE, 0xFF was written" : "verified";
+  }
+  test::RecordingSurface surface;
+  ASSERT_TRUE(PrintWorkLogReport(surface, entries, Language::English));
+  EXPECT_TRUE(surface.ended);
+  EXPECT_EQ(surface.Pages(), 1);
+  ASSERT_NE(surface.Find("Programming record: fleet.dat"), nullptr);
+  EXPECT_TRUE(surface.Find("Programming record: fleet.dat")->bold);
+  EXPECT_NE(surface.Find("SHA-256 ab12"), nullptr);
+  const test::PrintedText* port = surface.Find("/dev/ttyUSB1");
+  const test::PrintedText* result = surface.Find(entries[1].result);
+  ASSERT_NE(port, nullptr);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(port->y, result->y);
+  EXPECT_EQ(surface.Find("U02")->y, port->y);
+  EXPECT_LT(surface.Find("/dev/ttyUSB0")->y, port->y);
+
+  entries.resize(100, entries[0]);
+  test::RecordingSurface full;
+  ASSERT_TRUE(PrintWorkLogReport(full, entries, Language::English));
+  EXPECT_EQ(full.Pages(), 1);
+  EXPECT_NE(full.Find("… and 49 more radios: see the work log"), nullptr);
+  int lowest = 0;
+  for (const auto& t : full.texts) lowest = std::max(lowest, t.y);
+  EXPECT_LT(lowest, full.PrintableHeight());
 }
 
 }  // namespace
