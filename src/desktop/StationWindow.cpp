@@ -319,14 +319,20 @@ void StationWindow::ShowTile(Tile& tile) {
       text = state_.Text(TextId::StationVerified);
       colour = QColor(0xB8, 0xE6, 0xB8);
       break;
-    case StationResult::Failed:
-    case StationResult::Stopped: {
-      name = result == StationResult::Failed ? "failed" : "stopped";
+    case StationResult::Failed: {
+      name = "failed";
       std::string line = state_.Text(TextId::StationFailedAt);
       line.replace(line.find("%1"), 2, stepText(session->Step()));
       line.replace(line.find("%2"), 2, session->Reason());
       text = line;
-      if (result == StationResult::Failed) colour = QColor(0xF0, 0xB8, 0xB8);
+      colour = QColor(0xF0, 0xB8, 0xB8);
+      break;
+    }
+    case StationResult::Stopped: {
+      name = "stopped";
+      std::string line = state_.Text(TextId::StationStoppedAt);
+      line.replace(line.find("%1"), 2, stepText(session->Step()));
+      text = line;
       break;
     }
   }

@@ -180,7 +180,7 @@ TEST_F(StationWindowTest, StopEndsEverySession) {
   Click("cmdStop");
   QTRY_VERIFY_WITH_TIMEOUT(!AnyRunning(), 5000);
   EXPECT_EQ(Result(0), "stopped");
-  EXPECT_EQ(StateText(0), "Backup failed: Stopped");
+  EXPECT_EQ(StateText(0), "Stopped during Backup");
 
   // Save Log keeps this run's lines as a CSV file of their own.
   files_.saveReplies = {folder_.Path("run.csv")};
