@@ -48,6 +48,7 @@
 #include "desktop/CloneWindow.h"
 #include "desktop/CommPortDialog.h"
 #include "desktop/CustomRangeDialog.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/ImportChannelsDialog.h"
 #include "desktop/ImportReportDialog.h"
 #include "desktop/LanguageDialog.h"
@@ -322,6 +323,15 @@ class Pictures {
       };
       StationWindow station(state, messages, ports, &window);
       Save(station, "station");
+    }
+    {
+      // What a write would change: two channels and a feature differ.
+      RadioImage radio = state.image;
+      radio[0xE14] = 4;
+      radio[0x010] ^= 0x11;
+      DiffDialog dialog(state, radio.Bytes(), state.image.Bytes(), "/dev/ttyUSB0", DiffDialog::Purpose::BeforeWrite,
+                        &window);
+      Save(dialog, "diff-before-write");
     }
   }
 
