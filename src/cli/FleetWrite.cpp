@@ -1,12 +1,13 @@
 #include "cli/FleetWrite.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -30,7 +31,11 @@
 #include "core/editor/ChannelRows.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
+#include "core/link/WriteVerify.h"
+#include "core/settings/OptionalFeatures.h"
+#include "core/station/WorkLog.h"
 #include "core/text/TextTable.h"
+#include "qt/BackupLocation.h"
 #include "qt/HeadlessClone.h"
 
 namespace qx70 {
@@ -39,19 +44,6 @@ namespace {
 
 constexpr Language kLanguage = Language::English;
 constexpr int kRedrawMs = 100;
-
-std::string UtcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &now);
-#else
-  gmtime_r(&now, &utc);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
 
 // Tenths of a second with a point whatever the locale: Qt has set the C
 // library's locale from the environment, and printf's %f would follow it.
@@ -113,21 +105,7 @@ std::string BackupFolderProblem(const std::string& folder, std::size_t radios) {
 
 }  // namespace
 
-std::string PortFileName(const std::string& device) {
-  std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
-  while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.erase(0, 1);
-  for (char& ch : name) {
-    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
-                       ch == '-' || ch == '_';
-    if (ch == '/' || ch == '\\')
-      ch = '-';
-    else if (!plain)
-      ch = '_';
-  }
-  if (name.empty()) return "port";
-  if (name.front() == '.') name.front() = '_';
-  return name;
-}
+std::string PortFileName(const std::string& device) { return BackupPortName(device); }
 
 std::optional<std::string> RepeatedPort(const std::vector<std::string>& ports) {
   // The same device under two names (a link, "/dev/../dev/ttyUSB0", or
@@ -164,10 +142,24 @@ struct FleetWrite::Radio {
   bool done = false;
   bool written = false;
   std::string result;
+  std::string backupPath;  // the backup saved before the write
+  RadioImage image;        // what this radio is written with (its own power-on message)
+  RadioImage readBack;     // the radio read after the write
+  std::string step;        // the step under way or the one that failed: backup, write, verify
+  std::string powerOnMessage;
 };
 
 FleetWrite::FleetWrite(const RadioImage& image, FleetOptions options) : image_(image), options_(std::move(options)) {
-  for (const std::string& device : options_.ports) radios_.push_back(std::make_unique<Radio>(device));
+  for (const std::string& device : options_.ports) {
+    radios_.push_back(std::make_unique<Radio>(device));
+    Radio& radio = *radios_.back();
+    radio.image = image_;
+    // Numbered in the order the ports were given, from 1.
+    if (options_.powerOn) {
+      radio.powerOnMessage = options_.powerOn->MessageFor(static_cast<int>(radios_.size()));
+      EncodePowerOnMessage(radio.powerOnMessage, radio.image);
+    }
+  }
   terminal_ = ::isatty(STDERR_FILENO);
 }
 
@@ -188,7 +180,14 @@ int FleetWrite::Run() {
       std::fprintf(stderr, "%s: %s\n", cli::Printable(*options_.backupFolder).c_str(), problem.c_str());
       return 1;
     }
-    backupStamp_ = UtcStamp();
+    backups_ = std::make_unique<BackupFolder>(*options_.backupFolder, SystemBackupClock());
+  }
+  if (options_.logPath) {
+    // A log that cannot take the lines would only be found out at the end.
+    if (const FileResult log = AppendWorkLog(*options_.logPath, {}); !log.ok) {
+      std::fprintf(stderr, "%s\n", cli::Printable(log.error).c_str());
+      return 1;
+    }
   }
   QEventLoop loop;
   QTimer redraw;
@@ -219,6 +218,7 @@ int FleetWrite::Run() {
   }
   redraw.stop();
   if (terminal_) Draw();
+  if (options_.logPath) AppendLog();
 
   // The summary: port, time, retries used and the result, last because a
   // failure's reason is as long as it needs to be and the columns stay aligned.
@@ -233,7 +233,7 @@ int FleetWrite::Run() {
   }
   std::fflush(stdout);
   if (cancelledBy_) return 128 + cancelledBy_;
-  return all ? 0 : 1;
+  return all && !logFailed_ ? 0 : 1;
 }
 
 void FleetWrite::CancelAll(int signal) {
@@ -263,14 +263,24 @@ CloneDecisions DecisionsFor(int retries, int& used, int& percent, std::string& s
   return decisions;
 }
 
-// What an ended clone leaves to say, or empty when it completed.
-std::string Ending(CloneOutcome outcome, const std::string& failure, bool drained) {
+// What an ended clone leaves to say, or empty when it completed. An
+// interrupted clone says how far it got, as a single write's message does.
+std::string Ending(CloneOutcome outcome, const std::string& failure, bool drained, const CloneSession& session,
+                   const std::string& step) {
   switch (outcome) {
     case CloneOutcome::Completed: return {};
     case CloneOutcome::Refused: return "wrong model";
-    case CloneOutcome::Interrupted:
-      return drained ? "interrupted; the radio was told to leave programming mode"
-                     : "interrupted; \"E\" could not be sent, the radio may still be in programming mode";
+    case CloneOutcome::Interrupted: {
+      const std::string blocks = std::to_string(static_cast<int>(session.ProgressValue())) + " of " +
+                                 std::to_string(static_cast<int>(session.ProgressMaximum())) + " blocks";
+      const std::string told = drained ? "the radio was told to leave programming mode"
+                                       : "\"E\" could not be sent, the radio may still be in programming mode";
+      if (step == "write")
+        return "interrupted: the write stopped after " + blocks + "; " + told + " and is only partly written";
+      if (step == "verify")
+        return "interrupted: the verify read stopped after " + blocks + "; " + told + "; written, not verified";
+      return "interrupted: the backup read stopped after " + blocks + "; " + told + "; not written";
+    }
     default: return "failed: " + (failure.empty() ? std::string("the clone did not run") : failure);
   }
 }
@@ -291,6 +301,7 @@ void FleetWrite::AfterClose(Radio& radio, std::function<void()> next) {
 void FleetWrite::StartBackup(Radio& radio) {
   radio.backup = image_;  // the radio must answer with the file's ident
   radio.state = "backing up";
+  radio.step = "backup";
   radio.percent = 0;
   radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.backup, radio.port, kLanguage,
                                                 DecisionsFor(options_.retries, radio.retries, radio.percent,
@@ -298,21 +309,15 @@ void FleetWrite::StartBackup(Radio& radio) {
   const bool started = radio.clone->Start([this, &radio] {
     AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
+      const std::string ending = Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose(),
+                                        radio.clone->Session(), radio.step);
       radio.clone.reset();
-      if (outcome == CloneOutcome::Refused) return Finish(radio, "wrong model", false);
-      if (outcome != CloneOutcome::Completed)
-        return Finish(radio, Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose()), false);
-      // The same data file a read saves.
-      RadioImage saved = radio.backup;
-      EraseOutOfBandFields(saved);
-      StoreFirstProgrammedChannel(saved);
-      namespace fs = std::filesystem;
-      const std::string base =
-          (fs::path(*options_.backupFolder) / (PortFileName(radio.device) + "-" + backupStamp_)).string();
-      std::string path = base + ".dat";
-      for (int n = 2; fs::exists(path); ++n) path = base + "-" + std::to_string(n) + ".dat";
-      if (!cli::WriteDataFile(path, saved.Bytes()))
-        return Finish(radio, "failed: the backup " + path + " could not be saved; not written", false);
+      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
+      // The same data file a read saves, under a name no other file has.
+      const auto saved = backups_->Save(radio.device, radio.backup);
+      if (!saved.ok)
+        return Finish(radio, "failed: the backup could not be saved (" + saved.error + "); not written", false);
+      radio.backupPath = saved.path;
       if (cancelledBy_) return Finish(radio, "interrupted after the backup; not written", false);
       StartWrite(radio);
     });
@@ -325,22 +330,85 @@ void FleetWrite::StartBackup(Radio& radio) {
 
 void FleetWrite::StartWrite(Radio& radio) {
   radio.state = "writing";
+  radio.step = "write";
   radio.percent = 0;
   radio.failure.clear();
-  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Write, image_, radio.port, kLanguage,
+  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Write, radio.image, radio.port, kLanguage,
                                                 DecisionsFor(options_.retries, radio.retries, radio.percent,
                                                              radio.state, radio.failure, radio.device, "writing"));
   const bool started = radio.clone->Start([this, &radio] {
     AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
+      const std::string ending =
+          Ending(outcome, radio.failure, radio.port.DrainedAtClose(), radio.clone->Session(), radio.step);
       radio.clone.reset();
-      if (outcome == CloneOutcome::Completed) return Finish(radio, "written", true);
-      Finish(radio, Ending(outcome, radio.failure, radio.port.DrainedAtClose()), false);
+      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
+      if (!options_.verify) return Finish(radio, "written", true);
+      if (cancelledBy_) return Finish(radio, "written; interrupted before the verify read", false);
+      StartVerify(radio);
     });
   });
   if (!started) {
     radio.clone.reset();
     Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+  }
+}
+
+void FleetWrite::StartVerify(Radio& radio) {
+  radio.readBack = radio.image;  // the radio must answer with the image's ident
+  radio.state = "verifying";
+  radio.step = "verify";
+  radio.percent = 0;
+  radio.failure.clear();
+  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.readBack, radio.port, kLanguage,
+                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
+                                                             radio.state, radio.failure, radio.device, "verifying"));
+  const bool started = radio.clone->Start([this, &radio] {
+    QTimer::singleShot(0, &radio.context, [this, &radio] {
+      const CloneOutcome outcome = radio.clone->Session().Outcome();
+      const std::string ending = Ending(outcome, "verify read: " + radio.failure, radio.port.DrainedAtClose(),
+                                        radio.clone->Session(), radio.step);
+      radio.clone.reset();
+      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
+      // Only what the write sent is compared: the radio keeps its own bytes elsewhere.
+      const auto differs = FirstWrittenDifference(radio.image.Bytes(), radio.readBack.Bytes());
+      if (!differs) return Finish(radio, "verified", true);
+      char text[96];
+      std::snprintf(text, sizeof text, "failed: verify: the byte at 0x%04X reads 0x%02X, 0x%02X was written", *differs,
+                    radio.readBack[*differs], radio.image[*differs]);
+      Finish(radio, text, false);
+    });
+  });
+  if (!started) {
+    radio.clone.reset();
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+  }
+}
+
+void FleetWrite::AppendLog() {
+  const BackupTime now = std::chrono::system_clock::now();
+  std::vector<WorkLogEntry> entries;
+  for (const auto& radio : radios_) {
+    WorkLogEntry entry;
+    entry.time = now;
+    entry.port = radio->device;
+    entry.adapterSerial = QSerialPortInfo(QString::fromStdString(radio->device)).serialNumber().toStdString();
+    if (radio->result != "wrong model") entry.radioIdent = RadioIdentText(radio->image);
+    entry.imageName = options_.imageName;
+    const ImageBytes& bytes = radio->image.Bytes();
+    entry.imageSha256 = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                                 QCryptographicHash::Sha256)
+                            .toHex()
+                            .toStdString();
+    entry.powerOnMessage = radio->powerOnMessage;
+    entry.result = radio->result;
+    if (!radio->written) entry.failedStep = radio->step;
+    entry.backupFile = radio->backupPath;
+    entries.push_back(std::move(entry));
+  }
+  if (const FileResult log = AppendWorkLog(*options_.logPath, entries); !log.ok) {
+    std::fprintf(stderr, "%s\n", cli::Printable(log.error).c_str());
+    logFailed_ = true;
   }
 }
 

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/backup/Backups.h"
 #include "core/image/RadioImage.h"
+#include "core/station/PowerOnPattern.h"
 
 namespace qx70 {
 
@@ -22,6 +24,10 @@ struct FleetOptions {
   std::vector<std::string> ports;  // distinct
   int retries = 0;                 // per clone, as --retries
   std::optional<std::string> backupFolder;
+  bool verify = false;                         // read each radio back and compare what the write sent
+  std::optional<std::string> logPath = {};     // the CSV work log the run appends to
+  std::optional<PowerOnPattern> powerOn = {};  // numbers the radios' power-on messages in port order
+  std::string imageName = {};                  // the data file written, for the log
 };
 
 // "/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3": a file-name part made
@@ -51,6 +57,8 @@ class FleetWrite {
   void AfterClose(Radio& radio, std::function<void()> next);
   void StartBackup(Radio& radio);
   void StartWrite(Radio& radio);
+  void StartVerify(Radio& radio);
+  void AppendLog();
   void Finish(Radio& radio, std::string result, bool written);
   void Draw();
 
@@ -62,7 +70,8 @@ class FleetWrite {
   int cancelledBy_ = 0;
   bool terminal_ = false;
   bool drawn_ = false;
-  std::string backupStamp_;
+  bool logFailed_ = false;
+  std::unique_ptr<BackupFolder> backups_;
 };
 
 // Runs a FleetWrite with SIGINT, SIGTERM and SIGHUP ending every session (CancelAll).

@@ -5,11 +5,13 @@
 
 #include "cli/Cli.h"
 #include "cli/ConsoleClone.h"
+#include "core/backup/Backups.h"
 #include "core/editor/ChannelRows.h"
 #include "core/files/FileIo.h"
 #include "core/program/Product.h"
 #include "core/settings/GeneralSettings.h"
 #include "core/text/TextTable.h"
+#include "qt/BackupLocation.h"
 
 namespace qx70::cli {
 
@@ -20,16 +22,18 @@ int RunRead(const Args& args);
 const Verb& ReadVerb() {
   static const Verb verb{
       "read",
-      "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N] [--lang en|zh]",
+      "read --port DEVICE [--from FILE] -o FILE [--image OUT.bin] [--retries N] [--backup DIR] [--lang en|zh]",
       "Reads the radio's memory over the programming cable into the blank image (or into FILE's image, whose "
       "ident the radio must match) and writes the data file Save As would write; --image also keeps the 4096 "
       "bytes as they came. A failed clone starts again from the handshake up to N times (default 0). Nothing is "
-      "written unless the whole memory arrived.",
+      "written unless the whole memory arrived. The radio's memory is also kept in the backups folder (the "
+      "program's data folder's backups, or DIR) as <port>-<UTC time>.dat.",
       {{"--port", "DEVICE"},
        {"--from", "FILE"},
        {"-o", "FILE"},
        {"--image", "OUT.bin"},
        kRetriesOption,
+       {"--backup", "DIR"},
        kLanguageOption},
       RunRead};
   return verb;
@@ -42,12 +46,14 @@ int RunRead(const Args& args) {
   const auto raw = args.Option("--image");
   const auto retriesText = args.Option("--retries");
   const auto lang = TakeLanguage(args);
+  const auto backup = args.Option("--backup");
   const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(ReadVerb(), args.UsageError());
   if (!lang) return UsageFailure(ReadVerb(), "--lang is en or zh");
   if (!port || port->empty()) return UsageFailure(ReadVerb(), "--port DEVICE is needed");
   if (!out) return UsageFailure(ReadVerb(), "-o FILE is needed");
   if (!operands.empty()) return UsageFailure(ReadVerb(), "unexpected operand " + operands[0]);
+  if (backup && backup->empty()) return UsageFailure(ReadVerb(), "--backup needs a folder");
   if (const std::string problem = OutputPathProblem(*out); !problem.empty()) return UsageFailure(ReadVerb(), problem);
   if (raw) {
     if (const std::string problem = OutputPathProblem(*raw); !problem.empty()) return UsageFailure(ReadVerb(), problem);
@@ -70,8 +76,16 @@ int RunRead(const Args& args) {
   char name[] = "qx70-cli";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
+  BackupFolder backups(backup ? *backup : DefaultBackupFolder(), SystemBackupClock());
+  // Old backups are removed only from the program's own folder: a folder the
+  // user names is the user's to tidy.
+  if (!backup) backups.CleanUp();
   const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Read, image, *port, *retries, *lang);
   if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
+  // The radio's memory is kept in the backups folder before anything else is
+  // written; when it cannot be kept there, neither output is written either.
+  if (const auto saved = backups.Save(*port, image); !saved.ok)
+    return Failure("the backup could not be saved: " + saved.error);
 
   // The image now holds what the radio sent, with its band limits read.
   const ImageBytes asReceived = image.Bytes();

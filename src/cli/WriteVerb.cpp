@@ -2,12 +2,15 @@
 // Radio does it in the desktop program.
 #include <QCoreApplication>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/Cli.h"
 #include "cli/ConsoleClone.h"
 #include "cli/FleetWrite.h"
 #include "core/editor/ChannelRows.h"
+#include "core/files/FileIo.h"
+#include "core/station/PowerOnPattern.h"
 #include "core/text/TextTable.h"
 
 namespace qx70::cli {
@@ -19,14 +22,24 @@ int RunWrite(const Args& args);
 const Verb& WriteVerb() {
   static const Verb verb{
       "write",
-      "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR] [--lang en|zh]",
+      "write --port DEVICE [--port DEVICE ...] FILE [--retries N] [--backup DIR] [--verify] [--log FILE.csv] "
+      "[--poweron-pattern PATTERN] [--lang en|zh]",
       "Writes a data file into the radio over the programming cable: blocks 0-236 and the band block, after "
       "recording the first programmed channel, exactly as the desktop program does. The radio's ident must "
       "match the file's. A failed clone starts again from the handshake up to N times (default 0). With several "
       "--port options every radio is written at once, each over its own port, and a table of the results follows; "
       "--backup first reads each radio into DIR/<port>-<UTC time>.dat and writes only the radios whose backup was "
-      "saved. Exit status 0 only when every radio was written.",
-      {{"--port", "DEVICE", true}, {"--backup", "DIR"}, kRetriesOption, kLanguageOption},
+      "saved. --verify reads each radio back after its write and compares every byte the write sent, naming the "
+      "first that differs. --poweron-pattern gives each radio its own power-on message, numbered in --port order "
+      "(U{n:02}: U01, U02, ...). --log appends a line per radio to a CSV work log. Exit status 0 only when every "
+      "radio was written (and verified).",
+      {{"--port", "DEVICE", true},
+       {"--backup", "DIR"},
+       kRetriesOption,
+       {"--verify"},
+       {"--log", "FILE.csv"},
+       {"--poweron-pattern", "PATTERN"},
+       kLanguageOption},
       RunWrite};
   return verb;
 }
@@ -36,6 +49,9 @@ int RunWrite(const Args& args) {
   const auto backup = args.Option("--backup");
   const auto retriesText = args.Option("--retries");
   const auto lang = TakeLanguage(args);
+  const bool verify = args.Flag("--verify");
+  const auto log = args.Option("--log");
+  const auto patternText = args.Option("--poweron-pattern");
   const auto& operands = args.Operands();
   if (!args.Ok()) return UsageFailure(WriteVerb(), args.UsageError());
   if (!lang) return UsageFailure(WriteVerb(), "--lang is en or zh");
@@ -47,6 +63,15 @@ int RunWrite(const Args& args) {
   if (operands.size() != 1) return UsageFailure(WriteVerb(), "one data file is needed");
   const auto retries = ParseRetryCount(retriesText);
   if (!retries) return UsageFailure(WriteVerb(), "--retries takes a whole number from 0 to 1000");
+  if (log && log->empty()) return UsageFailure(WriteVerb(), "--log needs a file");
+  if (log && SameFile(*log, operands[0])) return UsageFailure(WriteVerb(), "--log names the data file written");
+  std::optional<PowerOnPattern> pattern;
+  if (patternText) {
+    // Checked for every radio before any is touched.
+    std::string reason;
+    pattern = PowerOnPattern::Parse(*patternText, static_cast<int>(ports.size()), *lang, reason);
+    if (!pattern) return UsageFailure(WriteVerb(), reason);
+  }
 
   const auto bytes = ReadDataFile(operands[0], *lang);
   if (!bytes) return kExitFailure;
@@ -57,7 +82,14 @@ int RunWrite(const Args& args) {
   char name[] = "qx70-cli";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  if (ports.size() > 1 || backup) return RunFleetWrite(image, {ports, *retries, backup});
+  if (ports.size() > 1 || backup || verify || log || pattern) {
+    FleetOptions options{ports, *retries, backup};
+    options.verify = verify;
+    options.logPath = log;
+    options.powerOn = pattern;
+    options.imageName = std::filesystem::path(operands[0]).filename().string();
+    return RunFleetWrite(image, std::move(options));
+  }
   const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, ports[0], *retries, *lang);
   if (result.outcome != CloneOutcome::Completed || result.signal) return CloneFailureStatus(result);
   std::cerr << result.message << "\n";

@@ -34,6 +34,9 @@ struct CloneCommandContext {
 CloneOutcome ReadFromRadio(const CloneCommandContext& context);
 // Records the first programmed channel at 0xE18, then trial open, question, clone.
 CloneOutcome WriteToRadio(const CloneCommandContext& context);
+// File > Compare with Radio…: reads the radio (kept as a backup, the image
+// untouched) and shows what differs between the open image and it.
+void CompareWithRadio(const CloneCommandContext& context);
 // frmCommPort, modal; the port chosen holds for the run.
 void ChooseCommPort(ProgramState& state, QWidget* parent);
 

@@ -103,6 +103,7 @@ void CloneWindow::ReportPortNotOpened(const std::string&) {
 }
 
 void CloneWindow::ReportCompleted(CloneDirection direction) {
+  if (!completionShown_) return;
   messages_.Show(
       {LoadText(direction == CloneDirection::Read ? TextId::ReadingCompleted : TextId::WritingCompleted, language_),
        kProductName, MessageIcon::Information, MessageButtons::Ok});

@@ -44,6 +44,9 @@ class CloneWindow : public QDialog, public CloneHost {
   // Cancel does, and ConnectionCheckAsked() then says so.
   void OfferConnectionCheck(bool offer) { offerCheck_ = offer; }
   bool ConnectionCheckAsked() const { return checkAsked_; }
+  // A read that only prepares a write (its backup and what will change) ends
+  // without "Reading completed!".
+  void SetCompletionShown(bool shown) { completionShown_ = shown; }
 
   void ShowProgress(float value, float maximum, const std::string& label) override;
   void ShowReadImage() override;
@@ -77,6 +80,7 @@ class CloneWindow : public QDialog, public CloneHost {
   bool closing_ = false;
   bool offerCheck_ = false;
   bool checkAsked_ = false;
+  bool completionShown_ = true;
   CloneSession session_;
 };
 

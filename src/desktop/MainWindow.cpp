@@ -33,6 +33,7 @@
 #include "core/settings/GeneralSettings.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/AccessibleNames.h"
+#include "desktop/BackupCommands.h"
 #include "desktop/BatchDialog.h"
 #include "desktop/BroadcastRadioDialog.h"
 #include "desktop/ChannelListCommands.h"
@@ -40,6 +41,7 @@
 #include "desktop/CloneCommands.h"
 #include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/EditCommands.h"
 #include "desktop/FileCommands.h"
 #include "desktop/FileDialogs.h"
@@ -51,8 +53,10 @@
 #include "desktop/Palettes.h"
 #include "desktop/PrintDialog.h"
 #include "desktop/ProgramIcon.h"
+#include "desktop/StationWindow.h"
 #include "desktop/Twips.h"
 #include "desktop/UndoHistory.h"
+#include "qt/BackupLocation.h"
 #include "qt/DateText.h"
 #include "qt/LanguageFace.h"
 #include "qt/SettingsKey.h"
@@ -140,6 +144,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   try {
     RunStartup();
     startedUp_ = true;
+    state_.backupFolder = DefaultBackupFolder();
+    CleanUpBackups(state_);
   } catch (const std::exception& error) {
     // The window closes at once; as the image equals the snapshot, closing asks nothing.
     messages_.Show({error.what(), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
@@ -274,6 +280,10 @@ void MainWindow::BuildMenus() {
   recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile_Recent"));
   menuItems_.push_back({recentMenu_->menuAction(), TextId::FileRecentFiles});
   file->addSeparator();
+  addItem(file, "mnuFile_Compare", TextId::FileCompare, nullptr, &MainWindow::OnFileCompare);
+  addItem(file, "mnuFile_CompareRadio", TextId::FileCompareRadio, nullptr, &MainWindow::OnFileCompareRadio);
+  addItem(file, "mnuFile_OpenBackups", TextId::FileOpenBackups, nullptr, &MainWindow::OnFileOpenBackups);
+  file->addSeparator();
   addItem(file, "mnuFile_ImportChannels", TextId::FileImportChannels, nullptr, &MainWindow::OnFileImportChannels);
   addItem(file, "mnuFile_ExportChannels", TextId::FileExportChannels, nullptr, &MainWindow::OnFileExportChannels);
   file->addSeparator();
@@ -285,6 +295,7 @@ void MainWindow::BuildMenus() {
   addItem(program, "mnuProgram_Read", TextId::ProgramRead, "Ctrl+R", &MainWindow::OnProgramRead);
   program->addSeparator();
   addItem(program, "mnuProgram_Write", TextId::ProgramWrite, "Ctrl+W", &MainWindow::OnProgramWrite);
+  addItem(program, "mnuProgram_Station", TextId::ProgramStation, nullptr, &MainWindow::OnProgramStation);
   program->addSeparator();
   addItem(program, "mnuProgram_Radio", TextId::ProgramRadio, "Ctrl+D", &MainWindow::OnProgramRadio);
   program->addSeparator();
@@ -714,6 +725,21 @@ void MainWindow::OnFileExportChannels() {
   ExportChannels({state_, messages_, files_, *table_, this});
 }
 
+void MainWindow::OnFileCompare() {
+  table_->CommitCellEdit();
+  CompareWithDataFile(state_, messages_, files_, this);
+}
+
+void MainWindow::OnFileCompareRadio() {
+  table_->CommitCellEdit();
+  CompareWithRadio(CloneContextOf(*this));
+}
+
+void MainWindow::OnFileOpenBackups() {
+  table_->CommitCellEdit();
+  OpenBackupsFolder(state_, messages_);
+}
+
 void MainWindow::OnFilePrint() {
   Table().CommitCellEdit();
   // The report shows the channels as the table does.
@@ -735,6 +761,18 @@ void MainWindow::OnProgramRead() {
 void MainWindow::OnProgramWrite() {
   Table().CommitCellEdit();
   WriteToRadio(CloneContextOf(*this));
+}
+
+void MainWindow::OnProgramStation() {
+  Table().CommitCellEdit();
+  // A window of its own beside the main window; it copies the image at Start.
+  if (!station_) {
+    station_ = new StationWindow(state_, messages_, ListedUsbSerialPorts, this, &files_);
+    station_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  station_->show();
+  station_->raise();
+  station_->activateWindow();
 }
 
 void MainWindow::OnProgramRadio() {

@@ -26,6 +26,7 @@ namespace qx70 {
 class ChannelTable;
 class FindBar;
 class BatchDialog;
+class StationWindow;
 class EditCommands;
 class FileCommands;
 class UndoHistory;
@@ -77,10 +78,14 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   void OnFileImportChannels();
   void OnImportBandChanged();
   void OnFileExportChannels();
+  void OnFileOpenBackups();
+  void OnFileCompare();
+  void OnFileCompareRadio();
   void OnFilePrint();
   void OnFileExit();
   void OnProgramRead();
   void OnProgramWrite();
+  void OnProgramStation();
   void OnProgramRadio();
   void OnProgramOptFeatures();
   void OnProgramBatch();
@@ -119,8 +124,9 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<UndoHistory> history_;
   EditCommands* editCommands_ = nullptr;
-  ImageState batchBefore_;       // the image when the batch dialog began an Apply
-  QPointer<BatchDialog> batch_;  // the batch edit dialog while loaded; a window of its own, deleted here
+  ImageState batchBefore_;           // the image when the batch dialog began an Apply
+  QPointer<BatchDialog> batch_;      // the batch edit dialog while loaded; a window of its own, deleted here
+  QPointer<StationWindow> station_;  // Program > Programming Station while open
   ChannelTable* table_ = nullptr;
   FindBar* findBar_ = nullptr;
   bool startedUp_ = false;

@@ -95,4 +95,12 @@ void WriteRememberedPort(const std::string& device) {
   settings->sync();
 }
 
+bool ReadShowChangesBeforeWrite() {
+  return OpenSettingsKey()->value(QStringLiteral("ShowChangesBeforeWrite"), true).toBool();
+}
+
+void WriteShowChangesBeforeWrite(bool show) {
+  OpenSettingsKey()->setValue(QStringLiteral("ShowChangesBeforeWrite"), show);
+}
+
 }  // namespace qx70

@@ -38,6 +38,11 @@ void WriteRecentFiles(const std::vector<std::string>& files);
 std::string ReadRememberedPort();
 void WriteRememberedPort(const std::string& device);
 
+// Whether Write to Radio shows what it will change before it writes
+// ("ShowChangesBeforeWrite"; true until the user ticks "don't ask again").
+bool ReadShowChangesBeforeWrite();
+void WriteShowChangesBeforeWrite(bool show);
+
 // Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
 void WriteExitSettings(std::uint8_t bandCode, Language language);
 

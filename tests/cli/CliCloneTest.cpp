@@ -29,6 +29,14 @@ using test::CliRun;
 using test::AsSaved;
 using test::RadioMemory;
 
+// "/dev/pts/3" -> "pts-3", as the backups are named.
+std::string PortPart(std::string device) {
+  device.erase(0, 5);
+  for (char& c : device)
+    if (c == '/') c = '-';
+  return device;
+}
+
 class CliCloneTest : public testing::Test {
  protected:
   std::string Path(const std::string& name) const { return folder_.Path(name); }
@@ -67,6 +75,34 @@ TEST_F(CliCloneTest, ReadWritesTheDataFileOfTheImageAsItCame) {
   EXPECT_EQ((*saved)[addr::FirstProgrammed], 2);
   EXPECT_EQ((*saved)[RecordAddress(ChannelIndex::FromNumber(12))], 0xFF)
       << "the out-of-band channel is erased as the table draws it";
+}
+
+// Every read keeps the radio's memory in the backups folder as well: the
+// program's data folder's, or the one --backup names; a folder that cannot
+// take it fails the read, and neither output is written.
+TEST_F(CliCloneTest, ReadKeepsABackup) {
+  const ImageBytes memory = RadioMemory();
+  auto radio = Radio(memory);
+  const std::string home = "XDG_DATA_HOME=" + Path("data") + " ";
+  ASSERT_EQ(test::RunCommand(home + QX70_CLI + " read --port " + radio->Device() + " -o " + Path("a.dat")).status, 0);
+  ASSERT_EQ(Cli("read --port " + radio->Device() + " -o " + Path("b.dat") + " --backup " + Path("mine")).status, 0);
+  for (const std::string folder : {"data/QX70/backups", "mine"}) {
+    SCOPED_TRACE(folder);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(Path(folder))) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.rfind(PortPart(radio->Device()) + "-", 0), 0u) << name;
+    const auto backup = DecodeDataFile(ReadFile(folder + "/" + name));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(*backup, AsSaved(memory));
+  }
+
+  WriteFile("plain", {1});
+  const CliRun blocked = Cli("read --port " + radio->Device() + " -o " + Path("c.dat") + " --backup " + Path("plain"));
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("the backup could not be saved: " + Path("plain")), std::string::npos) << blocked.err;
+  EXPECT_FALSE(fs::exists(Path("c.dat")));
 }
 
 TEST_F(CliCloneTest, WriteSendsBlocks0To236AndTheBandBlock) {

@@ -262,6 +262,88 @@ TEST_F(FleetCliTest, InterruptEndsEverySession) {
   }
 }
 
+// --verify reads each radio back and compares what the write sent;
+// --poweron-pattern numbers the radios in --port order; --log appends a line
+// per radio. A radio whose memory does not hold a byte fails on it by address.
+TEST_F(FleetCliTest, VerifyNumberAndLogEachRadio) {
+  const ImageBytes file = test::RadioMemory();
+  const std::string bank = SaveFile(file);
+  Radio(OtherMemory(1));
+  Radio(OtherMemory(2), {"--flip-after-write", "0123"});
+  Radio(OtherMemory(3), {"--ident", "0102030405060708"});
+  const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --verify --poweron-pattern U{n:02} --log " +
+                                  Path("work.csv") + " --backup " + Path("backups"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(SummaryOf(run.out, radios_[0]->Device()).find(" verified "), std::string::npos) << run.out;
+  const ImageBytes second = MemoryOf(1);
+  char flipped[96];
+  std::snprintf(flipped, sizeof flipped, " failed: verify: the byte at 0x0123 reads 0x%02X, 0x%02X was written ",
+                second[0x123], test::AsSaved(file)[0x123]);
+  EXPECT_NE(SummaryOf(run.out, radios_[1]->Device()).find(flipped), std::string::npos) << run.out;
+  EXPECT_NE(SummaryOf(run.out, radios_[2]->Device()).find(" wrong model "), std::string::npos) << run.out;
+
+  // U01 and U02: 'U' is 30, digits are themselves, spaces (36) fill up.
+  const ImageBytes first = MemoryOf(0);
+  EXPECT_EQ(ByteString(first.begin() + 0xE1B, first.begin() + 0xE20), (ByteString{30, 0, 1, 36, 36}));
+  EXPECT_EQ(ByteString(second.begin() + 0xE1B, second.begin() + 0xE20), (ByteString{30, 0, 2, 36, 36}));
+  EXPECT_EQ(MemoryOf(2), OtherMemory(3));
+
+  std::ifstream in(Path("work.csv"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("Time,Port,Adapter Serial,Radio Ident,Image,Image SHA-256,PowerOn Message,Result,", 0), 0u);
+  static const std::regex entry(
+      R"re(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ,([^,]+),[^,]*,([0-9A-F]{16})?,bank\.dat,[0-9a-f]{64},(U0[1-3]),"?([^"]*?)"?,([a-z]*),(.*)\r)re");
+  const char* results[][2] = {
+      {"verified", ""}, {"failed: verify: the byte at 0x0123", "verify"}, {"wrong model", "backup"}};
+  for (std::size_t n = 0; n < 3; ++n) {
+    SCOPED_TRACE(lines[n + 1]);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[n + 1], m, entry));
+    EXPECT_EQ(m[1].str(), radios_[n]->Device());
+    EXPECT_EQ(m[3].str(), "U0" + std::to_string(n + 1));
+    EXPECT_EQ(m[4].str().rfind(results[n][0], 0), 0u);
+    EXPECT_EQ(m[5].str(), results[n][1]);
+    EXPECT_EQ(m[6].str().empty(), n == 2) << "the backup file";
+  }
+}
+
+// A pattern that cannot number every radio is refused before any is touched.
+TEST_F(FleetCliTest, APowerOnPatternThatDoesNotFitIsRefused) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  Radio(OtherMemory(1));
+  Radio(OtherMemory(2));
+  for (const char* pattern : {"UNI{n:03}", "U{n", "U#{n}", "UNIT"}) {
+    SCOPED_TRACE(pattern);
+    const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --poweron-pattern '" + pattern + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(std::string("the power-on pattern \"") + pattern + "\""), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(MemoryOf(0), OtherMemory(1));
+}
+
+// An interrupted fleet says of each radio how far its write got and that it is
+// only partly written, as a single write's message does.
+TEST_F(FleetCliTest, AnInterruptedFleetSaysHowFarEachRadioGot) {
+  const std::string bank = SaveFile(test::RadioMemory());
+  for (int n = 1; n <= 2; ++n) Radio(OtherMemory(n), {"--wire-timing"});
+  test::CliProcess cli("write" + Ports() + " " + bank);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(std::chrono::seconds(5)), 130);
+  static const std::regex said(
+      R"(: interrupted: the write stopped after (\d+) of 237 blocks; the radio was told to leave programming mode and is only partly written \()");
+  for (const auto& radio : radios_) {
+    const std::string err = cli.Err();
+    const auto at = err.find(radio->Device() + ": ");
+    ASSERT_NE(at, std::string::npos) << err;
+    std::smatch m;
+    const std::string line = err.substr(at + radio->Device().size(), err.find('\n', at) - at - radio->Device().size());
+    EXPECT_TRUE(std::regex_search(line, m, said)) << line;
+  }
+}
+
 // A reader that goes away (`write ... 2>&1 | grep -m1 failed`) ends no
 // session: the writes to the closed pipe fail, every radio runs to its end and
 // the exit status says what happened.

@@ -4,21 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "SimProcess.h"
+#include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "desktop/ChannelTable.h"
 #include "desktop/CloneWindow.h"
 #include "desktop/MainWindow.h"
 #include "qt/LanguageFace.h"
+#include "qt/SettingsKey.h"
+#include "support/CliRunner.h"
 #include "support/RadioMemories.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -30,6 +38,51 @@ namespace {
 using test::AsSaved;
 using test::RadioMemory;
 
+// Takes the URLs the program hands to the system's file manager.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QUrl opened;
+ public slots:
+  void Open(const QUrl& url) { opened = url; }
+};
+
+// The clone window's read comes up first; the difference follows it, and is
+// the dialog driven.
+void DriveDiffDialog(const std::function<void()>& open, const std::function<void(QDialog&)>& drive) {
+  bool driven = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (driven || !dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("frmDiff")) return;
+    driven = true;
+    drive(*dialog);
+  });
+  poll.start(5);
+  open();
+  EXPECT_TRUE(driven);
+}
+
+// The rows of the difference, each as the tab-separated line qx70-cli prints.
+std::vector<std::string> DiffRows(QDialog& dialog) {
+  const auto* table = dialog.findChild<QTableWidget*>("tblDiff");
+  std::vector<std::string> texts;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (const QTableWidgetItem* item = table->item(r, c)) cells << item->text();
+    texts.push_back(cells.join(QLatin1Char('\t')).toStdString());
+  }
+  return texts;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 QWidget* CloneWindowShown() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("frmClone") && w->isVisible()) return w;
@@ -40,6 +93,9 @@ class DesktopCloneTest : public testing::Test {
  protected:
   void SetUp() override {
     window_ = std::make_unique<MainWindow>(MainWindowServices{messages_, files_});
+    State().backupFolder = folder_.Path("backups");
+    // What a write will change is shown only where a test asks for it.
+    WriteShowChangesBeforeWrite(false);
     State().language = Language::English;
     // As a change of language does: the system's reasons come in English too.
     QApplication::setFont(ApplyLanguageFace(Language::English));
@@ -109,6 +165,41 @@ TEST_F(DesktopCloneTest, ReadReplacesTheImageShowsItsBandAndCountsAsSaved) {
   EXPECT_EQ(window_->Table().CellText(3, 1), "446.00625");
   EXPECT_EQ(window_->Table().CellText(1, 1), "");
   EXPECT_EQ(window_->Table().CellText(12, 1), "") << "out of band, erased as drawn";
+}
+
+// A completed read is kept in the backups folder as the data file a read
+// saves; when the folder cannot take it, a warning says so and the read stands.
+// File > Open Backups… makes the folder and hands it to the system.
+TEST_F(DesktopCloneTest, ReadKeepsABackupAndOpenBackupsShowsTheFolder) {
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok};
+  Trigger("mnuProgram_Read");
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path("backups"))) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  ByteString bytes;
+  ASSERT_TRUE(ReadWholeFile(files[0].string(), bytes).ok);
+  EXPECT_EQ(DecodeDataFile(bytes), AsSaved(memory));
+
+  ASSERT_TRUE(WriteFileAtomically(folder_.Path("plain"), ByteString{1}).ok);
+  State().backupFolder = folder_.Path("plain/backups");
+  messages_.shown.clear();
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok, MessageResult::Ok};
+  Trigger("mnuProgram_Read");
+  ASSERT_EQ(Shown(),
+            (std::vector<std::string>{"Read data from radio.\r\nDo you wish to continue?", "Reading completed!",
+                                      LoadText(TextId::BackupNotSaved, Language::English)}));
+  EXPECT_NE(messages_.shown[2].detail.find(folder_.Path("plain/backups")), std::string::npos);
+  EXPECT_EQ(State().image.Bytes()[0x30], AsSaved(memory)[0x30]);
+
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+  State().backupFolder = folder_.Path("new/backups");
+  Trigger("mnuFile_OpenBackups");
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(catcher.opened, QUrl::fromLocalFile(QString::fromStdString(folder_.Path("new/backups"))));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.Path("new/backups")));
 }
 
 TEST_F(DesktopCloneTest, ACancelledReadLeavesImageTableAndModifiedStateAsTheyWere) {
@@ -213,6 +304,74 @@ TEST_F(DesktopCloneTest, WriteSendsTheImageWithItsFirstProgrammedChannel) {
     const bool written = a < 0xED0 || a >= 0xFF0;
     ASSERT_EQ(after[static_cast<std::size_t>(a)], written ? State().image[a] : 0x5A) << std::hex << a;
   }
+}
+
+// Before a write the radio is read (kept as a backup) and what the write will
+// change is shown in the lines `qx70-cli diff --port DEVICE FILE` prints;
+// Cancel writes nothing, "Don't ask again" is remembered.
+TEST_F(DesktopCloneTest, WriteShowsWhatItWillChangeFirst) {
+  WriteShowChangesBeforeWrite(true);
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  State().image.Assign(memory);
+  EncodeFrequency(State().image, ChannelIndex(2), FrequencyField::Receive, "446.10000");
+  State().image[0xE14] = 7;
+  StoreFirstProgrammedChannel(State().image);
+  const std::string file = folder_.Path("image.dat");
+  ASSERT_TRUE(WriteFileAtomically(file, *EncodeDataFile(State().image.Bytes())).ok);
+  const test::CliRun cli = test::RunCli("diff --port " + radio_->Device() + " " + file);
+  ASSERT_EQ(cli.status, 1) << cli.err;
+  std::vector<std::string> expected;
+  std::istringstream lines(cli.out);
+  for (std::string line; std::getline(lines, line);) expected.push_back(line);
+
+  messages_.replies = {MessageResult::Ok};
+  DriveDiffDialog([&] { Trigger("mnuProgram_Write"); },
+                  [&](QDialog& dialog) {
+                    EXPECT_EQ(DiffRows(dialog), expected);
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+                  });
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?"});
+  std::size_t backups = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.Path("backups"))) ++backups;
+  EXPECT_EQ(backups, 1u);
+
+  messages_.shown.clear();
+  messages_.replies = {MessageResult::Ok, MessageResult::Ok};
+  DriveDiffDialog([&] { Trigger("mnuProgram_Write"); },
+                  [&](QDialog& dialog) {
+                    QTest::mouseClick(dialog.findChild<QCheckBox*>("chkDontAskAgain"), Qt::LeftButton, {},
+                                      QPoint(6, 6));
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdWrite"), Qt::LeftButton);
+                  });
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"Write data to radio.\r\nDo you wish to continue?", "Writing completed!"}));
+  EXPECT_FALSE(ReadShowChangesBeforeWrite());
+  EXPECT_EQ(radio_->Stop(), 0);
+  ByteString after;
+  ASSERT_TRUE(ReadWholeFile(MemoryPath(), after).ok);
+  EXPECT_EQ(after[0xE14], 7);
+}
+
+// File > Compare with Radio… reads the radio (a backup, the image untouched)
+// and shows what `qx70-cli diff FILE --port DEVICE` prints.
+TEST_F(DesktopCloneTest, CompareWithRadioShowsTheLinesOfTheCommandLineDiff) {
+  const ImageBytes memory = RadioMemory({400, 470});
+  StartRadio(memory);
+  State().image.Assign(memory);
+  EncodeFrequency(State().image, ChannelIndex(2), FrequencyField::Receive, "446.10000");
+  const ImageBytes before = State().image.Bytes();
+  const std::string file = folder_.Path("image.dat");
+  ASSERT_TRUE(WriteFileAtomically(file, *EncodeDataFile(before)).ok);
+  const test::CliRun cli = test::RunCli("diff " + file + " --port " + radio_->Device());
+  ASSERT_EQ(cli.status, 1) << cli.err;
+  DriveDiffDialog([&] { Trigger("mnuFile_CompareRadio"); },
+                  [&](QDialog& dialog) {
+                    EXPECT_EQ(DiffRows(dialog), Lines(cli.out));
+                    dialog.reject();
+                  });
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(State().image.Bytes(), before);
 }
 
 TEST_F(DesktopCloneTest, NoPortOrNoConsentMeansNoClone) {
@@ -345,3 +504,5 @@ TEST(CloneWindowBoxes, APortThatDoesNotOpenShowsItsBoxAndRunsNoClone) {
 
 }  // namespace
 }  // namespace qx70
+
+#include "DesktopCloneTest.moc"

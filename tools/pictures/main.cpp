@@ -61,12 +61,14 @@
 #include "desktop/CommPortDialog.h"
 #include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/ImportChannelsDialog.h"
 #include "desktop/ImportReportDialog.h"
 #include "desktop/LanguageDialog.h"
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
+#include "desktop/StationWindow.h"
 
 namespace qx70 {
 namespace {
@@ -410,6 +412,26 @@ class Pictures {
       import.report.push_back(LoadText(TextId::PlaceFromChannelOneHint, language));
       ImportReportDialog dialog(state, import.report, &window, true);
       Save(dialog, "import-report-placement");
+    }
+    {
+      // Four adapters plugged in, none started yet.
+      const auto ports = [] {
+        std::vector<StationPort> list;
+        for (int n = 0; n < 4; ++n)
+          list.push_back({"/dev/ttyUSB" + std::to_string(n), "USB-Serial Controller", "A10" + std::to_string(n)});
+        return list;
+      };
+      StationWindow station(state, messages, ports, &window);
+      Save(station, "station");
+    }
+    {
+      // What a write would change: two channels and a feature differ.
+      RadioImage radio = state.image;
+      radio[0xE14] = 4;
+      radio[0x010] ^= 0x11;
+      DiffDialog dialog(state, radio.Bytes(), state.image.Bytes(), "/dev/ttyUSB0", DiffDialog::Purpose::BeforeWrite,
+                        &window);
+      Save(dialog, "diff-before-write");
     }
   }
 

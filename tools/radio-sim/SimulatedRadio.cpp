@@ -79,7 +79,10 @@ std::vector<std::uint8_t> SimulatedRadio::Answer(const std::vector<std::uint8_t>
       }
       case 'E':
         inSession_ = false;
-        if (wrote_) completedWrite_ = true;
+        if (wrote_) {
+          completedWrite_ = true;
+          if (faults_.flipAfterWrite >= 0) memory_[static_cast<std::size_t>(faults_.flipAfterWrite & 0xFFF)] ^= 0x01;
+        }
         wrote_ = false;
         return {};
       default: return {};

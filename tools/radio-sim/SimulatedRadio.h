@@ -19,6 +19,9 @@ struct Faults {
   int wrongAckAt = 0;    // this frame's ACK is replaced by a wrong byte (0x15)
   int strayBytes = 0;    // bytes sent before every ACK to a handshake
   std::optional<std::array<std::uint8_t, 8>> ident;  // the ident as sent, instead of 0xE07..0xE00
+  // After each completed write, the lowest bit of the byte at this address
+  // flips: a memory cell that does not hold what it was given (-1: none).
+  int flipAfterWrite = -1;
 };
 
 class SimulatedRadio {

@@ -58,6 +58,9 @@ constexpr const char* kHelp =
     "                    milliseconds (1 or more), never an ACK, and no answer to any frame\n"
     "  --ident HEX       answer the ident request with these 8 bytes (16 hex digits,\n"
     "                    in the order sent) instead of memory 0xE07 down to 0xE00\n"
+    "  --flip-after-write HEX  after each completed write, the byte at address HEX\n"
+    "                    (0000-0FFF) changes (its lowest bit flips): a memory that\n"
+    "                    does not hold what it was given\n"
     "  --timing-report   after each clone, print to stderr how long it took, how\n"
     "                    long the program took to answer each reply (its turnaround,\n"
     "                    the pseudo-terminal included) and how late the simulator\n"
@@ -154,7 +157,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Settings& settings) {
   const QCommandLineOption help(QStringList{"h", "help"}), version("version"), wireTiming("wire-timing"),
       timingReport("timing-report"), memory("memory", {}, "FILE"), babble("babble", {}, "MS"),
       silentFrom("silent-from", {}, "N"), shortReply("short-reply", {}, "N"), wrongAck("wrong-ack", {}, "N"),
-      stray("stray", {}, "K"), ident("ident", {}, "HEX");
+      stray("stray", {}, "K"), ident("ident", {}, "HEX"), flipAfterWrite("flip-after-write", {}, "HEX");
   // Each option with a value, and what its value must be.
   const std::pair<const QCommandLineOption*, std::string> valued[] = {
       {&memory, "--memory needs a file"},
@@ -164,6 +167,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Settings& settings) {
       {&wrongAck, "--wrong-ack needs a whole number"},
       {&stray, "--stray needs a whole number"},
       {&ident, "--ident needs 16 hex digits"},
+      {&flipAfterWrite, "--flip-after-write needs an address of 1 to 4 hex digits"},
   };
   parser.addOptions({help, version, wireTiming, timingReport});
   for (const auto& [option, problem] : valued) parser.addOption(*option);
@@ -223,6 +227,14 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Settings& settings) {
     std::array<std::uint8_t, 8> bytes{};
     if (!ParseIdent(Narrow(value), bytes)) return Usage(valued[6].second);
     settings.faults.ident = bytes;
+  }
+  for (const QString& value : parser.values(flipAfterWrite)) {
+    const std::string text = Narrow(value);
+    unsigned address = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), address, 16);
+    if (text.empty() || text.size() > 4 || r.ec != std::errc() || r.ptr != text.data() + text.size() || address > 0xFFF)
+      return Usage(valued[7].second);
+    settings.faults.flipAfterWrite = static_cast<int>(address);
   }
   return std::nullopt;
 }

@@ -21,6 +21,8 @@ struct ProgramState {
   // when otherPort is set, that device ("/dev/ttyUSB0", a pseudo-terminal...).
   int commPortNumber = 1;
   std::string otherPort;
+  // Where every read of a radio is kept as a data file (set at start).
+  std::string backupFolder;
 
   std::string Text(TextId id) const { return LoadText(id, language); }
 };
