@@ -170,24 +170,18 @@ int FleetWrite::Run() {
     std::error_code error;
     std::filesystem::create_directories(*options_.backupFolder, error);
     if (!std::filesystem::is_directory(*options_.backupFolder)) {
-      std::fprintf(stderr, "%s: the backup folder cannot be made (%s)\n",
-                   cli::Printable(*options_.backupFolder).c_str(), error.message().c_str());
-      return 1;
+      return cli::Failure(*options_.backupFolder + ": the backup folder cannot be made (" + error.message() + ")");
     }
     // Before any radio is read: a backup that cannot be saved would only be
     // found out after the whole read.
     if (const std::string problem = BackupFolderProblem(*options_.backupFolder, radios_.size()); !problem.empty()) {
-      std::fprintf(stderr, "%s: %s\n", cli::Printable(*options_.backupFolder).c_str(), problem.c_str());
-      return 1;
+      return cli::Failure(*options_.backupFolder + ": " + problem);
     }
     backups_ = std::make_unique<BackupFolder>(*options_.backupFolder, SystemBackupClock());
   }
   if (options_.logPath) {
     // A log that cannot take the lines would only be found out at the end.
-    if (const FileResult log = AppendWorkLog(*options_.logPath, {}); !log.ok) {
-      std::fprintf(stderr, "%s\n", cli::Printable(log.error).c_str());
-      return 1;
-    }
+    if (const FileResult log = AppendWorkLog(*options_.logPath, {}); !log.ok) return cli::Failure(log.error);
   }
   QEventLoop loop;
   QTimer redraw;
@@ -407,7 +401,7 @@ void FleetWrite::AppendLog() {
     entries.push_back(std::move(entry));
   }
   if (const FileResult log = AppendWorkLog(*options_.logPath, entries); !log.ok) {
-    std::fprintf(stderr, "%s\n", cli::Printable(log.error).c_str());
+    cli::Failure(log.error);
     logFailed_ = true;
   }
 }

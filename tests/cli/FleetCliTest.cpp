@@ -197,9 +197,6 @@ TEST_F(FleetCliTest, BackupsHoldEachRadioAsItWasBeforeTheWrite) {
   EXPECT_EQ(MemoryOf(3), OtherMemory(4));
 }
 
-// The C library's locale follows the environment once Qt has started (a
-// German one has a decimal comma), but what the tool prints must read the
-// same everywhere: the times have a point.
 // A backup folder that cannot take the backups is found out before any radio
 // is read, not after the read (7 s at the cable's speed).
 TEST_F(FleetCliTest, ABackupFolderThatTakesNoFileStopsBeforeAnyRead) {
@@ -207,13 +204,16 @@ TEST_F(FleetCliTest, ABackupFolderThatTakesNoFileStopsBeforeAnyRead) {
   Radio(OtherMemory(1), {"--timing-report"});
   const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --backup /proc");  // a folder, but no file goes in
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("/proc: no backup can be saved there (", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("qx70-cli write: /proc: no backup can be saved there (", 0), 0u) << run.err;
   EXPECT_EQ(MemoryOf(0), OtherMemory(1));
   std::ifstream in(Path("sim-0.log"));
   const std::string heard(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ(heard.find("clone of"), std::string::npos) << "the radio was read: " << heard;
 }
 
+// The C library's locale follows the environment once Qt has started (a
+// German one has a decimal comma), but what the tool prints must read the
+// same everywhere: the times have a point.
 TEST_F(FleetCliTest, TheSummaryReadsTheSameInEveryLocale) {
   locale_t german = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
   ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is missing (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
