@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringList>
 
 #include "core/image/SignalCodec.h"
 #include "desktop/ChannelGridAccessible.h"
@@ -68,7 +69,11 @@ void ChannelTableImpl::SetUpEditors() {
   }
   {
     const QSignalBlocker block(lists[0]);
-    for (const std::string& entry : BuildSignalTable(Lang())) lists[0]->addItem(Q(entry));
+    // The 259 signalling entries go in at once: one insertion into the
+    // list's model instead of one for each.
+    QStringList signalling;
+    for (const std::string& entry : BuildSignalTable(Lang())) signalling.append(Q(entry));
+    lists[0]->addItems(signalling);
     for (const std::string& entry : ChoiceEntries(kColPower, Lang())) lists[1]->addItem(Q(entry));
   }
   LimitListPopup(lists[0], 12);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "desktop/ChannelGridAccessible.h"
@@ -127,18 +128,25 @@ void ChannelTableImpl::SetUp() {
   for (int column = 1; column < kColumnCount; ++column)
     grid->setColumnWidth(column, TwipsToPixelsX(&q, kFieldColumnTwips));
 
-  for (int row = 1; row <= kChannelCount; ++row) {
-    for (int column = 0; column < kColumnCount; ++column) {
-      auto* item = new channel_table::ChannelCell(state);
-      item->setTextAlignment(Qt::AlignCenter);
-      if (column == kColNumber) {
-        // The number column is fixed: never current, drawn like the header.
-        item->setText(QString::number(row));
-        item->setFlags(Qt::NoItemFlags);
-      } else {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  {
+    // The cells are filled before the grid is first shown, in one pass: the
+    // view hears nothing of each of the 1791 cells (a repaint request each,
+    // and a note to a screen reader) and is laid out and drawn whole once
+    // it shows.
+    const QSignalBlocker quiet(grid->model());
+    for (int row = 1; row <= kChannelCount; ++row) {
+      for (int column = 0; column < kColumnCount; ++column) {
+        auto* item = new channel_table::ChannelCell(state);
+        item->setTextAlignment(Qt::AlignCenter);
+        if (column == kColNumber) {
+          // The number column is fixed: never current, drawn like the header.
+          item->setText(QString::number(row));
+          item->setFlags(Qt::NoItemFlags);
+        } else {
+          item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+        grid->setItem(row - 1, column, item);
       }
-      grid->setItem(row - 1, column, item);
     }
   }
   for (int column = 0; column < kColumnCount; ++column) grid->setHorizontalHeaderItem(column, new QTableWidgetItem);

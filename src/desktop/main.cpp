@@ -2,11 +2,14 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/program/Product.h"
 #include "core/program/Version.h"
@@ -111,7 +114,14 @@ int main(int argc, char** argv) {
   qx70::QtMessageBoxes messages;
   qx70::QtFileDialogs files;
   qx70::MainWindow window({messages, files});
-  qx70::ApplyRememberedPort(window.State(), qx70::ReadRememberedPort(), qx70::ListedSerialPorts());
+  // The system's ports are listed (a walk through the device tree that takes
+  // longer than building the window) only when there is a remembered cable
+  // port to look for, and only when its device is not plainly there.
+  if (const std::string remembered = qx70::ReadRememberedPort(); !remembered.empty()) {
+    const bool present = QFileInfo::exists(QString::fromStdString(remembered));
+    qx70::ApplyRememberedPort(window.State(), remembered,
+                              present ? std::vector<qx70::ListedPort>{} : qx70::ListedSerialPorts());
+  }
   qx70::ApplyPortOption(window.State(), QCoreApplication::arguments());  // --port DEVICE
   QApplication::setWindowIcon(qx70::ProgramIcon());
   if (!window.StartedUp()) {
