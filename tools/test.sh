@@ -39,6 +39,7 @@ build/tools/bench/qx70-fleet-bench --rounds 1 --sizes 1,2
 build/tools/bench/qx70-cli-bench --rounds 3
 build/tools/bench/qx70-startup-bench --rounds 2
 build/tools/bench/qx70-import-stall-bench --rounds 1 --rows 2000
+build/tools/bench/qx70-station-bench --rounds 1 --sizes 2
 
 echo "== the suite again under a comma-decimal locale (de_DE.UTF-8)"
 # What the program writes and reads as data (frequencies, times, channel

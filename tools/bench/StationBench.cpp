@@ -92,11 +92,21 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int rounds = 1;
+  std::vector<int> sizes{1, 4, 8};
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--sizes") && i + 1 < argc) {
+      // How many radios each run drives, e.g. 1,4,8; the first is the one the ratios are to.
+      sizes.clear();
+      std::string list = argv[++i];
+      for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        sizes.push_back(std::clamp(std::atoi(list.substr(start, comma - start).c_str()), 1, 64));
+        start = comma + 1;
+      }
     } else if (std::strncmp(argv[i], "-platform", 9) != 0) {
-      std::fprintf(stderr, "usage: qx70-station-bench [--rounds N]\n");
+      std::fprintf(stderr, "usage: qx70-station-bench [--rounds N] [--sizes 1,4,8]\n");
       return 2;
     }
   }
@@ -110,13 +120,12 @@ int main(int argc, char** argv) {
   state.image.SetBandLimits({136, 174});
   state.image.ClearImage();
 
-  const int sizes[] = {1, 4, 8};
   std::vector<std::unique_ptr<sim::SimProcess>> radios;
-  for (int n = 0; n < 8; ++n)
+  for (int n = 0; n < *std::max_element(sizes.begin(), sizes.end()); ++n)
     radios.push_back(std::make_unique<sim::SimProcess>(QX70_SIM, std::vector<std::string>{"--wire-timing"}));
-  std::vector<std::vector<Run>> runs(std::size(sizes));
+  std::vector<std::vector<Run>> runs(sizes.size());
   for (int round = 0; round < rounds; ++round) {
-    for (std::size_t s = 0; s < std::size(sizes); ++s) {
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
       std::vector<std::unique_ptr<sim::SimProcess>>& all = radios;
       std::vector<std::unique_ptr<sim::SimProcess>> chosen;
       for (int n = 0; n < sizes[s]; ++n) chosen.push_back(std::move(all[static_cast<std::size_t>(n)]));
@@ -130,7 +139,7 @@ int main(int argc, char** argv) {
   std::printf("wire limit of backup + write + verify: %.3f s\n", kWireLimit);
   std::printf("radios  best      median    ratio to one  ratio to the wire limit  longest stall\n");
   double one = 0;
-  for (std::size_t s = 0; s < std::size(sizes); ++s) {
+  for (std::size_t s = 0; s < sizes.size(); ++s) {
     std::vector<double> seconds;
     double stall = 0;
     for (const Run& run : runs[s]) {
