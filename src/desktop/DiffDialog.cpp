@@ -45,6 +45,11 @@ DiffDialog::DiffDialog(const ProgramState& state, const ImageBytes& before, cons
   lines_ = new QTableWidget(static_cast<int>(rows.size()), columns, this);
   lines_->setObjectName(QStringLiteral("tblDiff"));
   lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A list to read, not to pick from: the current cell shows by its focus
+  // frame alone, and the heading says what the lines are.
+  lines_->setSelectionMode(QAbstractItemView::NoSelection);
+  lines_->setTabKeyNavigation(false);  // Tab goes on to the buttons; the arrows move in the lines
+  lines_->setAccessibleName(QString::fromStdString(heading));
   lines_->horizontalHeader()->hide();
   lines_->verticalHeader()->hide();
   for (int r = 0; r < static_cast<int>(rows.size()); ++r)

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -24,6 +25,7 @@
 #include "core/station/PowerOnPattern.h"
 #include "core/station/WorkLog.h"
 #include "core/station/WorkLogReport.h"
+#include "desktop/AccessibleNames.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
@@ -156,6 +158,9 @@ void StationWindow::RefreshFace() {
   stop_->setText(Q(state_.Text(TextId::StationStop)));
   saveLog_->setText(Q(state_.Text(TextId::StationSaveLog)));
   printLog_->setText(Q(state_.Text(TextId::StationPrintLog)));
+  // A list speaks its entry: what it chooses goes into its name.
+  SetAccessibleText(order_, Q(state_.Text(TextId::StationOrderName)));
+  NameControls(this);
 }
 
 void StationWindow::PrintRunLog() {
@@ -232,8 +237,12 @@ StationWindow::Tile* StationWindow::AddTile(const StationPort& port) {
   tile->progress = new QProgressBar(tile->frame);
   tile->progress->setObjectName(QStringLiteral("prgStep"));
   tile->progress->setRange(0, 100);
+  // Every tile has the same controls: each says which port it is for.
+  tile->progress->setAccessibleName(Q(FillText(state_.Text(TextId::StationTileProgress), {port.device})));
+  tile->takesPart->setAccessibleDescription(Q(port.device + ", " + port.description));
   tile->retry = new QPushButton(Q(state_.Text(TextId::StationRetry)), tile->frame);
   tile->retry->setObjectName(QStringLiteral("cmdRetry"));
+  tile->retry->setAccessibleDescription(Q(port.device));
   for (QWidget* w : std::initializer_list<QWidget*>{tile->takesPart, tile->portLabel, tile->adapter, tile->state,
                                                     tile->progress, tile->retry})
     layout->addWidget(w);
@@ -287,6 +296,16 @@ void StationWindow::Start() {
   saveLog_->setEnabled(false);
   printLog_->setEnabled(false);
   for (Tile* tile : chosen) tile->session->Start();
+}
+
+void StationWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    const bool running = std::any_of(tiles_.begin(), tiles_.end(),
+                                     [](const auto& tile) { return tile->session && tile->session->Running(); });
+    if (!running) close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void StationWindow::StopAll() {

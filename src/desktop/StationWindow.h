@@ -30,6 +30,8 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
+class QKeyEvent;
+
 namespace qx70 {
 
 struct ProgramState;
@@ -58,6 +60,11 @@ class StationWindow : public QWidget {
 
   void RefreshPorts();  // what the poll does every second
   const std::string& LogPath() const { return logPath_; }
+
+ protected:
+  // Escape closes the window as long as no radio is being programmed; while
+  // one is, a stray key must not end its session (Stop does that).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Tile;

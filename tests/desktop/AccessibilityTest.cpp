@@ -32,6 +32,7 @@
 #include "desktop/CommPortDialog.h"
 #include "desktop/ConnectionCheckDialog.h"
 #include "desktop/CustomRangeDialog.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/ImportChannelsDialog.h"
 #include "desktop/ImportReportDialog.h"
 #include "desktop/LanguageDialog.h"
@@ -39,6 +40,7 @@
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/Palettes.h"
 #include "desktop/PrintDialog.h"
+#include "desktop/StationWindow.h"
 #include "qt/QtSerialPort.h"
 #include "support/MainWindowFixture.h"
 
@@ -161,6 +163,22 @@ void ForEachWindow(Program& program, const std::function<void(QWidget&, const ch
     request.language = state.language;
     ConnectionCheckDialog dialog(state, request, &window);
     show(dialog, "connection check");
+  }
+  {
+    RadioImage radio = state.image;
+    radio[0xE14] = 4;  // a setting differs
+    DiffDialog dialog(state, radio.Bytes(), state.image.Bytes(), "/dev/ttyUSB0", DiffDialog::Purpose::BeforeWrite,
+                      &window);
+    show(dialog, "what a write changes");
+  }
+  {
+    StationWindow station(
+        state, program.messages,
+        [] {
+          return std::vector<StationPort>{{"/dev/ttyUSB0", "USB-Serial Controller", "A100"}};
+        },
+        &window);
+    show(station, "programming station");
   }
 }
 
