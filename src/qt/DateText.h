@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "core/text/Language.h"
+#include "core/text/TextTable.h"
 
 namespace qx70 {
 
