@@ -41,18 +41,19 @@ function markWhen(name, seen) {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['open', 'data-ready'] });
 }
 
-// The table is shown with the first drawing of the page once its rows are in
-// place (the browser's first contentful paint, when that comes after them;
-// else the next frame's). The page arrives with the blank table
-// (body[data-shown]) and takes input once the core is ready
+// The table is shown when the browser presents the first drawing of its rows:
+// the element timing of the first row's number cell, marked from here as the
+// cell comes in (the same for both pages). The page arrives with the blank
+// table (body[data-shown]) and takes input once the core is ready
 // (body[data-ready]); the plain page has both at once.
 function markShown() {
-  const shown = () => document.body?.dataset.shown === 'true' || document.body?.dataset.ready === 'true';
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (e.identifier === 'bench-row') window.benchShown ??= e.renderTime || e.loadTime;
+  }).observe({ type: 'element', buffered: true });
   new MutationObserver(() => {
-    if (window.benchRows || !shown()) return;
-    window.benchRows = performance.now();
-    requestAnimationFrame(() => (window.benchFrame = performance.now()));
-  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-shown', 'data-ready'] });
+    const td = document.querySelector('#channels tr[data-channel="1"] td');
+    if (td && !td.hasAttribute('elementtiming')) td.setAttribute('elementtiming', 'bench-row');
+  }).observe(document, { subtree: true, childList: true });
 }
 
 async function firstLoad(url) {
@@ -68,11 +69,8 @@ async function firstLoad(url) {
   const started = Date.now();
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]');
-  await page.waitForFunction(() => window.benchFrame && performance.getEntriesByName('first-contentful-paint').length);
-  const { ready, shown } = await page.evaluate(() => {
-    const paint = performance.getEntriesByName('first-contentful-paint')[0].startTime;
-    return { ready: window.benchReady, shown: paint >= window.benchRows ? paint : window.benchFrame };
-  });
+  await page.waitForFunction(() => window.benchShown);
+  const { ready, shown } = await page.evaluate(() => ({ ready: window.benchReady, shown: window.benchShown }));
   const wall = Date.now() - started;
   await page.waitForTimeout(200);
   await context.close();
