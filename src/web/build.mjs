@@ -38,7 +38,40 @@ await build({
   logLevel: 'warning',
 });
 for (const f of ['qx70core.js', 'qx70core.wasm']) copyFileSync(join(wasmDir, f), join(out, f));
-for (const f of ['index.html', 'style.css']) copyFileSync(join(here, 'page', f), join(out, f));
+copyFileSync(join(here, 'page/style.css'), join(out, 'style.css'));
+// The page arrives with the blank image's table in it (every row of a blank
+// image is empty but for its number), so it shows before the core is ready;
+// the headings are the core's texts, in the columns' order of ChannelRows.h,
+// and the page's head script picks the language the program starts in.
+const texts = {};
+for (const line of readFileSync(join(here, '../core/text/texts.tsv'), 'utf8').split('\n')) {
+  const fields = line.split('\t');
+  if (/^[0-9]+$/.test(fields[0]) && fields.length >= 4) texts[fields[1]] = { en: fields[2], zh: fields[3] };
+}
+const order = /kColumnHeaderTexts\{([^}]*)\}/.exec(readFileSync(join(here, '../core/editor/ChannelRows.h'), 'utf8'));
+const headings = [...order[1].matchAll(/TextId::([A-Za-z0-9]+)/g)].map((m) => texts[m[1]]);
+if (headings.length !== 9 || headings.some((h) => !h)) throw new Error("build.mjs: the table's headings were not found");
+const inScript = (list) => JSON.stringify(list).replace(/</g, '\\u003c');
+const blankRows = Array.from(
+  { length: 199 },
+  (_, i) => `<tr data-channel="${i + 1}"><td data-column="0">${i + 1}</td>` + [1, 2, 3, 4, 5, 6, 7, 8].map((c) => `<td data-column="${c}"></td>`).join('') + '</tr>',
+).join('\n');
+// The captions of the buttons and frames as the page's script sets them
+// (App.text: without the access key and a trailing "…").
+const source = readFileSync(join(here, 'page/index.html'), 'utf8');
+const caption = (text) => text.replace(/\(&.\)|&(?=.)/g, '').replace(/[.…]+$/u, (m) => (m === '.' ? '.' : ''));
+const captions = { en: {}, zh: {} };
+for (const [, name] of source.matchAll(/data-caption="([A-Za-z0-9]+)"/g)) {
+  if (!texts[name]) throw new Error(`build.mjs: no text ${name}`);
+  for (const lang of ['en', 'zh']) captions[lang][name] = caption(texts[name][lang]);
+}
+const html = source
+  .replace('<!--blank rows-->', blankRows)
+  .replace('/*captions zh*/{}', inScript(captions.zh))
+  .replace('/*captions en*/{}', inScript(captions.en))
+  .replace('/*headings zh*/[]', inScript(headings.map((h) => h.zh)))
+  .replace('/*headings en*/[]', inScript(headings.map((h) => h.en)));
+writeFileSync(join(out, 'index.html'), html);
 const hicolor = join(here, '../../data/icons/hicolor');
 copyFileSync(join(hicolor, 'scalable/apps/org.qx70.programmer.svg'), join(out, 'icon.svg'));
 // The program's picture in every size the desktop's icon theme has, as PNG

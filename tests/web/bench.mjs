@@ -1,15 +1,16 @@
 // The browser version's figures (a benchmark that prints them, no test):
-//   node tests/web/bench.mjs [ROUNDS]
+//   node tests/web/bench.mjs [ROUNDS] [--first-load]
 // first load from the local server (bytes transferred, compressed as served;
 // time until the blank image's table is shown, beside a plain page that only
-// draws a 199-row table), and a read and a write through the stand-in port
-// at wire timing, against the wire limit of 9600 8N1.
+// draws a 199-row table, and until the page takes input), and a read and a write through the stand-in port
+// at wire timing, against the wire limit of 9600 8N1 (not with --first-load).
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { fork } from 'node:child_process';
 import { join } from 'node:path';
 import { dialogAnswer, launch, openPage, root, runCli, startServer, tempDir } from './harness.mjs';
 
-const rounds = Number(process.argv[2] ?? 5);
+const rounds = Number(process.argv.slice(2).find((a) => /^[0-9]+$/.test(a)) ?? 5);
+const firstLoadOnly = process.argv.includes('--first-load');
 const dir = tempDir();
 const plainDir = join(dir, 'plain');
 mkdirSync(plainDir);
@@ -40,9 +41,25 @@ function markWhen(name, seen) {
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['open', 'data-ready'] });
 }
 
+// The table is shown when the browser presents the first drawing of its rows:
+// the element timing of the first row's number cell, marked from here as the
+// cell comes in (the same for both pages). The page arrives with the blank
+// table (body[data-shown]) and takes input once the core is ready
+// (body[data-ready]); the plain page has both at once.
+function markShown() {
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) if (e.identifier === 'bench-row') window.benchShown ??= e.renderTime || e.loadTime;
+  }).observe({ type: 'element', buffered: true });
+  new MutationObserver(() => {
+    const td = document.querySelector('#channels tr[data-channel="1"] td');
+    if (td && !td.hasAttribute('elementtiming')) td.setAttribute('elementtiming', 'bench-row');
+  }).observe(document, { subtree: true, childList: true });
+}
+
 async function firstLoad(url) {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   await context.addInitScript(`(${markWhen})('benchReady', () => document.body?.dataset.ready === 'true')`);
+  await context.addInitScript(`(${markShown})()`);
   const page = await context.newPage();
   let bytes = 0;
   page.on('requestfinished', async (request) => {
@@ -52,25 +69,29 @@ async function firstLoad(url) {
   const started = Date.now();
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]');
-  const ms = await page.evaluate(() => window.benchReady);
+  await page.waitForFunction(() => window.benchShown);
+  const { ready, shown } = await page.evaluate(() => ({ ready: window.benchReady, shown: window.benchShown }));
   const wall = Date.now() - started;
   await page.waitForTimeout(200);
   await context.close();
-  return { bytes, ms, wall };
+  return { bytes, ms: shown, ready, wall };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const app = [];
-const plainTimes = [];
+const plainLoads = [];
 for (let i = 0; i < rounds; ++i) {
   app.push(await firstLoad(server.url));
-  plainTimes.push((await firstLoad(plainUrl)).ms);
+  plainLoads.push(await firstLoad(plainUrl));
 }
 console.log(`first load: ${app[0].bytes} bytes transferred (gzip as served)`);
+const shownMs = median(app.map((a) => a.ms));
+const plainMs = median(plainLoads.map((p) => p.ms));
 console.log(
-  `table of the blank image shown: ${median(app.map((a) => a.ms)).toFixed(0)} ms median ` +
-    `(best ${Math.min(...app.map((a) => a.ms)).toFixed(0)} ms); plain 199-row page ${median(plainTimes).toFixed(0)} ms; ` +
-    `ratio ${(median(app.map((a) => a.ms)) / median(plainTimes)).toFixed(2)}`,
+  `table of the blank image shown: ${shownMs.toFixed(0)} ms median ` +
+    `(best ${Math.min(...app.map((a) => a.ms)).toFixed(0)} ms); plain 199-row page ${plainMs.toFixed(0)} ms; ` +
+    `ratio ${(shownMs / plainMs).toFixed(2)}; the page takes input at ${median(app.map((a) => a.ready)).toFixed(0)} ms median ` +
+    `(the plain page's script has drawn its rows at ${median(plainLoads.map((p) => p.ready)).toFixed(0)} ms)`,
 );
 
 const fake = readFileSync(join(root, 'tests/web/fake-serial.js'), 'utf8');
@@ -98,10 +119,12 @@ async function clone(write) {
   await context.close();
   return { ms: ended - started, timing, before: timing.first - started, after: ended - timing.last };
 }
-for (const [write, bytes] of [
-  [false, 6677],
-  [true, 5061],
-]) {
+for (const [write, bytes] of firstLoadOnly
+  ? []
+  : [
+      [false, 6677],
+      [true, 5061],
+    ]) {
   const limit = (bytes * 10 * 1000) / 9600;
   const runs = [];
   for (let i = 0; i < rounds; ++i) runs.push(await clone(write));

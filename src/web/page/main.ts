@@ -169,7 +169,9 @@ class App {
   private buildTable(): void {
     const body = document.querySelector('#channels tbody') as HTMLTableSectionElement;
     const rows: HTMLTableRowElement[] = [];
-    for (let channel = 1; channel <= kChannelCount; ++channel) {
+    // The page arrives with the blank rows in place (build.mjs); they are
+    // made here only where it came without them.
+    for (let channel = body.rows.length === kChannelCount ? kChannelCount + 1 : 1; channel <= kChannelCount; ++channel) {
       const tr = document.createElement('tr');
       tr.dataset.channel = String(channel);
       for (let column = 0; column < kColumnCount; ++column) {
@@ -180,7 +182,7 @@ class App {
       }
       rows.push(tr);
     }
-    body.replaceChildren(...rows);
+    if (rows.length) body.replaceChildren(...rows);
     body.addEventListener('click', (e) => {
       const td = (e.target as HTMLElement).closest('td');
       if (!td || td.querySelector('input,select')) return;
@@ -682,8 +684,27 @@ function download(bytes: Uint8Array, name: string, type: string): void {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The loader's way in for a module compiled elsewhere: the page's head
+// started fetching and compiling it at once (index.html); where that failed,
+// the module is fetched again here, as the loader would.
+function instantiateWasm(
+  imports: WebAssembly.Imports,
+  receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void,
+): object {
+  const early = (self as unknown as { qx70Wasm?: Promise<WebAssembly.Module> }).qx70Wasm;
+  const again = () =>
+    fetch('qx70core.wasm', { credentials: 'same-origin' })
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes));
+  (early ?? Promise.reject(new Error('no early module')))
+    .catch(again)
+    .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    .catch((e) => console.error(`qx70core.wasm: ${e}`));
+  return {};
+}
+
 async function start(): Promise<void> {
-  const core = await createQx70Core();
+  const core = await createQx70Core({ instantiateWasm });
   const program = new core.Program();
   const lastFreq = localStorage.getItem(kLastFreqKey);
   program.rememberLastFreq(lastFreq !== null && /^[0-9]{1,9}$/.test(lastFreq) ? Number(lastFreq) : -1);
@@ -695,6 +716,10 @@ async function start(): Promise<void> {
   });
   const app = new App(core, program);
   (window as unknown as { qx70App: App }).qx70App = app;
+  // Input is taken from now on (the page came inert, showing the blank table).
+  document.querySelector('header')!.inert = false;
+  document.querySelector('main')!.inert = false;
+  $('channels').removeAttribute('aria-busy');
   document.body.dataset.ready = 'true';
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => {});
