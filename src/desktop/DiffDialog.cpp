@@ -83,6 +83,9 @@ DiffDialog::DiffDialog(const ProgramState& state, const ImageBytes& before, cons
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  // The dialog opens on its answer (Write, or Close), as a question does;
+  // Tab goes back to the lines.
+  if (QAbstractButton* first = buttons->buttons().value(0)) first->setFocus();
   resize(900, 480);
 }
 
