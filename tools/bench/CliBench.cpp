@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "core/image/ChannelRecord.h"
 #include "core/image/FrequencyCodec.h"
 
 using namespace qx70;
+using bench::Median;
 
 namespace {
 
@@ -31,33 +33,10 @@ struct Timing {
   double cpu = 0;    // its user and system time
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
 // Runs the command with its output thrown away.
 Timing Time(std::vector<std::string> words) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    if (FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  Timing timing;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-    timing.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  timing.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  return timing;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  const bench::ChildRun run = bench::RunChild(std::move(words), false);
+  return {run.ok ? run.seconds : -1, run.cpuSeconds};
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "SimProcess.h"
 #include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
@@ -26,6 +27,7 @@
 #include "core/image/FrequencyCodec.h"
 
 using namespace qx70;
+using bench::Median;
 
 namespace {
 
@@ -36,34 +38,14 @@ struct Run {
   long maxRssKb = 0;
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
 // One write to every radio, the tool's own resources measured.
 Run WriteAll(const std::string& cli, const std::string& file,
              const std::vector<std::unique_ptr<sim::SimProcess>>& radios) {
   std::vector<std::string> words{cli, "write"};
   for (const auto& radio : radios) words.insert(words.end(), {"--port", radio->Device()});
   words.push_back(file);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    if (FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
-    if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  Run run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.maxRssKb = usage.ru_maxrss;
-  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  return run;
+  const bench::ChildRun child = bench::RunChild(std::move(words), true);
+  return {child.ok, child.seconds, child.cpuSeconds, child.maxRssKb};
 }
 
 // What a simulator's --timing-report said of its last clone: the program's
@@ -89,11 +71,6 @@ SimTiming LastTiming(const std::string& log) {
 int Usage() {
   std::fprintf(stderr, "usage: qx70-fleet-bench [--rounds N] [--sizes 1,2,4,...]\n");
   return 2;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace

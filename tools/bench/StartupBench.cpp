@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+
+using qx70::bench::Median;
+
 namespace {
 
 long long MonotonicNs() {
@@ -63,11 +67,6 @@ double FirstPaintMs(const std::vector<std::string>& words, const std::string& co
   const std::size_t at = err.find("qx70-paint-probe ");
   if (at == std::string::npos) return -1;
   return std::atof(err.c_str() + at + 17) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace

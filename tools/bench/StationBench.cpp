@@ -22,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "SimProcess.h"
 #include "core/program/ProgramState.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/StationWindow.h"
 
 using namespace qx70;
+using bench::Median;
 
 namespace {
 
@@ -81,11 +83,6 @@ Run Program(ProgramState& state, const std::vector<std::unique_ptr<sim::SimProce
   run.ok = std::all_of(tiles.begin(), tiles.end(),
                        [](QFrame* t) { return t->property("result").toString() == QLatin1String("verified"); });
   return run;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
