@@ -42,7 +42,6 @@ namespace qx70 {
 
 namespace {
 
-constexpr Language kLanguage = Language::English;
 constexpr int kRedrawMs = 100;
 
 // Tenths of a second with a point whatever the locale: Qt has set the C
@@ -191,7 +190,7 @@ int FleetWrite::Run() {
     radio->elapsed.start();
     if (!radio->port.Open()) {
       Finish(*radio,
-             "failed: " + LoadText(TextId::CannotOpenPort, kLanguage) + " (" + radio->device + ": " +
+             "failed: " + LoadText(TextId::CannotOpenPort, options_.language) + " (" + radio->device + ": " +
                  radio->port.ErrorString() + ")",
              false);
       continue;
@@ -239,15 +238,15 @@ void FleetWrite::CancelAll(int signal) {
 namespace {
 
 CloneDecisions DecisionsFor(int retries, int& used, int& percent, std::string& state, std::string& failure,
-                            const std::string& device, const char* doing) {
+                            const std::string& device, const char* doing, Language language) {
   CloneDecisions decisions;
   decisions.progress = [&percent](float value, float maximum, const std::string&) {
     percent = ProgressPercent(value, maximum);
   };
-  decisions.retryAfterFailure = [retries, &used, &state, &failure, device, doing,
+  decisions.retryAfterFailure = [retries, &used, &state, &failure, device, doing, language,
                                  tries = 0](const CloneFailure& f) mutable {
     // The statement a single write makes for the same failure.
-    failure = FailureStatement(f, device);
+    failure = FailureStatement(f, device, language);
     if (tries >= retries) return false;
     ++tries;
     ++used;
@@ -297,9 +296,10 @@ void FleetWrite::StartBackup(Radio& radio) {
   radio.state = "backing up";
   radio.step = "backup";
   radio.percent = 0;
-  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.backup, radio.port, kLanguage,
-                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
-                                                             radio.state, radio.failure, radio.device, "backing up"));
+  radio.clone =
+      std::make_unique<HeadlessClone>(CloneDirection::Read, radio.backup, radio.port, options_.language,
+                                      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
+                                                   radio.failure, radio.device, "backing up", options_.language));
   const bool started = radio.clone->Start([this, &radio] {
     AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
@@ -318,7 +318,7 @@ void FleetWrite::StartBackup(Radio& radio) {
   });
   if (!started) {
     radio.clone.reset();
-    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, options_.language), false);
   }
 }
 
@@ -327,9 +327,10 @@ void FleetWrite::StartWrite(Radio& radio) {
   radio.step = "write";
   radio.percent = 0;
   radio.failure.clear();
-  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Write, radio.image, radio.port, kLanguage,
-                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
-                                                             radio.state, radio.failure, radio.device, "writing"));
+  radio.clone =
+      std::make_unique<HeadlessClone>(CloneDirection::Write, radio.image, radio.port, options_.language,
+                                      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
+                                                   radio.failure, radio.device, "writing", options_.language));
   const bool started = radio.clone->Start([this, &radio] {
     AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
@@ -344,7 +345,7 @@ void FleetWrite::StartWrite(Radio& radio) {
   });
   if (!started) {
     radio.clone.reset();
-    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, options_.language), false);
   }
 }
 
@@ -354,9 +355,10 @@ void FleetWrite::StartVerify(Radio& radio) {
   radio.step = "verify";
   radio.percent = 0;
   radio.failure.clear();
-  radio.clone = std::make_unique<HeadlessClone>(CloneDirection::Read, radio.readBack, radio.port, kLanguage,
-                                                DecisionsFor(options_.retries, radio.retries, radio.percent,
-                                                             radio.state, radio.failure, radio.device, "verifying"));
+  radio.clone =
+      std::make_unique<HeadlessClone>(CloneDirection::Read, radio.readBack, radio.port, options_.language,
+                                      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
+                                                   radio.failure, radio.device, "verifying", options_.language));
   const bool started = radio.clone->Start([this, &radio] {
     QTimer::singleShot(0, &radio.context, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
@@ -375,7 +377,7 @@ void FleetWrite::StartVerify(Radio& radio) {
   });
   if (!started) {
     radio.clone.reset();
-    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, kLanguage), false);
+    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, options_.language), false);
   }
 }
 

@@ -28,6 +28,7 @@ struct FleetOptions {
   std::optional<std::string> logPath = {};     // the CSV work log the run appends to
   std::optional<PowerOnPattern> powerOn = {};  // numbers the radios' power-on messages in port order
   std::string imageName = {};                  // the data file written, for the log
+  Language language = Language::English;       // of the statements taken from the text table (--lang)
 };
 
 // "/dev/ttyUSB0" -> "ttyUSB0", "/dev/pts/3" -> "pts-3": a file-name part made

@@ -88,6 +88,7 @@ int RunWrite(const Args& args) {
     options.logPath = log;
     options.powerOn = pattern;
     options.imageName = std::filesystem::path(operands[0]).filename().string();
+    options.language = *lang;
     return RunFleetWrite(image, std::move(options));
   }
   const ConsoleCloneResult result = RunConsoleClone(CloneDirection::Write, image, ports[0], *retries, *lang);

@@ -323,6 +323,19 @@ TEST_F(FleetCliTest, APowerOnPatternThatDoesNotFitIsRefused) {
   EXPECT_EQ(MemoryOf(0), OtherMemory(1));
 }
 
+// --lang zh reaches every radio of a fleet: the reason a radio failed is the
+// statement a single write makes in Chinese.
+TEST_F(FleetCliTest, TheReasonsSpeakTheChosenLanguage) {
+  const ImageBytes file = test::RadioMemory();
+  const std::string bank = SaveFile(file);
+  Radio(OtherMemory(1));
+  Radio(OtherMemory(2), {"--silent-from", "1"});
+  const CliRun run = test::RunCli("write" + Ports() + " " + bank + " --lang zh");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(SummaryOf(run.out, radios_[1]->Device()).find("对讲机没有应答"), std::string::npos) << run.out;
+  EXPECT_EQ(MemoryOf(0), Written(file, OtherMemory(1)));
+}
+
 // An interrupted fleet says of each radio how far its write got and that it is
 // only partly written, as a single write's message does.
 TEST_F(FleetCliTest, AnInterruptedFleetSaysHowFarEachRadioGot) {
