@@ -360,7 +360,7 @@ void FleetWrite::StartVerify(Radio& radio) {
                                       DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
                                                    radio.failure, radio.device, "verifying", options_.language));
   const bool started = radio.clone->Start([this, &radio] {
-    QTimer::singleShot(0, &radio.context, [this, &radio] {
+    AfterClose(radio, [this, &radio] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
       const std::string ending = Ending(outcome, "verify read: " + radio.failure, radio.port.DrainedAtClose(),
                                         radio.clone->Session(), radio.step);
