@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,12 +28,14 @@
 #include "core/station/WorkLogReport.h"
 #include "desktop/AccessibleNames.h"
 #include "desktop/AtomicFile.h"
+#include "desktop/DiffDialog.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
 #include "desktop/PrinterDialogs.h"
 #include "desktop/PrinterReportSurface.h"
 #include "desktop/ProgramIcon.h"
 #include "qt/BackupLocation.h"
+#include "qt/SettingsKey.h"
 #include "qt/StationSession.h"
 
 namespace qx70 {
@@ -43,6 +46,9 @@ constexpr int kPollMs = 1000;
 constexpr int kTileColumns = 4;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A radio in the middle of its run: being programmed, or waiting after its backup.
+bool Busy(const StationSession* session) { return session && (session->Running() || session->Waiting()); }
 
 }  // namespace
 
@@ -67,6 +73,7 @@ struct StationWindow::Tile {
   QLabel* state = nullptr;
   QProgressBar* progress = nullptr;
   QPushButton* retry = nullptr;
+  QPushButton* changes = nullptr;
   std::unique_ptr<StationSession> session;
   std::string powerOnMessage;
 };
@@ -99,6 +106,11 @@ StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, Statio
   options->addWidget(patternLabel_);
   options->addWidget(pattern_);
   options->addWidget(order_);
+  showChanges_ = new QCheckBox(this);
+  showChanges_->setObjectName(QStringLiteral("chkShowChanges"));
+  showChanges_->setChecked(ReadStationShowChanges());
+  connect(showChanges_, &QCheckBox::toggled, this, [](bool on) { WriteStationShowChanges(on); });
+  options->addWidget(showChanges_);
   layout->addLayout(options);
 
   noPorts_ = new QLabel(this);
@@ -142,7 +154,10 @@ StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, Statio
 
 StationWindow::~StationWindow() {
   for (auto& tile : tiles_)
-    if (tile->session) tile->session->Stop();
+    if (tile->session) {
+      tile->session->disconnect(this);  // nothing is shown or logged by a window going away
+      tile->session->Stop();
+    }
 }
 
 void StationWindow::RefreshFace() {
@@ -153,6 +168,7 @@ void StationWindow::RefreshFace() {
   order_->addItem(Q(state_.Text(TextId::StationOrderTiles)));
   order_->addItem(Q(state_.Text(TextId::StationOrderPlugged)));
   order_->setCurrentIndex(order);
+  showChanges_->setText(Q(state_.Text(TextId::StationShowChanges)));
   noPorts_->setText(Q(state_.Text(TextId::StationNoPorts)));
   start_->setText(Q(state_.Text(TextId::StationStart)));
   stop_->setText(Q(state_.Text(TextId::StationStop)));
@@ -203,7 +219,7 @@ void StationWindow::RefreshPorts() {
   // A tile whose cable went away goes, unless its radio is still being worked on.
   for (auto it = tiles_.begin(); it != tiles_.end();) {
     Tile& tile = **it;
-    if (!tile.present && !(tile.session && tile.session->Running())) {
+    if (!tile.present && !Busy(tile.session.get())) {
       delete tile.frame;
       it = tiles_.erase(it);
     } else {
@@ -243,10 +259,14 @@ StationWindow::Tile* StationWindow::AddTile(const StationPort& port) {
   tile->retry = new QPushButton(Q(state_.Text(TextId::StationRetry)), tile->frame);
   tile->retry->setObjectName(QStringLiteral("cmdRetry"));
   tile->retry->setAccessibleDescription(Q(port.device));
+  tile->changes = new QPushButton(Q(state_.Text(TextId::StationChanges)), tile->frame);
+  tile->changes->setObjectName(QStringLiteral("cmdChanges"));
+  tile->changes->setAccessibleDescription(Q(port.device));
   for (QWidget* w : std::initializer_list<QWidget*>{tile->takesPart, tile->portLabel, tile->adapter, tile->state,
-                                                    tile->progress, tile->retry})
+                                                    tile->progress, tile->retry, tile->changes})
     layout->addWidget(w);
   Tile* raw = tile.get();
+  connect(tile->changes, &QPushButton::clicked, this, [this, raw] { AskChanges(*raw); });
   connect(tile->retry, &QPushButton::clicked, this, [this, raw] {
     if (raw->session && !raw->session->Running()) raw->session->Start();
   });
@@ -258,7 +278,7 @@ StationWindow::Tile* StationWindow::AddTile(const StationPort& port) {
 void StationWindow::Start() {
   std::vector<Tile*> chosen;
   for (auto& tile : tiles_)
-    if (tile->takesPart->isChecked() && !(tile->session && tile->session->Running())) chosen.push_back(tile.get());
+    if (tile->takesPart->isChecked() && !Busy(tile->session.get())) chosen.push_back(tile.get());
   if (chosen.empty()) {
     messages_.Show(
         {state_.Text(TextId::StationNoneChosen), kProductName, MessageIcon::Exclamation, MessageButtons::Ok});
@@ -288,6 +308,7 @@ void StationWindow::Start() {
       EncodePowerOnMessage(tile.powerOnMessage, own);
     }
     tile.session = std::make_unique<StationSession>(tile.port.device, own, backups_, state_.language);
+    tile.session->SetWaitBeforeWrite(showChanges_->isChecked());
     Tile* raw = &tile;
     connect(tile.session.get(), &StationSession::changed, this, [this, raw] { ShowTile(*raw); });
     connect(tile.session.get(), &StationSession::finished, this, [this, raw] { Logged(*raw); });
@@ -300,8 +321,9 @@ void StationWindow::Start() {
 
 void StationWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    const bool running = std::any_of(tiles_.begin(), tiles_.end(),
-                                     [](const auto& tile) { return tile->session && tile->session->Running(); });
+    // A radio waiting for its answer is in the middle of its run as well.
+    const bool running =
+        std::any_of(tiles_.begin(), tiles_.end(), [](const auto& tile) { return Busy(tile->session.get()); });
     if (!running) close();
     return;
   }
@@ -311,6 +333,21 @@ void StationWindow::keyPressEvent(QKeyEvent* event) {
 void StationWindow::StopAll() {
   for (auto& tile : tiles_)
     if (tile->session) tile->session->Stop();
+}
+
+void StationWindow::AskChanges(Tile& tile) {
+  // The dialog's own event loop runs the other sessions meanwhile.
+  QPointer<StationSession> session = tile.session.get();
+  if (!session || !session->Waiting()) return;
+  DiffDialog changes(state_, session->Backup().Bytes(), session->Image().Bytes(), tile.port.device,
+                     DiffDialog::Purpose::BeforeWrite, this);
+  const bool write = changes.exec() == QDialog::Accepted;
+  if (!session || !session->Waiting()) return;
+  if (write && changes.DontAskAgain()) showChanges_->setChecked(false);  // from the next Start on
+  if (write)
+    session->Write();
+  else
+    session->Cancel();
 }
 
 void StationWindow::ShowTile(Tile& tile) {
@@ -332,6 +369,15 @@ void StationWindow::ShowTile(Tile& tile) {
     case StationResult::Running:
       name = "running";
       text = stepText(session->Step());
+      break;
+    case StationResult::Waiting:
+      name = "waiting";
+      text = state_.Text(TextId::StationWaiting);
+      colour = QColor(0xF0, 0xE6, 0xB8);
+      break;
+    case StationResult::NotWritten:
+      name = "notwritten";
+      text = state_.Text(TextId::StationNotWritten);
       break;
     case StationResult::Verified:
       name = "verified";
@@ -362,7 +408,8 @@ void StationWindow::ShowTile(Tile& tile) {
   tile.state->setText(Q(text));
   tile.progress->setValue(session ? session->Percent() : 0);
   tile.retry->setVisible(result == StationResult::Failed);
-  tile.takesPart->setEnabled(result != StationResult::Running);
+  tile.changes->setVisible(result == StationResult::Waiting);
+  tile.takesPart->setEnabled(!Busy(session));
 }
 
 void StationWindow::Logged(Tile& tile) {
@@ -383,6 +430,7 @@ void StationWindow::Logged(Tile& tile) {
   static const char* const kSteps[] = {"", "backup", "write", "verify", ""};
   switch (session.Result()) {
     case StationResult::Verified: entry.result = "verified"; break;
+    case StationResult::NotWritten: entry.result = "not written"; break;
     case StationResult::Stopped:
       entry.result = "stopped";
       entry.failedStep = kSteps[static_cast<int>(session.Step())];

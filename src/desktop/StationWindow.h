@@ -5,7 +5,12 @@
 // and each radio goes through backup -> write -> verify on its own, side by
 // side, with its step and progress on its tile. A tile ends green (written and
 // verified), red (the step that failed and why; Retry repeats that radio
-// alone) or grey (not started). Stop ends every session ("E" to each radio).
+// alone) or grey (not started, or not written). Stop ends every session ("E"
+// to each radio).
+//
+// With "Show what each write changes" ticked (remembered), each radio waits
+// after its backup, out of programming mode, until the user has opened
+// Changes… on its tile and answered Write or Cancel; the others go on.
 //
 // The image written is the open image, copied at Start; each radio may get its
 // own power-on message from a pattern, numbered in tile order or in the order
@@ -72,6 +77,7 @@ class StationWindow : public QWidget {
   void Start();
   void StartTile(Tile& tile);
   void StopAll();
+  void AskChanges(Tile& tile);
   void ShowTile(Tile& tile);
   void Logged(Tile& tile);
   void RefreshFace();
@@ -90,6 +96,7 @@ class StationWindow : public QWidget {
   QLabel* patternLabel_ = nullptr;
   QLineEdit* pattern_ = nullptr;
   QComboBox* order_ = nullptr;
+  QCheckBox* showChanges_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
   QPushButton* saveLog_ = nullptr;

@@ -103,4 +103,8 @@ void WriteShowChangesBeforeWrite(bool show) {
   OpenSettingsKey()->setValue(QStringLiteral("ShowChangesBeforeWrite"), show);
 }
 
+bool ReadStationShowChanges() { return OpenSettingsKey()->value(QStringLiteral("StationShowChanges"), true).toBool(); }
+
+void WriteStationShowChanges(bool show) { OpenSettingsKey()->setValue(QStringLiteral("StationShowChanges"), show); }
+
 }  // namespace qx70

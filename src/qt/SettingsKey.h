@@ -43,6 +43,11 @@ void WriteRememberedPort(const std::string& device);
 bool ReadShowChangesBeforeWrite();
 void WriteShowChangesBeforeWrite(bool show);
 
+// Whether the programming station stops each radio after its backup to show
+// what its write will change ("StationShowChanges"; true until unticked).
+bool ReadStationShowChanges();
+void WriteStationShowChanges(bool show);
+
 // Exit: LastModel 0, LastFreq from the band code, Language, all as numbers.
 void WriteExitSettings(std::uint8_t bandCode, Language language);
 

@@ -48,7 +48,7 @@ StationSession::~StationSession() {
 }
 
 void StationSession::Start() {
-  if (Running()) return;
+  if (Running() || Waiting()) return;
   result_ = StationResult::Running;
   reason_.clear();
   backupPath_.clear();
@@ -61,6 +61,7 @@ void StationSession::Start() {
 }
 
 void StationSession::Stop() {
+  if (Waiting()) return Cancel();
   if (!Running()) return;
   stopAsked_ = true;
   if (clone_) clone_->Interrupt();
@@ -114,6 +115,15 @@ void StationSession::StepEnded() {
       const BackupFolder::Saved saved = backups_.Save(device_, read_);
       if (!saved.ok) return Fail(LoadText(TextId::BackupNotSaved, language_) + " " + saved.error);
       backupPath_ = saved.path;
+      if (waitBeforeWrite_) {
+        // Nothing holds the radio while the user looks: the read ended with "E".
+        port_.Close();
+        step_ = StationStep::Write;
+        percent_ = 0;
+        result_ = StationResult::Waiting;
+        emit changed();
+        return;
+      }
       return Run(StationStep::Write);
     }
     case StationStep::Write: return Run(StationStep::Verify);
@@ -130,6 +140,23 @@ void StationSession::StepEnded() {
     }
     default: return;
   }
+}
+
+void StationSession::Write() {
+  if (!Waiting()) return;
+  result_ = StationResult::Running;
+  stopAsked_ = false;
+  if (!port_.Open())
+    return Fail(LoadText(TextId::CannotOpenPort, language_) + " (" + device_ + ": " + port_.ErrorString() + ")");
+  Run(StationStep::Write);
+}
+
+void StationSession::Cancel() {
+  if (!Waiting()) return;
+  result_ = StationResult::NotWritten;
+  reason_ = LoadText(TextId::StationNotWritten, language_);
+  emit changed();
+  emit finished();
 }
 
 void StationSession::Fail(const std::string& reason) {

@@ -5,6 +5,11 @@
 // contents were not kept); the verify reads the radio back and compares every
 // byte the write sent. Any failure ends the radio's run at that step with the
 // reason; Stop ends it at once ("E" goes out).
+//
+// Asked to, the session stops after the backup and waits, the port closed and
+// the radio out of programming mode, until the user has seen what the write
+// will change: Write goes on with the write and the verify, Cancel ends the
+// radio not written.
 
 #include <QObject>
 #include <memory>
@@ -20,7 +25,7 @@ namespace qx70 {
 class HeadlessClone;
 
 enum class StationStep { NotStarted, Backup, Write, Verify, Done };
-enum class StationResult { NotStarted, Running, Verified, Failed, Stopped };
+enum class StationResult { NotStarted, Running, Waiting, Verified, Failed, Stopped, NotWritten };
 
 class StationSession : public QObject {
   Q_OBJECT
@@ -31,7 +36,14 @@ class StationSession : public QObject {
   ~StationSession() override;
 
   void Start();  // runs from the backup on; again after a failure (Retry)
-  void Stop();   // ends a running step: the radio hears "E"
+  void Stop();   // ends a running step: the radio hears "E"; a waiting radio is not written
+
+  // Wait after the backup for Write() or Cancel(); set before Start().
+  void SetWaitBeforeWrite(bool wait) { waitBeforeWrite_ = wait; }
+  void Write();   // Waiting: goes on with the write and the verify
+  void Cancel();  // Waiting: ends not written, nothing sent
+  // The radio's memory as the backup read it (Waiting: what the write changes).
+  const RadioImage& Backup() const { return read_; }
 
   const std::string& Device() const { return device_; }
   StationStep Step() const { return step_; }  // the one under way, or the one that failed
@@ -41,6 +53,7 @@ class StationSession : public QObject {
   const std::string& BackupPath() const { return backupPath_; }
   const RadioImage& Image() const { return image_; }
   bool Running() const { return result_ == StationResult::Running; }
+  bool Waiting() const { return result_ == StationResult::Waiting; }
 
  signals:
   void changed();
@@ -65,6 +78,7 @@ class StationSession : public QObject {
   std::string failure_;  // the last failed exchange, worded
   bool wrongModel_ = false;
   bool stopAsked_ = false;
+  bool waitBeforeWrite_ = false;
   std::string backupPath_;
 };
 

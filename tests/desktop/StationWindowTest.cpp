@@ -10,14 +10,20 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "SimProcess.h"
+#include "core/files/DataFile.h"
 #include "core/files/FileIo.h"
 #include "core/program/ProgramState.h"
 #include "desktop/StationWindow.h"
+#include "qt/SettingsKey.h"
+#include "support/CliRunner.h"
+#include "support/ModalDialogs.h"
 #include "support/RadioMemories.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -33,6 +39,7 @@ class StationWindowTest : public testing::Test {
     state_.language = Language::English;
     state_.image.Assign(test::RadioMemory());
     state_.backupFolder = folder_.Path("backups");
+    WriteStationShowChanges(false);
   }
   sim::SimProcess& Radio(std::vector<std::string> options = {}) {
     const std::string file = folder_.Path("memory-" + std::to_string(radios_.size()) + ".bin");
@@ -197,6 +204,63 @@ TEST_F(StationWindowTest, StopEndsEverySession) {
   Click("cmdPrintLog");
   EXPECT_EQ(printers_.chooseCalls, 1);
   EXPECT_GT(std::filesystem::file_size(folder_.Path("run.pdf")), 0u);
+}
+
+TEST_F(StationWindowTest, EachRadioWaitsAfterItsBackupForWriteOrCancel) {
+  OpenSettingsKey()->remove(QStringLiteral("StationShowChanges"));  // on until the user unticks it
+  Radio();
+  Radio();
+  Open();
+  ASSERT_TRUE(window_->findChild<QCheckBox*>(QStringLiteral("chkShowChanges"))->isChecked());
+  Choose(0);
+  Choose(1);
+  QTest::keyClicks(window_->findChild<QLineEdit*>(QStringLiteral("txtPowerOnPattern")), "U{n:02}");
+  Click("cmdStart");
+  QTRY_VERIFY_WITH_TIMEOUT(Result(0) == "waiting" && Result(1) == "waiting", 20000);
+  EXPECT_EQ(StateText(0), "Backed up: see Changes… to write or cancel");
+  QPushButton* changes0 = Tile(0)->findChild<QPushButton*>(QStringLiteral("cmdChanges"));
+  ASSERT_TRUE(changes0->isVisible());
+
+  std::vector<std::string> shown;
+  test::WithModalDialog([&] { QTest::mouseClick(changes0, Qt::LeftButton); },
+                        [&](QDialog& dialog) {
+                          const auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblDiff"));
+                          for (int r = 0; r < table->rowCount(); ++r) {
+                            QStringList cells;
+                            for (int c = 0; c < table->columnCount(); ++c)
+                              if (const QTableWidgetItem* item = table->item(r, c)) cells << item->text();
+                            shown.push_back(cells.join(QLatin1Char('\t')).toStdString());
+                          }
+                          QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdWrite")), Qt::LeftButton);
+                        });
+  EXPECT_EQ(Result(0), "running");
+  EXPECT_EQ(Result(1), "waiting") << "each radio has its own answer";
+  test::WithModalDialog(
+      [&] { QTest::mouseClick(Tile(1)->findChild<QPushButton*>(QStringLiteral("cmdChanges")), Qt::LeftButton); },
+      [&](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+      });
+  QTRY_VERIFY_WITH_TIMEOUT(!AnyRunning(), 20000);
+  EXPECT_EQ(Result(0), "verified");
+  EXPECT_EQ(Result(1), "notwritten");
+  EXPECT_EQ(StateText(1), "Not written");
+  EXPECT_EQ(MemoryOf(1), test::RadioMemory()) << "a cancelled radio hears no write";
+
+  // The lines are the command line's diff of the radio as it was and as it is now.
+  const std::string before = folder_.Path("before.dat"), after = folder_.Path("after.dat");
+  ASSERT_TRUE(WriteFileAtomically(before, *EncodeDataFile(test::RadioMemory())).ok);
+  ASSERT_TRUE(WriteFileAtomically(after, *EncodeDataFile(MemoryOf(0))).ok);
+  const test::CliRun cli = test::RunCli("diff " + before + " " + after);
+  ASSERT_EQ(cli.status, 1) << cli.err;
+  std::vector<std::string> expected;
+  std::istringstream lines(cli.out);
+  for (std::string line; std::getline(lines, line);) expected.push_back(line);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(shown, expected);
+
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_NE((log[1] + log[2]).find(",not written,"), std::string::npos);
 }
 
 }  // namespace
