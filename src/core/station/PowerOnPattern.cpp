@@ -10,18 +10,7 @@ namespace qx70 {
 namespace {
 
 std::string Fill(TextId id, Language language, const std::vector<std::string>& args) {
-  const std::string text = LoadText(id, language);
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < args.size()) out += args[n];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return FillText(LoadText(id, language), args);
 }
 
 // The pattern's literal text as the radio will show it: capitals as the
