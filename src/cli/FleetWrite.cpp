@@ -291,29 +291,24 @@ void FleetWrite::AfterClose(Radio& radio, std::function<void()> next) {
   QObject::connect(&radio.port, &QtSerialPort::closed, &radio.context, std::move(next), Qt::SingleShotConnection);
 }
 
-void FleetWrite::StartBackup(Radio& radio) {
-  radio.backup = image_;  // the radio must answer with the file's ident
-  radio.state = "backing up";
-  radio.step = "backup";
+void FleetWrite::RunStep(Radio& radio, CloneDirection direction, RadioImage& image, const char* doing, const char* step,
+                         const std::string& failurePrefix, std::function<void()> completed) {
+  radio.state = doing;
+  radio.step = step;
   radio.percent = 0;
+  radio.failure.clear();
   radio.clone =
-      std::make_unique<HeadlessClone>(CloneDirection::Read, radio.backup, radio.port, options_.language,
+      std::make_unique<HeadlessClone>(direction, image, radio.port, options_.language,
                                       DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
-                                                   radio.failure, radio.device, "backing up", options_.language));
-  const bool started = radio.clone->Start([this, &radio] {
-    AfterClose(radio, [this, &radio] {
+                                                   radio.failure, radio.device, doing, options_.language));
+  const bool started = radio.clone->Start([this, &radio, failurePrefix, completed = std::move(completed)] {
+    AfterClose(radio, [this, &radio, failurePrefix, completed] {
       const CloneOutcome outcome = radio.clone->Session().Outcome();
-      const std::string ending = Ending(outcome, "backup read: " + radio.failure, radio.port.DrainedAtClose(),
+      const std::string ending = Ending(outcome, failurePrefix + radio.failure, radio.port.DrainedAtClose(),
                                         radio.clone->Session(), radio.step);
       radio.clone.reset();
       if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
-      // The same data file a read saves, under a name no other file has.
-      const auto saved = backups_->Save(radio.device, radio.backup);
-      if (!saved.ok)
-        return Finish(radio, "failed: the backup could not be saved (" + saved.error + "); not written", false);
-      radio.backupPath = saved.path;
-      if (cancelledBy_) return Finish(radio, "interrupted after the backup; not written", false);
-      StartWrite(radio);
+      completed();
     });
   });
   if (!started) {
@@ -322,63 +317,38 @@ void FleetWrite::StartBackup(Radio& radio) {
   }
 }
 
-void FleetWrite::StartWrite(Radio& radio) {
-  radio.state = "writing";
-  radio.step = "write";
-  radio.percent = 0;
-  radio.failure.clear();
-  radio.clone =
-      std::make_unique<HeadlessClone>(CloneDirection::Write, radio.image, radio.port, options_.language,
-                                      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
-                                                   radio.failure, radio.device, "writing", options_.language));
-  const bool started = radio.clone->Start([this, &radio] {
-    AfterClose(radio, [this, &radio] {
-      const CloneOutcome outcome = radio.clone->Session().Outcome();
-      const std::string ending =
-          Ending(outcome, radio.failure, radio.port.DrainedAtClose(), radio.clone->Session(), radio.step);
-      radio.clone.reset();
-      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
-      if (!options_.verify) return Finish(radio, "written", true);
-      if (cancelledBy_) return Finish(radio, "written; interrupted before the verify read", false);
-      StartVerify(radio);
-    });
+void FleetWrite::StartBackup(Radio& radio) {
+  radio.backup = image_;  // the radio must answer with the file's ident
+  RunStep(radio, CloneDirection::Read, radio.backup, "backing up", "backup", "backup read: ", [this, &radio] {
+    // The same data file a read saves, under a name no other file has.
+    const auto saved = backups_->Save(radio.device, radio.backup);
+    if (!saved.ok)
+      return Finish(radio, "failed: the backup could not be saved (" + saved.error + "); not written", false);
+    radio.backupPath = saved.path;
+    if (cancelledBy_) return Finish(radio, "interrupted after the backup; not written", false);
+    StartWrite(radio);
   });
-  if (!started) {
-    radio.clone.reset();
-    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, options_.language), false);
-  }
+}
+
+void FleetWrite::StartWrite(Radio& radio) {
+  RunStep(radio, CloneDirection::Write, radio.image, "writing", "write", "", [this, &radio] {
+    if (!options_.verify) return Finish(radio, "written", true);
+    if (cancelledBy_) return Finish(radio, "written; interrupted before the verify read", false);
+    StartVerify(radio);
+  });
 }
 
 void FleetWrite::StartVerify(Radio& radio) {
   radio.readBack = radio.image;  // the radio must answer with the image's ident
-  radio.state = "verifying";
-  radio.step = "verify";
-  radio.percent = 0;
-  radio.failure.clear();
-  radio.clone =
-      std::make_unique<HeadlessClone>(CloneDirection::Read, radio.readBack, radio.port, options_.language,
-                                      DecisionsFor(options_.retries, radio.retries, radio.percent, radio.state,
-                                                   radio.failure, radio.device, "verifying", options_.language));
-  const bool started = radio.clone->Start([this, &radio] {
-    AfterClose(radio, [this, &radio] {
-      const CloneOutcome outcome = radio.clone->Session().Outcome();
-      const std::string ending = Ending(outcome, "verify read: " + radio.failure, radio.port.DrainedAtClose(),
-                                        radio.clone->Session(), radio.step);
-      radio.clone.reset();
-      if (outcome != CloneOutcome::Completed) return Finish(radio, ending, false);
-      // Only what the write sent is compared: the radio keeps its own bytes elsewhere.
-      const auto differs = FirstWrittenDifference(radio.image.Bytes(), radio.readBack.Bytes());
-      if (!differs) return Finish(radio, "verified", true);
-      char text[96];
-      std::snprintf(text, sizeof text, "failed: verify: the byte at 0x%04X reads 0x%02X, 0x%02X was written", *differs,
-                    radio.readBack[*differs], radio.image[*differs]);
-      Finish(radio, text, false);
-    });
+  RunStep(radio, CloneDirection::Read, radio.readBack, "verifying", "verify", "verify read: ", [this, &radio] {
+    // Only what the write sent is compared: the radio keeps its own bytes elsewhere.
+    const auto differs = FirstWrittenDifference(radio.image.Bytes(), radio.readBack.Bytes());
+    if (!differs) return Finish(radio, "verified", true);
+    char text[96];
+    std::snprintf(text, sizeof text, "failed: verify: the byte at 0x%04X reads 0x%02X, 0x%02X was written", *differs,
+                  radio.readBack[*differs], radio.image[*differs]);
+    Finish(radio, text, false);
   });
-  if (!started) {
-    radio.clone.reset();
-    Finish(radio, "failed: " + LoadText(TextId::CannotOpenPort, options_.language), false);
-  }
 }
 
 void FleetWrite::AppendLog() {

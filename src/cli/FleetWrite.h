@@ -16,6 +16,7 @@
 
 #include "core/backup/Backups.h"
 #include "core/image/RadioImage.h"
+#include "core/link/CloneSession.h"
 #include "core/station/PowerOnPattern.h"
 
 namespace qx70 {
@@ -56,6 +57,11 @@ class FleetWrite {
  private:
   struct Radio;
   void AfterClose(Radio& radio, std::function<void()> next);
+  // One clone of the radio: its state and step shown, its failure worded as
+  // a single clone's with failurePrefix before it, completed() run once the
+  // clone ended complete and the port has let go.
+  void RunStep(Radio& radio, CloneDirection direction, RadioImage& image, const char* doing, const char* step,
+               const std::string& failurePrefix, std::function<void()> completed);
   void StartBackup(Radio& radio);
   void StartWrite(Radio& radio);
   void StartVerify(Radio& radio);
