@@ -3,6 +3,7 @@
 // shows.
 #include "desktop/ChannelTable.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -97,7 +98,7 @@ void ChannelGrid::contextMenuEvent(QContextMenuEvent* event) {
 
 }  // namespace channel_table
 
-void ChannelTableImpl::SetUp() {
+void ChannelTableImpl::SetUp(int rowHeight) {
   grid->setObjectName("msgMemChannel");
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -122,7 +123,10 @@ void ChannelTableImpl::SetUp() {
   header->setMinimumSectionSize(1);
   header->viewport()->installEventFilter(&q);
 
-  FitFont();
+  grid->verticalHeader()->setMinimumSectionSize(1);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  grid->horizontalHeader()->setFixedHeight(rowHeight);
   grid->setFixedWidth(TwipsToPixelsX(&q, kTableWidthTwips));
   grid->setColumnWidth(kColNumber, TwipsToPixelsX(&q, kNumberColumnTwips));
   for (int column = 1; column < kColumnCount; ++column)
@@ -154,9 +158,13 @@ void ChannelTableImpl::SetUp() {
 }
 
 // Rows a little taller than the text, never below the classic 240 twips, and a
-// font small enough that a full frequency fits its column.
-void ChannelTableImpl::FitFont() {
-  QFont font = grid->font();
+// font small enough that a full frequency fits its column. The font is the
+// table's own, set before the grid is made: set on the finished grid it would
+// travel through the grid's parts with a change notice each, a good part of
+// the window's start-up.
+int ChannelTableImpl::FitFont() {
+  // The font an item view starts from (a desktop may give views their own).
+  QFont font = QApplication::font("QTableWidget");
   const int room = TwipsToPixelsX(&q, kFieldColumnTwips) - 6;
   for (double size = font.pointSizeF(); size > 6.0; size -= 0.5) {
     font.setPointSizeF(size);
@@ -166,13 +174,8 @@ void ChannelTableImpl::FitFont() {
   // font, which changes with the language.
   QFont sized;
   sized.setPointSizeF(font.pointSizeF());
-  grid->setFont(sized);
-  grid->horizontalHeader()->setFont(sized);
-  const int rowHeight = std::max(TwipsToPixelsY(&q, kRowHeightTwips), QFontMetrics(font).height() + 4);
-  grid->verticalHeader()->setMinimumSectionSize(1);
-  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
-  grid->horizontalHeader()->setFixedHeight(rowHeight);
+  q.setFont(sized);
+  return std::max(TwipsToPixelsY(&q, kRowHeightTwips), QFontMetrics(font).height() + 4);
 }
 
 void ChannelTableImpl::SetRowTexts(int row, const ChannelRowTexts& cells) {

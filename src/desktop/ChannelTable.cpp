@@ -45,6 +45,7 @@ ChannelTable::ChannelTable(ProgramState& state, MessageBoxes& messages, QWidget*
   setObjectName("ChannelTable");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  const int rowHeight = d_->FitFont();
   d_->grid = new channel_table::ChannelGrid(this);
   d_->grid->onKeyPress = [this](QKeyEvent* event) { return d_->GridKey(event); };
   d_->grid->onMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF at) {
@@ -56,7 +57,7 @@ ChannelTable::ChannelTable(ProgramState& state, MessageBoxes& messages, QWidget*
     emit contextMenuRequested(event->globalPos());
   };
   layout->addWidget(d_->grid, 0, Qt::AlignLeft);
-  d_->SetUp();
+  d_->SetUp(rowHeight);
   d_->SetUpEditors();
   setFocusProxy(d_->grid);
   d_->grid->setCurrentCell(0, kColRxFreq);

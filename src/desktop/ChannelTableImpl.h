@@ -122,8 +122,10 @@ struct ChannelTableImpl {
   QTableWidgetItem* Item(int row, int column) const { return grid->item(row - 1, column); }
 
   // --- ChannelGrid.cpp: the grid -------------------------------------------
-  void SetUp();
-  void FitFont();
+  // Before the grid exists: the table's font, which the grid and its
+  // editors take as they are made; returns the row height for SetUp.
+  int FitFont();
+  void SetUp(int rowHeight);
   void SetRowTexts(int row, const ChannelRowTexts& cells);
   // What a row shows, one question each, answered by the image (the cells
   // are only ever what RenderChannelRow made of it, and never read back).

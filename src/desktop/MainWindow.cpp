@@ -108,6 +108,22 @@ class Backdrop : public QWidget {
   QBrush lines_;
 };
 
+// The language's face goes on the application before the window exists. A
+// window made before the change keeps the old face until it is first shown,
+// and so do its parts: everything measured while the window is built (the
+// lists' widths, the table's font) would be measured once in the old face,
+// with the Chinese characters from whatever font the system falls back on,
+// and once more in the new face when the window shows.
+void ApplyFace(Language language) {
+  const QFont face = ApplyLanguageFace(language);
+  if (QApplication::font() != face) QApplication::setFont(face);
+}
+
+QWidget* AfterStartFace(QWidget* parent) {
+  ApplyFace(ReadStartupSettings().language);
+  return parent;
+}
+
 // Table area of the window: the table's own width, a height that shows a
 // screenful of channels.
 constexpr int kTableHeightTwips = 5400;
@@ -134,7 +150,7 @@ CloneCommandContext CloneContextOf(MainWindow& window) {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
-    : QMainWindow(parent), messages_(services.messages), files_(services.files) {
+    : QMainWindow(AfterStartFace(parent)), messages_(services.messages), files_(services.files) {
   InitDesktopResources();
   setObjectName(QStringLiteral("frmMain"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -172,7 +188,7 @@ void MainWindow::RunStartup() {
   SetBandCodeAndModel(state_.image, settings.bandCode);
   state_.language = settings.language;
   // Qt's own dialogs and buttons, and the font, follow the language too.
-  QApplication::setFont(ApplyLanguageFace(state_.language));
+  ApplyFace(state_.language);
 
   // The window with its general lists and the channel table, which
   // prepares its editors, columns and row numbers itself.
@@ -814,7 +830,7 @@ void MainWindow::OnSetupLang() {
   LanguageDialog dialog(state_, this);
   dialog.exec();
   if (state_.language == before) return;
-  QApplication::setFont(ApplyLanguageFace(state_.language));
+  ApplyFace(state_.language);
   RefreshMainFace();
   table_->RenderAllRows();
   if (batch_) batch_->RefreshFace();  // a dialog not loaded takes its captions when it loads

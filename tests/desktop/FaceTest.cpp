@@ -1,5 +1,6 @@
 // The main window's face: captions in both languages, the language change,
 // the toolbar and the about box.
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -132,6 +133,21 @@ TEST_F(Face, QtsOwnButtonsAndTheFontFollowTheLanguage) {
     ChooseLanguage(program, Language::Chinese, true);
     EXPECT_EQ(buttons(), chinese);
     EXPECT_TRUE(chineseFace());
+  }
+  {
+    // A window started in Chinese is built in the face, not only drawn in
+    // it: before it is ever shown its parts already have it, so what was
+    // measured while it was built was measured in the face it shows.
+    QApplication::setFont(ApplyLanguageFace(Language::English));
+    ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 1}});
+    ScriptedMessageBoxes messages;
+    ScriptedFileDialogs files;
+    MainWindow hidden({messages, files});
+    EXPECT_TRUE(hidden.font().families().contains(QString::fromLatin1(kChineseFontFamily)));
+    EXPECT_TRUE(hidden.findChild<QComboBox*>("cboGenFreq")
+                    ->font()
+                    .families()
+                    .contains(QString::fromLatin1(kChineseFontFamily)));
   }
   ResetSettings({{"LastModel", 0}, {"LastFreq", 243}, {"Language", 0}});
   Program program;
