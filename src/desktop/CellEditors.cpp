@@ -52,7 +52,6 @@ void ChannelTableImpl::SetUpEditors() {
   text->setAcceptDrops(false);
   // Typing goes through the key filter only; an input method would bypass it.
   text->setAttribute(Qt::WA_InputMethodEnabled, false);
-  text->setFont(grid->font());
   text->installEventFilter(&q);
   text->hide();
 
@@ -60,7 +59,6 @@ void ChannelTableImpl::SetUpEditors() {
     auto* list = new QComboBox(grid->viewport());
     list->setObjectName(kListNames[i]);
     list->setEditable(false);
-    list->setFont(grid->font());
     list->setFocusPolicy(Qt::StrongFocus);
     list->installEventFilter(&q);
     list->hide();
