@@ -360,10 +360,7 @@ void MainWindow::BuildToolBar() {
   toolBar_->toggleViewAction()->setEnabled(false);
   auto addButton = [&](const char* key, const char* picture, TextId tooltip, void (MainWindow::*slot)()) {
     // Drawn at 16 px, and at 32 px for a scale factor of 2.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/qx70/toolbar/%1.png").arg(picture), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/qx70/toolbar/%1@2x.png").arg(picture), QSize(32, 32));
-    QAction* action = toolBar_->addAction(icon, QString());
+    QAction* action = toolBar_->addAction(ToolbarIcon(picture), QString());
     action->setObjectName(QStringLiteral("tlbActions_%1").arg(key));
     action->setData(QString::fromLatin1(key));
     connect(action, &QAction::triggered, this, slot);
