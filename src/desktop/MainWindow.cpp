@@ -124,6 +124,23 @@ QWidget* AfterStartFace(QWidget* parent) {
   return parent;
 }
 
+// A list whose popup `watcher` filters once it first opens: the popup (a list
+// view in a frame of its own) is made only then, not while the window is
+// built.
+class WatchedPopupList : public QComboBox {
+ public:
+  WatchedPopupList(QWidget* parent, QObject* watcher) : QComboBox(parent), watcher_(watcher) {}
+  void showPopup() override {
+    if (!watching_) view()->installEventFilter(watcher_);
+    watching_ = true;
+    QComboBox::showPopup();
+  }
+
+ private:
+  QObject* watcher_;
+  bool watching_ = false;
+};
+
 // Table area of the window: the table's own width, a height that shows a
 // screenful of channels.
 constexpr int kTableHeightTwips = 5400;
@@ -218,12 +235,9 @@ void MainWindow::RunStartup() {
       [this] { history_->AdoptCurrentImage(); },
   });
   table_->setFixedHeight(TwipsToPixelsY(this, kTableHeightTwips));
-  auto* tableLayout = new QVBoxLayout(channelFrame_);
-  tableLayout->addWidget(table_);
-  findBar_ = new FindBar(state_, *table_, channelFrame_);
-  tableLayout->addWidget(findBar_);
-  connect(findBar_, &FindBar::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
-  connect(editCommands_, &EditCommands::findRequested, findBar_, &FindBar::Open);
+  tableLayout_ = new QVBoxLayout(channelFrame_);
+  tableLayout_->addWidget(table_);
+  connect(editCommands_, &EditCommands::findRequested, this, [this] { TheFindBar().Open(); });
   connect(table_, &ChannelTable::memoryMapRequested, this, &MainWindow::OnMemoryMap);
   connect(table_, &ChannelTable::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
   connect(table_, &ChannelTable::selectionCountChanged, this, [this](int channels) {
@@ -264,6 +278,18 @@ void MainWindow::RunStartup() {
   if (OpenSettingsKey()->value(QStringLiteral("WindowMaximized")).toBool()) setWindowState(Qt::WindowMaximized);
   // Typing works at once: the table has the focus when the window shows.
   table_->Grid()->setFocus(Qt::OtherFocusReason);
+}
+
+// The find bar is made when it is first asked for, under the table: most
+// starts never search, and the window shows sooner without it.
+FindBar& MainWindow::TheFindBar() {
+  if (!findBar_) {
+    findBar_ = new FindBar(state_, *table_, channelFrame_);
+    tableLayout_->addWidget(findBar_);
+    connect(findBar_, &FindBar::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    NameControls(findBar_);
+  }
+  return *findBar_;
 }
 
 void MainWindow::BuildMenus() {
@@ -382,18 +408,18 @@ void MainWindow::BuildGeneralFrame() {
   generalFrame_ = new QGroupBox(centralWidget());
   generalFrame_->setObjectName(QStringLiteral("fraGeneral"));
   auto* grid = new QHBoxLayout(generalFrame_);
-  auto makeList = [&](const char* name) {
-    auto* list = new QComboBox(generalFrame_);
+  auto makeList = [&](const char* name, QComboBox* list = nullptr) {
+    if (!list) list = new QComboBox(generalFrame_);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
     list->installEventFilter(this);
     return list;
   };
   modelList_ = makeList("cboGenModel");
-  bandList_ = makeList("cboGenFreq");
+  // Keys typed in the band list's open popup are the window's to judge too.
+  bandList_ = makeList("cboGenFreq", new WatchedPopupList(generalFrame_, this));
   stepList_ = makeList("cboStep");
   manualList_ = makeList("cboGenManual");
-  bandList_->view()->installEventFilter(this);
   const auto addLabelled = [&](QLabel*& label, const char* labelName, QComboBox* list) {
     label = new QLabel(generalFrame_);
     label->setObjectName(QString::fromLatin1(labelName));
@@ -548,8 +574,9 @@ void MainWindow::OnStepPicked(int index) { SetStepIndex(state_.image, index); }
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
     return QMainWindow::eventFilter(watched, event);
-  QAbstractItemView* bandPopup = bandList_ ? bandList_->view() : nullptr;
   const bool bandList = watched == bandList_;
+  // The band popup is the one list view watched here (and exists by then).
+  const bool bandPopup = bandList_ && qobject_cast<QAbstractItemView*>(watched) && watched == bandList_->view();
   if (event->type() == QEvent::Wheel) {
     // Turning the wheel over the band list would blank the image at every
     // notch; a band is chosen by clicking or with the keys only.
@@ -563,7 +590,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   // Letters, digits and the like do not move the band list's selection, in
   // the list or in its open popup.
-  if ((bandList || watched == bandPopup) && !key->text().isEmpty() && key->text().at(0).isPrint()) return true;
+  if ((bandList || bandPopup) && !key->text().isEmpty() && key->text().at(0).isPrint()) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -20,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QToolBar;
+class QVBoxLayout;
 
 namespace qx70 {
 
@@ -104,6 +105,7 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  FindBar& TheFindBar();
   void BuildMenus();
   void BuildEditing();
   void BuildToolBar();
@@ -128,7 +130,8 @@ class MainWindow : public QMainWindow {  // object name "frmMain"
   QPointer<BatchDialog> batch_;      // the batch edit dialog while loaded; a window of its own, deleted here
   QPointer<StationWindow> station_;  // Program > Programming Station while open
   ChannelTable* table_ = nullptr;
-  FindBar* findBar_ = nullptr;
+  FindBar* findBar_ = nullptr;  // made when first asked for, see TheFindBar
+  QVBoxLayout* tableLayout_ = nullptr;
   bool startedUp_ = false;
   bool exited_ = false;
   bool centred_ = false;

@@ -1,5 +1,6 @@
 // The band list and the custom range dialog: a user's pick blanks the image
 // with the new limits; the system's own selections never do.
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -62,6 +63,14 @@ TEST_F(Band, KeysOnTheBandList) {
   for (const char* typed : {"4", "a", "Z", " "}) QTest::keyClicks(list, typed);
   EXPECT_EQ(list->currentIndex(), 0);
   EXPECT_TRUE(program.messages.shown.empty());
+  // Nor in its open popup, where "4" would move to "400 - 470 MHz".
+  list->showPopup();
+  QAbstractItemView* popup = list->view();
+  const int before = popup->currentIndex().row();
+  for (const char* typed : {"4", "a"}) QTest::keyClicks(popup, typed);
+  EXPECT_EQ(popup->currentIndex().row(), before);
+  list->hidePopup();
+  EXPECT_EQ(list->currentIndex(), 0);
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_FALSE(list->hasFocus());
   EXPECT_TRUE(program.messages.shown.empty());
