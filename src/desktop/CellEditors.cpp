@@ -74,7 +74,6 @@ void ChannelTableImpl::SetUpEditors() {
     lists[0]->addItems(signalling);
     for (const std::string& entry : ChoiceEntries(kColPower, Lang())) lists[1]->addItem(Q(entry));
   }
-  LimitListPopup(lists[0], 12);
 
   // Scrolling moves the cells from under an editor: the edit ends first.
   QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, &q, [this] { q.CommitCellEdit(); });
@@ -142,6 +141,12 @@ void ChannelTableImpl::OpenList(int list, int row, int column) {
     OnListSelection(list);
   }
   channel_table::NameCellEditor(box, state, row, column);
+  if (list == 0 && !signalPopupLimited) {
+    // The 259 entries open as a scrolling list of 12; set when the list is
+    // first shown, as its popup is made then, not while the window is built.
+    LimitListPopup(box, 12);
+    signalPopupLimited = true;
+  }
   box->show();
   box->raise();
   box->setFocus(Qt::OtherFocusReason);

@@ -111,6 +111,7 @@ struct ChannelTableImpl {
   int listRow = 1;
   int listColumn = 3;
   bool fillingList = false;
+  bool signalPopupLimited = false;  // see OpenList
   // The image when the list opened: moving through the list writes each
   // entry at once, and the whole visit is one undo step when the list closes,
   // or nothing at all when Escape puts this back.
