@@ -31,7 +31,9 @@ constexpr int kRowHeightTwips = 240;
 
 namespace channel_table {
 
-ChannelGrid::ChannelGrid(QWidget* parent) : QTableWidget(kChannelCount, kColumnCount, parent) {}
+// The rows come once the row numbers at the side are hidden (SetUp): while
+// they show, every change of the rows measures all 199 numbers for their width.
+ChannelGrid::ChannelGrid(QWidget* parent) : QTableWidget(0, kColumnCount, parent) {}
 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
   if (!onKeyPress(event)) QTableWidget::keyPressEvent(event);
@@ -127,6 +129,7 @@ void ChannelTableImpl::SetUp(int rowHeight) {
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid->verticalHeader()->setDefaultSectionSize(rowHeight);
   grid->horizontalHeader()->setFixedHeight(rowHeight);
+  grid->setRowCount(kChannelCount);
   grid->setFixedWidth(TwipsToPixelsX(&q, kTableWidthTwips));
   grid->setColumnWidth(kColNumber, TwipsToPixelsX(&q, kNumberColumnTwips));
   for (int column = 1; column < kColumnCount; ++column)
