@@ -144,7 +144,6 @@ void ChannelTableImpl::SetUp(int rowHeight) {
     for (int row = 1; row <= kChannelCount; ++row) {
       for (int column = 0; column < kColumnCount; ++column) {
         auto* item = new channel_table::ChannelCell(state);
-        item->setTextAlignment(Qt::AlignCenter);
         if (column == kColNumber) {
           // The number column is fixed: never current, drawn like the header.
           item->setText(QString::number(row));

@@ -20,10 +20,16 @@ QString Heading(const ProgramState& state, int column) {
 }  // namespace
 
 QVariant ChannelCell::data(int role) const {
+  // Every cell is centred; answered here rather than stored in each of the
+  // 1791 cells as they are made.
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);  // as setTextAlignment keeps it
   // The number column is drawn like the header, in the palette in force.
-  const QTableWidget* grid = tableWidget();
-  if (column() == kColNumber && grid && role == Qt::BackgroundRole) return grid->palette().button();
-  if (column() == kColNumber && grid && role == Qt::ForegroundRole) return grid->palette().buttonText();
+  if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+    const QTableWidget* grid = tableWidget();
+    if (grid && column() == kColNumber)
+      return role == Qt::BackgroundRole ? QVariant(grid->palette().button()) : QVariant(grid->palette().buttonText());
+    return QTableWidgetItem::data(role);
+  }
   if (role != Qt::AccessibleTextRole) return QTableWidgetItem::data(role);
   const int channel = row() + 1;
   if (column() == kColNumber) return Text(state_, TextId::ChannelSpoken).arg(channel);
