@@ -33,7 +33,13 @@ namespace channel_table {
 
 // The rows come once the row numbers at the side are hidden (SetUp): while
 // they show, every change of the rows measures all 199 numbers for their width.
-ChannelGrid::ChannelGrid(QWidget* parent) : QTableWidget(0, kColumnCount, parent) {}
+// The headings are hidden until the table has its captions (ChannelTable):
+// while they show, every change of the columns and their captions measures
+// each caption again.
+ChannelGrid::ChannelGrid(QWidget* parent) : QTableWidget(parent) {
+  horizontalHeader()->hide();
+  setColumnCount(kColumnCount);
+}
 
 void ChannelGrid::keyPressEvent(QKeyEvent* event) {
   if (!onKeyPress(event)) QTableWidget::keyPressEvent(event);

@@ -64,6 +64,7 @@ ChannelTable::ChannelTable(ProgramState& state, MessageBoxes& messages, QWidget*
   d_->ConnectRangeSelection();
   d_->ConnectSystemClipboard();
   RefreshCaptions();
+  d_->grid->horizontalHeader()->show();
 }
 
 ChannelTable::~ChannelTable() = default;
