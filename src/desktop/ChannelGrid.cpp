@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "desktop/ChannelGridAccessible.h"
@@ -26,6 +27,22 @@ constexpr int kTableWidthTwips = 9000;
 constexpr int kNumberColumnTwips = 481;  // 8650 / 9 - 480, rounded
 constexpr int kFieldColumnTwips = 1021;  // 8650 / 9 + 60, rounded
 constexpr int kRowHeightTwips = 240;
+
+// Draws the cells as the style does, but leaves out the cells that have
+// nothing of their own to draw: no text, no background of their own, not
+// selected and without the focus. The view has drawn their background and
+// grid lines already, and the style would only work out the layout of an
+// empty cell; in a new image that is nearly every cell in view.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!(option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+        index.data(Qt::DisplayRole).toString().isEmpty() && !index.data(Qt::BackgroundRole).isValid())
+      return;
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+};
 
 }  // namespace
 
@@ -108,6 +125,7 @@ void ChannelGrid::contextMenuEvent(QContextMenuEvent* event) {
 
 void ChannelTableImpl::SetUp(int rowHeight) {
   grid->setObjectName("msgMemChannel");
+  grid->setItemDelegate(new CellDelegate(grid));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
