@@ -66,12 +66,7 @@ void ChannelTableImpl::SetUpEditors() {
     QObject::connect(list, &QComboBox::currentIndexChanged, &q, [this, i](int) { OnListSelection(i); });
   }
   {
-    const QSignalBlocker block(lists[0]);
-    // The 259 signalling entries go in at once: one insertion into the
-    // list's model instead of one for each.
-    QStringList signalling;
-    for (const std::string& entry : BuildSignalTable(Lang())) signalling.append(Q(entry));
-    lists[0]->addItems(signalling);
+    const QSignalBlocker block(lists[1]);
     for (const std::string& entry : ChoiceEntries(kColPower, Lang())) lists[1]->addItem(Q(entry));
   }
 
@@ -80,7 +75,20 @@ void ChannelTableImpl::SetUpEditors() {
   QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, &q, [this] { q.CommitCellEdit(); });
 }
 
+// The signalling list's entries go in when the list is first needed, not
+// while the window is built; then all 259 at once, in one insertion into the
+// list's model instead of one for each.
+void ChannelTableImpl::FillSignalList() {
+  if (signalListFilled) return;
+  signalListFilled = true;
+  const QSignalBlocker block(lists[0]);
+  QStringList signalling;
+  for (const std::string& entry : BuildSignalTable(Lang())) signalling.append(Q(entry));
+  lists[0]->addItems(signalling);
+}
+
 void ChannelTableImpl::RefreshEditorCaptions() {
+  if (!signalListFilled) return;  // filled later, in the language in force then
   const QSignalBlocker block(lists[0]);
   lists[0]->setItemText(0, Q(state.Text(TextId::None)));
 }
@@ -114,6 +122,7 @@ void ChannelTableImpl::OpenTextEditor(int row, int column) {
 }
 
 void ChannelTableImpl::OpenList(int list, int row, int column) {
+  if (list == 0) FillSignalList();
   QComboBox* box = lists[list];
   listRow = row;
   listColumn = column;
@@ -407,7 +416,10 @@ void ChannelTable::CommitCellEdit() {
 }
 
 QLineEdit* ChannelTable::TextEditor() const { return d_->text; }
-QComboBox* ChannelTable::SignalList() const { return d_->lists[0]; }
+QComboBox* ChannelTable::SignalList() const {
+  d_->FillSignalList();
+  return d_->lists[0];
+}
 QComboBox* ChannelTable::ChoiceList() const { return d_->lists[1]; }
 
 }  // namespace qx70

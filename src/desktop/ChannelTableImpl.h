@@ -112,6 +112,7 @@ struct ChannelTableImpl {
   int listColumn = 3;
   bool fillingList = false;
   bool signalPopupLimited = false;  // see OpenList
+  bool signalListFilled = false;    // see FillSignalList
   // The image when the list opened: moving through the list writes each
   // entry at once, and the whole visit is one undo step when the list closes,
   // or nothing at all when Escape puts this back.
@@ -136,6 +137,7 @@ struct ChannelTableImpl {
 
   // --- CellEditors.cpp: the in-place editors -------------------------------
   void SetUpEditors();
+  void FillSignalList();
   void RefreshEditorCaptions();  // entry 0 of the signalling list
   void OpenCellEditor();
   void OpenTextEditor(int row, int column);
