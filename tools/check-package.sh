@@ -37,7 +37,7 @@ id=org.qx70.programmer
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 expected=(
   /usr/bin/qx70 /usr/bin/qx70-cli /usr/bin/qx70-radio-sim
-  /usr/lib/qx70/cli/libqx70-cli-pdf.so
+  /usr/lib/qx70/cli/libqx70-cli-pdf.so /usr/lib/qx70/desktop/libqx70-print.so
   /usr/share/applications/$id.desktop
   /usr/share/metainfo/$id.metainfo.xml
   /usr/share/mime/packages/$id.xml
@@ -99,6 +99,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/qx70-cli" pr
   --pdf "$work/blank.pdf" || fail "qx70-cli print failed as installed"
 [[ $(head -c 5 "$work/blank.pdf" 2>/dev/null) == "%PDF-" ]] || fail "qx70-cli print wrote no PDF as installed"
 if ldd "$root/usr/bin/qx70-cli" | grep -q libQt6Gui; then fail "qx70-cli links Qt Gui itself"; fi
+
+# The desktop program prints through its print library, which holds Qt
+# PrintSupport; the program itself does not load it at start.
+if ldd "$root/usr/bin/qx70" | grep -q libQt6PrintSupport; then fail "qx70 links Qt PrintSupport itself"; fi
+print_library=$root/usr/lib/qx70/desktop/libqx70-print.so
+ldd "$print_library" | grep -q "not found" && fail "the print library needs a library that is not there"
+[[ $(nm -D --defined-only "$print_library" | awk '$2 == "T" {print $3}') == qx70Printing ]] ||
+  fail "the print library does not export qx70Printing alone"
 
 ((failures == 0)) || { echo "$failures package checks failed" >&2; exit 1; }
 echo "the package passed its checks"

@@ -51,7 +51,7 @@
 #include "desktop/MessageBoxes.h"
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/Palettes.h"
-#include "desktop/PrintDialog.h"
+#include "desktop/Printing.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/StationWindow.h"
 #include "desktop/Twips.h"
@@ -783,8 +783,10 @@ void MainWindow::OnFileOpenBackups() {
 void MainWindow::OnFilePrint() {
   Table().CommitCellEdit();
   // The report shows the channels as the table does.
-  PrintDialog dialog(State(), Messages(), nullptr, this);
-  dialog.exec();
+  std::string problem;
+  if (Printing* printing = ProgramPrinting(problem)) return printing->ShowPrintDialog(State(), Messages(), this);
+  messages_.Show({FillText(state_.Text(TextId::PrintingUnavailable), {problem}), kProductName, MessageIcon::Exclamation,
+                  MessageButtons::Ok});
 }
 
 void MainWindow::OnFileExit() {

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPortInfo>
@@ -31,8 +30,7 @@
 #include "desktop/DiffDialog.h"
 #include "desktop/FileDialogs.h"
 #include "desktop/MessageBoxes.h"
-#include "desktop/PrinterDialogs.h"
-#include "desktop/PrinterReportSurface.h"
+#include "desktop/Printing.h"
 #include "desktop/ProgramIcon.h"
 #include "qt/BackupLocation.h"
 #include "qt/SettingsKey.h"
@@ -87,10 +85,6 @@ StationWindow::StationWindow(ProgramState& state, MessageBoxes& messages, Statio
       backups_(state.backupFolder, SystemBackupClock()),
       files_(files),
       printers_(printers) {
-  if (!printers_) {
-    ownPrinters_ = std::make_unique<QtPrinterDialogs>();
-    printers_ = ownPrinters_.get();
-  }
   setObjectName(QStringLiteral("frmStation"));
   setWindowIcon(ProgramIcon());
   logPath_ = (std::filesystem::path(state.backupFolder).parent_path() / "station-log.csv").string();
@@ -181,12 +175,11 @@ void StationWindow::RefreshFace() {
 
 void StationWindow::PrintRunLog() {
   if (runLog_.empty()) return;
-  // The channel report's printer and surface; a cancelled choice prints nothing.
-  QPrinter printer(QPrinter::HighResolution);
-  if (!printers_->ChoosePrinter(printer, this)) return;
-  PrinterReportSurface surface(printer, state_.language);
-  if (!surface.Begin()) return;
-  if (!PrintWorkLogReport(surface, runLog_, state_.language)) surface.Abort();
+  std::string problem;
+  if (Printing* printing = ProgramPrinting(problem))
+    return printing->PrintWorkLog(runLog_, state_.language, printers_, this);
+  messages_.Show({FillText(state_.Text(TextId::PrintingUnavailable), {problem}), kProductName, MessageIcon::Exclamation,
+                  MessageButtons::Ok});
 }
 
 void StationWindow::SaveRunLog() {

@@ -102,9 +102,8 @@ class StationWindow : public QWidget {
   QPushButton* saveLog_ = nullptr;
   QPushButton* printLog_ = nullptr;
   FileDialogs* files_ = nullptr;
-  std::unique_ptr<PrinterDialogs> ownPrinters_;  // the platform's, when none were given
-  PrinterDialogs* printers_ = nullptr;
-  std::vector<WorkLogEntry> runLog_;  // this run's lines, since Start
+  PrinterDialogs* printers_ = nullptr;  // the platform's when none were given
+  std::vector<WorkLogEntry> runLog_;    // this run's lines, since Start
   QTimer* poll_ = nullptr;
 };
 

@@ -12,7 +12,10 @@
 
 #include "core/image/FrequencyCodec.h"
 #include "core/program/ProgramState.h"
+#include "core/station/WorkLog.h"
 #include "desktop/PrintDialog.h"
+#include "desktop/Printing.h"
+#include "desktop/QtPrinting.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedPrinterDialogs.h"
 #include "support/TempFolder.h"
@@ -258,6 +261,27 @@ TEST_F(PrintDialogTest, SetupAndCancel) {
   QTest::keyClick(dialog.get(), Qt::Key_Escape);
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+// The program prints through its print library, loaded when it first
+// prints (the tests link the same code in): the library loads beside the
+// program and puts a work log on the printer the user picked.
+TEST(PrintLibrary, LoadsAndPrintsAWorkLog) {
+  std::string problem;
+  Printing* library = LoadPrintingFrom(QX70_PRINT_LIBRARY_FOLDER, problem);
+  ASSERT_NE(library, nullptr) << problem;
+  EXPECT_NE(library, &QtPrinting()) << "the library's own printing, not the one linked into the tests";
+  test::TempFolder dir;
+  test::ScriptedPrinterDialogs printers;
+  printers.pdfPath = QString::fromStdString(dir.Path("log.pdf"));
+  WorkLogEntry entry;
+  entry.port = "/dev/ttyUSB0";
+  entry.result = "verified";
+  library->PrintWorkLog({entry}, Language::English, &printers, nullptr);
+  EXPECT_EQ(printers.chooseCalls, 1);
+  QFile pdf(printers.pdfPath);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_EQ(test::PdfPageCount(pdf.readAll()), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "desktop/QtPrinting.h"
 #include "support/TempFolder.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsPath);
   QApplication app(argc, argv);
+  // Printing linked in, as the print library holds it for the program.
+  qx70::UsePrinting(&qx70::QtPrinting());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

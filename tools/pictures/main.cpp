@@ -68,6 +68,7 @@
 #include "desktop/MemoryMapDialog.h"
 #include "desktop/OptionalFeaturesDialog.h"
 #include "desktop/PrintDialog.h"
+#include "desktop/QtPrinting.h"
 #include "desktop/StationWindow.h"
 
 namespace qx70 {
@@ -510,6 +511,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
   });
   QApplication app(argc, argv);
+  qx70::UsePrinting(&qx70::QtPrinting());  // printing linked in, as the print library holds it
   // The palette and the text size a user's desktop may give, set before any
   // window is made, as the desktop sets them.
   QString variant;
