@@ -6,6 +6,11 @@
 // round; prints best, median and worst of each and the ratio of the medians.
 // The program's remembered settings live in a temporary folder; both run on
 // the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+//
+// With --instructions each program runs once more under valgrind's callgrind
+// (when valgrind is installed) and the instructions from its start to its
+// first paint are printed: unlike the time, they are the same from run to
+// run, which on a busy machine tells a small change from the noise.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -32,11 +37,13 @@ long long MonotonicNs() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Starts the program with the probe and returns the probe's figure in ms
-// (negative: no figure came).
-double FirstPaintMs(const std::vector<std::string>& words, const std::string& configHome) {
+// Starts the program with the probe (under `wrapper`, when given) and
+// returns what it wrote to its standard error.
+std::string RunWithProbe(std::vector<std::string> words, const std::string& configHome,
+                         const std::vector<std::string>& wrapper = {}) {
+  words.insert(words.begin(), wrapper.begin(), wrapper.end());
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
+  if (::pipe(pipeFds) != 0) return {};
   const long long start = MonotonicNs();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -64,9 +71,25 @@ double FirstPaintMs(const std::vector<std::string>& words, const std::string& co
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return err;
+}
+
+// The probe's figure in ms (negative: no figure came).
+double FirstPaintMs(const std::vector<std::string>& words, const std::string& configHome) {
+  const std::string err = RunWithProbe(words, configHome);
   const std::size_t at = err.find("qx70-paint-probe ");
   if (at == std::string::npos) return -1;
   return std::atof(err.c_str() + at + 17) / 1e6;
+}
+
+// Instructions from the start to the first paint, counted by callgrind
+// (negative: valgrind did not run or counted nothing).
+double Instructions(const std::vector<std::string>& words, const std::string& configHome) {
+  const std::string err =
+      RunWithProbe(words, configHome, {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"});
+  const std::size_t at = err.find("Collected : ");
+  if (at == std::string::npos) return -1;
+  return std::atof(err.c_str() + at + 12);
 }
 
 }  // namespace
@@ -74,13 +97,16 @@ double FirstPaintMs(const std::vector<std::string>& words, const std::string& co
 int main(int argc, char** argv) {
   int rounds = 15;
   std::string program = QX70_DESKTOP;
+  bool instructions = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--program") && i + 1 < argc) {
       program = argv[++i];
+    } else if (!std::strcmp(argv[i], "--instructions")) {
+      instructions = true;
     } else {
-      std::fprintf(stderr, "usage: qx70-startup-bench [--rounds N] [--program PATH]\n");
+      std::fprintf(stderr, "usage: qx70-startup-bench [--rounds N] [--program PATH] [--instructions]\n");
       return 2;
     }
   }
@@ -123,6 +149,25 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %7.1f ms  %7.1f ms  %7.1f ms  %5.3f\n", job.name,
                 *std::min_element(job.ms.begin(), job.ms.end()), Median(job.ms),
                 *std::max_element(job.ms.begin(), job.ms.end()), Median(job.ms) / floor);
+  }
+  if (instructions) {
+    if (::access("/usr/bin/valgrind", X_OK) != 0) {
+      std::printf("instructions: valgrind is not installed\n");
+    } else {
+      std::printf(
+          "instructions from the start to the first paint (valgrind --tool=callgrind), and the ratio to\n"
+          "the bare window's in the same language\n");
+      std::vector<double> counts;
+      for (const Job& job : jobs) counts.push_back(Instructions(job.words, job.config));
+      for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const double floor = counts[j & ~std::size_t{1}];
+        if (counts[j] < 0) {
+          std::printf("  %-22s (no count)\n", jobs[j].name);
+          continue;
+        }
+        std::printf("  %-22s %8.1f M  %5.3f\n", jobs[j].name, counts[j] / 1e6, floor > 0 ? counts[j] / floor : 0.0);
+      }
+    }
   }
   std::filesystem::remove_all(folder);
   return 0;
