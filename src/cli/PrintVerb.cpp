@@ -1,14 +1,11 @@
 // qx70-cli print: the printed report of a data file, written as a PDF (drawn
 // by the PDF library, which only this verb loads).
 #include <QDateTime>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QLocale>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "cli/Cli.h"
 #include "cli/PdfReport.h"
@@ -17,6 +14,7 @@
 #include "core/program/ProgramState.h"
 #include "core/text/TextTable.h"
 #include "qt/DateText.h"
+#include "qt/OwnLibrary.h"
 
 namespace qx70::cli {
 
@@ -58,25 +56,8 @@ std::optional<ChannelRange> ParseRange(const std::string& text) {
 // the library folder when installed (QX70_PDF_LIBRARY_DIR, relative to the
 // tool's folder).
 MakePdfReportFunction LoadPdfReport(std::string& problem) {
-  std::vector<QString> candidates;
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path folder = self.parent_path();
-    candidates.push_back(QString::fromStdString((folder / kPdfReportLibrary).string()));
-    candidates.push_back(
-        QString::fromStdString((folder / QX70_PDF_LIBRARY_DIR / kPdfReportLibrary).lexically_normal().string()));
-  }
-  candidates.push_back(QString::fromLatin1(kPdfReportLibrary));  // the system's search path
-  for (const QString& path : candidates) {
-    if (path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) continue;
-    static QLibrary library;  // stays loaded until the tool ends
-    library.setFileName(path);
-    if (auto make = reinterpret_cast<MakePdfReportFunction>(library.resolve(kMakePdfReportSymbol))) return make;
-    problem = library.errorString().toStdString();
-  }
-  if (problem.empty()) problem = std::string(kPdfReportLibrary) + " is not installed";
-  return nullptr;
+  return reinterpret_cast<MakePdfReportFunction>(
+      ResolveOwnLibrary(kPdfReportLibrary, QX70_PDF_LIBRARY_DIR, kMakePdfReportSymbol, problem));
 }
 
 int RunPrint(const Args& args) {

@@ -119,6 +119,7 @@ void ApplyFace(Language language) {
   if (QApplication::font() != face) QApplication::setFont(face);
 }
 
+// Qt's own dialogs and buttons, and the font, follow the start's language.
 QWidget* AfterStartFace(QWidget* parent) {
   ApplyFace(ReadStartupSettings().language);
   return parent;
@@ -203,9 +204,7 @@ void MainWindow::RunStartup() {
   // 0, every other byte 0x00.
   const StartupSettings settings = ReadStartupSettings();
   SetBandCodeAndModel(state_.image, settings.bandCode);
-  state_.language = settings.language;
-  // Qt's own dialogs and buttons, and the font, follow the language too.
-  ApplyFace(state_.language);
+  state_.language = settings.language;  // its face is on already (AfterStartFace)
 
   // The window with its general lists and the channel table, which
   // prepares its editors, columns and row numbers itself.

@@ -24,7 +24,6 @@
 #include "core/settings/OptionalFeatures.h"
 #include "core/station/PowerOnPattern.h"
 #include "core/station/WorkLog.h"
-#include "core/station/WorkLogReport.h"
 #include "desktop/AccessibleNames.h"
 #include "desktop/AtomicFile.h"
 #include "desktop/DiffDialog.h"
